@@ -1,0 +1,348 @@
+// The console: teletype output over the virtual screen, the game's number
+// format, and line input. Every text and number the game shows passes here.
+#include "frame/console.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace console {
+
+// ---------------------------------------------------------------------------
+// Number format
+
+std::string formatNumber(float x) {
+  std::string out(1, (x < 0.0f) ? '-' : ' ');
+  if (std::isnan(x)) return out + "NAN ";
+  if (std::isinf(x)) return out + "INF ";
+  if (x == 0.0f) return " 0 ";
+  // The exact decimal expansion of the binary32 value, then our own rounding
+  // to 7 significant digits, ties away from zero (the eighth digit decides).
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%.120e", std::fabs(static_cast<double>(x)));
+  std::string digits;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits += *p;
+  int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;  // power of ten of the first digit
+  std::string d = digits.substr(0, 7);
+  if (digits.size() > 7 && digits[7] >= '5') {
+    int i = 6;
+    while (i >= 0 && d[i] == '9') d[i--] = '0';
+    if (i >= 0) {
+      ++d[i];
+    } else {
+      d = "1000000";
+      ++exp10;
+    }
+  }
+  while (d.size() > 1 && d.back() == '0') d.pop_back();
+  const int n = static_cast<int>(d.size());
+  const int e = exp10 - (n - 1);  // power of ten of the last digit
+  if (e >= -7 && n + e <= 7) {
+    if (e >= 0) {
+      out += d + std::string(e, '0');
+    } else {
+      int before = n + e;
+      if (before > 0) out += d.substr(0, before) + "." + d.substr(before);
+      else out += "." + std::string(-before, '0') + d;
+    }
+  } else {
+    out += d[0];
+    if (n > 1) out += "." + d.substr(1);
+    char ebuf[16];
+    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
+    out += ebuf;
+  }
+  return out + " ";
+}
+
+std::string formatUsing(std::string_view field, float x) {
+  const double r = std::round(static_cast<double>(x));  // halves away from zero
+  char buf[64];
+  if (std::isfinite(r)) std::snprintf(buf, sizeof buf, "%.0f", r == 0.0 ? 0.0 : r);
+  else std::snprintf(buf, sizeof buf, "%s", r < 0 ? "-INF" : "INF");
+  std::string s = buf;
+  if (s.size() > field.size()) return "%" + s;
+  return std::string(field.size() - s.size(), ' ') + s;
+}
+
+// ---------------------------------------------------------------------------
+// Reading typed lines
+
+NumberReading parseNumber(std::string_view line) {
+  std::string t;
+  for (char c : line)
+    if (c != ' ' && c != '\t' && c != '\n') t += c;
+  std::size_t i = 0;
+  auto isDigit = [&](std::size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  std::string mantissa;
+  long fractionDigits = 0;
+  while (isDigit(i)) mantissa += t[i++];
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (isDigit(i)) {
+      mantissa += t[i++];
+      ++fractionDigits;
+    }
+  }
+  long exponent = 0;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+    ++i;
+    bool expNegative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) expNegative = t[i++] == '-';
+    while (isDigit(i)) {
+      if (exponent < 1000000) exponent = exponent * 10 + (t[i] - '0');
+      ++i;
+    }
+    if (expNegative) exponent = -exponent;
+  }
+  if (i != t.size()) return {NumberReading::Status::Rejected, 0.0f};
+
+  std::size_t first = mantissa.find_first_not_of('0');
+  if (first == std::string::npos) return {NumberReading::Status::Ok, negative ? -0.0f : 0.0f};
+  mantissa.erase(0, first);
+  const long scale = exponent - fractionDigits;  // value = mantissa * 10^scale
+  const long magnitude = scale + static_cast<long>(mantissa.size());  // digits before the point
+  float value;
+  if (magnitude > 40) {
+    return {NumberReading::Status::Overflow, 0.0f};
+  } else if (magnitude < -50) {
+    value = 0.0f;
+  } else {
+    // No decimal point in the text, so the conversion does not depend on the locale.
+    std::string text = mantissa + "e" + std::to_string(scale);
+    value = std::strtof(text.c_str(), nullptr);
+    if (std::isinf(value)) return {NumberReading::Status::Overflow, 0.0f};
+  }
+  return {NumberReading::Status::Ok, negative ? -value : value};
+}
+
+std::optional<std::string> parseText(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i < line.size() && line[i] == '"') {
+    std::size_t close = line.find('"', i + 1);
+    if (close == std::string_view::npos) return std::string(line.substr(i + 1));
+    for (std::size_t k = close + 1; k < line.size(); ++k)
+      if (line[k] != ' ') return std::nullopt;
+    return std::string(line.substr(i + 1, close - i - 1));
+  }
+  std::string_view rest = line.substr(i);
+  if (rest.find(',') != std::string_view::npos) return std::nullopt;
+  while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  return std::string(rest);
+}
+
+// ---------------------------------------------------------------------------
+// The writer
+
+Console::Console(terminal::Terminal& term) : term_(term) {
+  for (auto& row : screen_.cells)
+    for (auto& cell : row) cell = blankCell();
+}
+
+terminal::Cell Console::blankCell() const {
+  return terminal::Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), false};
+}
+
+void Console::leaveRow() { term_.rowLeft(screen_, screen_.cursorRow); }
+
+void Console::scroll() {
+  for (int r = 1; r < 24; ++r) screen_.cells[r - 1] = screen_.cells[r];
+  for (auto& cell : screen_.cells[23]) cell = blankCell();
+}
+
+// Move to column 1 of the next row, scrolling rows 1-24 when on row 24.
+void Console::advanceRow() {
+  leaveRow();
+  screen_.cursorCol = 1;
+  if (screen_.cursorRow >= 24) {
+    scroll();
+    screen_.cursorRow = 24;
+  } else {
+    ++screen_.cursorRow;
+  }
+}
+
+void Console::putChar(std::uint8_t code) {
+  terminal::Cell& cell = screen_.at(screen_.cursorRow, screen_.cursorCol);
+  cell = terminal::Cell{code, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), blink_};
+  if (++screen_.cursorCol > screen_.width) advanceRow();
+}
+
+void Console::newLine() { advanceRow(); }
+
+// An item that does not fit in the rest of the row starts on the next one.
+void Console::writeFitted(std::string_view s) {
+  const int room = screen_.width - screen_.cursorCol + 1;
+  if (screen_.cursorCol > 1 && static_cast<int>(s.size()) > room) advanceRow();
+  for (char c : s) putChar(static_cast<std::uint8_t>(c));
+}
+
+void Console::applyEnd(End end) {
+  if (end == End::Line) {
+    newLine();
+  } else if (end == End::Zone) {
+    const int c = screen_.cursorCol;
+    const int next = ((c - 1) / 14 + 1) * 14 + 1;
+    const int blanks = next - c;
+    if (blanks + 14 > screen_.width - c + 1) {
+      newLine();
+    } else {
+      for (int k = 0; k < blanks; ++k) putChar(' ');
+    }
+  }
+}
+
+void Console::printText(std::string_view s, End end) {
+  writeFitted(s);
+  applyEnd(end);
+}
+
+void Console::printNumber(float x, End end) {
+  writeFitted(formatNumber(x));
+  applyEnd(end);
+}
+
+void Console::printUsing(std::string_view field, float x) { writeFitted(formatUsing(field, x)); }
+
+void Console::locate(int row, int col, int cursor) {
+  row = row < 1 ? 1 : (row > terminal::kRows ? terminal::kRows : row);
+  col = col < 1 ? 1 : (col > screen_.width ? screen_.width : col);
+  if (row != screen_.cursorRow) leaveRow();
+  screen_.cursorRow = row;
+  screen_.cursorCol = col;
+  if (cursor == 0) screen_.cursorVisible = false;
+  if (cursor == 1) screen_.cursorVisible = true;
+}
+
+void Console::setColor(int fg, int bg, int /*border*/) {
+  fg &= 31;
+  blink_ = fg >= 16;
+  fg_ = fg & 15;
+  bg_ = bg & 7;
+}
+
+void Console::clearScreen() {
+  leaveRow();
+  for (auto& row : screen_.cells)
+    for (auto& cell : row) cell = blankCell();
+  screen_.cursorRow = 1;
+  screen_.cursorCol = 1;
+}
+
+void Console::setWidth(int width) {
+  width = width <= 40 ? 40 : 80;
+  if (width == screen_.width) return;
+  leaveRow();
+  screen_.width = width;
+  for (auto& row : screen_.cells)
+    for (auto& cell : row) cell = blankCell();
+  screen_.cursorRow = 1;
+  screen_.cursorCol = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard
+
+void Console::setFunctionKey(int n, std::string text) {
+  if (n >= 1 && n <= 10) fkeys_[n] = std::move(text);
+}
+
+terminal::Key Console::nextKey() {
+  if (!pendingKeys_.empty()) {
+    const std::uint8_t c = static_cast<std::uint8_t>(pendingKeys_.front());
+    pendingKeys_.erase(0, 1);
+    return c == 13 ? terminal::Key::enter() : terminal::Key::ch(c);
+  }
+  term_.present(screen_);
+  terminal::Key k = term_.readKey();
+  if (k.kind == terminal::Key::Kind::Closed) throw InputClosed{};
+  return k;
+}
+
+std::string Console::pollKey() {
+  for (;;) {
+    if (!pendingKeys_.empty()) pendingKeys_.clear();
+    term_.present(screen_);
+    terminal::Key k = term_.readKey();
+    using Kind = terminal::Key::Kind;
+    switch (k.kind) {
+      case Kind::Closed: throw InputClosed{};
+      case Kind::Char: return std::string(1, static_cast<char>(k.code));
+      case Kind::Enter: return std::string(1, '\r');
+      case Kind::Backspace: return std::string(1, '\b');
+      case Kind::Function: return std::string{'\0', static_cast<char>(58 + k.code)};
+      case Kind::Ignored: break;
+    }
+  }
+}
+
+// One typed line: echo at the cursor (stars for a secret), Backspace, Enter.
+std::string Console::readLine(bool secret) {
+  std::string text;
+  screen_.cursorVisible = true;
+  for (;;) {
+    terminal::Key k = nextKey();
+    using Kind = terminal::Key::Kind;
+    if (k.kind == Kind::Enter) break;
+    if (k.kind == Kind::Function) {
+      if (k.code >= 7 && k.code <= 10) pendingKeys_ = fkeys_[k.code];
+      continue;
+    }
+    if (k.kind == Kind::Backspace) {
+      if (text.empty()) continue;
+      text.pop_back();
+      if (screen_.cursorCol > 1) {
+        --screen_.cursorCol;
+      } else if (screen_.cursorRow > 1) {
+        --screen_.cursorRow;
+        screen_.cursorCol = screen_.width;
+      }
+      screen_.at(screen_.cursorRow, screen_.cursorCol) = blankCell();
+      continue;
+    }
+    if (k.kind != Kind::Char) continue;
+    std::uint8_t c = k.code;
+    if (c < 32 && c != 9) continue;  // control keys other than Tab are ignored
+    if (c == 127) continue;
+    if (text.size() >= static_cast<std::size_t>(kMaxLine)) continue;
+    if (capsLock_ && c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    text += static_cast<char>(c);
+    putChar(secret ? '*' : (c == 9 ? ' ' : c));
+  }
+  screen_.cursorVisible = false;
+  newLine();
+  return text;
+}
+
+float Console::readNumber() {
+  for (;;) {
+    printText("? ", End::None);
+    NumberReading r = parseNumber(readLine(false));
+    if (r.status == NumberReading::Status::Ok) return r.value;
+    if (r.status == NumberReading::Status::Overflow) printText("Overflow");
+    printText("?Redo from start");
+  }
+}
+
+std::string Console::readText(std::string_view prompt, bool secret) {
+  for (;;) {
+    if (!prompt.empty()) printText(prompt, End::None);
+    printText("? ", End::None);
+    std::string line = readLine(secret);
+    std::optional<std::string> text = parseText(line);
+    // A secret line is wiped from memory as soon as it has been read.
+    if (secret) {
+      for (auto& ch : line) ch = '\0';
+    }
+    if (text) return *text;
+    printText("?Redo from start");
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,124 @@
+// The game's only view of the screen and keyboard: a teletype-style writer over
+// the 80 x 25 virtual screen (the game's number format, print zones, line
+// fitting, scrolling of rows 1-24), cursor placement and colours, and line
+// input with "? ", echo, Backspace and "?Redo from start". It knows nothing
+// about terminals; a terminal::Terminal presents the screen and delivers keys.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "terminal/screen.h"
+#include "terminal/terminal.h"
+
+namespace console {
+
+// What follows a printed item: nothing, a line break, or the next print zone.
+enum class End { None, Line, Zone };
+
+// Thrown by the input operations when the keyboard is gone (end of input or a
+// signal). The engine's run loop catches it and ends the game cleanly.
+struct InputClosed {};
+
+// The game's number format: sign position, up to 7 significant digits,
+// plain or exponent notation, one trailing blank.
+std::string formatNumber(float x);
+// A fixed-width field ("###" or "#"): the value rounded, right-aligned, or in
+// full behind "%" when it does not fit.
+std::string formatUsing(std::string_view field, float x);
+
+// Result of reading a typed line as a number.
+struct NumberReading {
+  enum class Status { Ok, Rejected, Overflow } status = Status::Rejected;
+  float value = 0.0f;
+};
+NumberReading parseNumber(std::string_view line);
+// A typed line read as a text: nullopt when the line is rejected.
+std::optional<std::string> parseText(std::string_view line);
+
+inline constexpr int kMaxLine = 255;
+
+class Console {
+ public:
+  explicit Console(terminal::Terminal& term);
+
+  // Output.
+  void printText(std::string_view s, End end = End::Line);
+  void printNumber(float x, End end = End::None);
+  void printUsing(std::string_view field, float x);
+  void newLine();
+  // Print the items one after another (texts as they stand, numbers in the
+  // number format), then end the line.
+  template <typename... Items>
+  void line(const Items&... items) {
+    (item(items), ...);
+    newLine();
+  }
+  // The same without ending the line.
+  template <typename... Items>
+  void put(const Items&... items) {
+    (item(items), ...);
+  }
+
+  // Screen operations. `cursor` 0 hides the cursor, 1 shows it.
+  void locate(int row, int col, int cursor = -1);
+  void setColor(int fg, int bg, int border = 0);
+  void clearScreen();
+  void setWidth(int width);
+  void setTextMode() {}
+
+  // Input. Each throws InputClosed when the keyboard is gone.
+  float readNumber();
+  // `prompt` is printed before every "? " (also after a rejected line).
+  // A secret line echoes every typed character as "*".
+  std::string readText(std::string_view prompt = {}, bool secret = false);
+  // Wait for one key and return it as text: one character, or a NUL and the
+  // PC scan code for function keys. Does not echo or show the cursor.
+  std::string pollKey();
+
+  // Function keys F1-F10 and the key line of row 25 (never drawn).
+  void setFunctionKey(int n, std::string text);
+  const std::string& functionKey(int n) const { return fkeys_[n]; }
+  void setKeyLine(bool on) { keyLine_ = on; }
+  bool keyLine() const { return keyLine_; }
+
+  // Caps Lock: while on, a-z typed at line input arrive as A-Z.
+  void setCapsLock(bool on) { capsLock_ = on; }
+  bool capsLock() const { return capsLock_; }
+
+  const terminal::Screen& screen() const { return screen_; }
+  void restoreScreen(const terminal::Screen& s) { screen_ = s; }
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+  void present() { term_.present(screen_); }
+  terminal::Terminal& terminal() { return term_; }
+
+ private:
+  template <typename T>
+  void item(const T& v) {
+    if constexpr (std::is_arithmetic_v<T>) printNumber(static_cast<float>(v), End::None);
+    else printText(std::string_view(v), End::None);
+  }
+  void putChar(std::uint8_t code);
+  void writeFitted(std::string_view s);
+  void advanceRow();
+  void leaveRow();
+  void scroll();
+  void applyEnd(End end);
+  terminal::Cell blankCell() const;
+  std::string readLine(bool secret);
+  terminal::Key nextKey();
+
+  terminal::Terminal& term_;
+  terminal::Screen screen_;
+  int fg_ = 7, bg_ = 0;
+  bool blink_ = false;
+  bool capsLock_ = false;
+  bool keyLine_ = true;
+  std::array<std::string, 11> fkeys_{};
+  std::string pendingKeys_;  // text a function key is still typing
+};
+
+}  // namespace console

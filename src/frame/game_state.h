@@ -1,0 +1,143 @@
+// The one record of all game data. Every game number is a binary32 float, as
+// the game's arithmetic is single precision throughout; tables are 1-based
+// with an unused index 0. Also the small helpers many entries share: random
+// draws, the chance draw, distances, the ship's identity and the encodings.
+#pragma once
+#include <cmath>
+#include <string>
+
+#include "frame/random.h"
+
+namespace engine {
+
+// What a sector cell holds (the SectorCode of each cell, kept as a game number).
+using SectorCode = float;
+inline constexpr SectorCode kEmpty = 0;
+inline constexpr SectorCode kShip = 1;         // the first ship
+inline constexpr SectorCode kZargoth = 2;      // an ordinary enemy cruiser
+inline constexpr SectorCode kStarbase = 3;
+inline constexpr SectorCode kStar = 4;
+inline constexpr SectorCode kReplacement = 5;  // the replacement ship
+inline constexpr SectorCode kCommander = 6;    // an enemy commander
+
+// The enemy table has room for every enemy a crowded quadrant can hold.
+inline constexpr int kEnemySlots = 13;
+
+struct GameState {
+  // Ship and mission.
+  float gameVersion = 0;
+  float stardate = 0;
+  float startStardate = 0;
+  float missionYears = 0;
+  float energy = 0;
+  float fullEnergy = 0;
+  float torpedoes = 0;
+  float fullTorpedoes = 0;
+  float shieldEnergy = 0;
+  float shieldsUp = 0;
+  std::string shieldState;
+  float replacementShip = 0;
+  std::string shipName;
+  float shipGlyphCode = 0;
+  float quadRow = 0, quadCol = 0;
+  float sectorRow = 0, sectorCol = 0;
+  std::string condition;
+  float conditionColor = 0;
+  float command = 0;
+  float course = 0, warp = 0;
+  float timeRoll = 0;
+  float edgeCount = 0;
+  std::string password;
+  float srsCount = 0;
+  float captureState = 0;
+  float noRescue = 0;
+  float surrenderState = 0;
+  float teleportUses = 0, teleportLimit = 0;
+  float spreadCount = 0;
+  float deathRayRoll = 0;
+
+  // Galaxy and fleet.
+  float galaxy[9][9] = {};
+  float knownGalaxy[9][9] = {};
+  float commanderQuad[5][3] = {};
+  float zargothsLeft = 0;
+  float zargothsStart = 0;
+  float zargothEnergy = 0;
+  float starbasesTotal = 0;
+
+  // Current quadrant, rebuilt on every entry.
+  float sector[9][9] = {};
+  float zargoth[kEnemySlots + 1][4] = {};  // row, column, energy
+  float quadZargoths = 0;
+  float quadStarbases = 0;
+  float quadStars = 0;
+
+  // Devices and display tables.
+  float damage[9] = {};
+  std::string deviceName[8];
+  std::string glyph[7];
+  std::string menuLines[23];
+  std::string menuBoxTop, menuBoxBottom;
+
+  // Shared working values.
+  float i = 0, j = 0;
+  float work = 0;
+  float pickRow = 0, pickCol = 0;
+  float fnIndex = 0;
+  float chance = 0;
+  float eventQuadRow = 0, eventQuadCol = 0;
+  std::string answerText;
+  std::string firstLetter;
+
+  // Values one entry hands to the next.
+  float stepRow = 0, stepCol = 0;    // per-step change of a move or torpedo
+  float nextRow = 0, nextCol = 0;    // the cell a move is entering
+  float blocker = 0;
+  float edgeHit = 0;
+  float startRow = 0, startCol = 0;  // where the move began
+  float docLines = 0;
+
+  Random rng;
+};
+
+// INT: the floor.
+inline float intOf(float x) { return std::floor(x); }
+// Rounded: nearest whole number, halves away from zero.
+inline float rounded(float x) { return std::round(x); }
+// A table subscript: rounded, and kept inside the table.
+inline int sub(float x, int hi) {
+  const float r = std::round(x);
+  if (!(r >= 0.0f)) return 0;
+  return r > static_cast<float>(hi) ? hi : static_cast<int>(r);
+}
+// Square root, sine and cosine in double, rounded back to binary32, so every
+// platform gets the same result.
+inline float sqrtOf(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
+inline float sinOf(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+inline float cosOf(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+
+// One draw of the game's generator, uniform in [0, 1).
+float random(GameState& s);
+// A random row or column: INT(8r) + 1.
+float randomCell(GameState& s);
+// Sets `chance` to a draw rounded to hundredths (one draw).
+void drawChance(GameState& s);
+// The chance threshold k/100, computed in binary32 as the rules state it.
+inline float hundredths(int k) { return static_cast<float>(k) / 100.0f; }
+// Distance from the ship's sector to enemy record `fnIndex`.
+float distance(const GameState& s);
+// Sets shipName and shipGlyphCode from replacementShip.
+void shipIdentity(GameState& s);
+void initGlyphs(GameState& s);
+void initDeviceNames(GameState& s);
+
+// The counts a galaxy value encodes (decoded with the factor 0.010001).
+struct QuadrantCounts {
+  float enemies, starbases, stars;
+};
+QuadrantCounts decodeQuadrant(float value);
+// Enemies x 100 + starbases x 10 + stars of the current quadrant, written
+// back to the galaxy.
+void rewriteGalaxyValue(GameState& s);
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Key queue of the scripted backend.
+#include "terminal/scripted.h"
+
+namespace terminal {
+
+void ScriptedTerminal::type(std::string_view text) {
+  for (char c : text) {
+    if (c == '\n' || c == '\r') keys_.push_back(Key::enter());
+    else if (c == '\b') keys_.push_back(Key::backspace());
+    else keys_.push_back(Key::ch(static_cast<std::uint8_t>(c)));
+  }
+}
+
+void ScriptedTerminal::line(std::string_view text) {
+  type(text);
+  keys_.push_back(Key::enter());
+}
+
+Key ScriptedTerminal::readKey() {
+  if (keys_.empty()) return Key::closed();
+  Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+}  // namespace terminal

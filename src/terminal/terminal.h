@@ -1,0 +1,36 @@
+// The small interface the console draws through and reads keys from. Backends:
+// curses for real terminals, plain for pipes and dumb terminals, scripted for
+// tests (and later the browser). A backend only presents the virtual screen and
+// delivers keys; it knows nothing of the game.
+#pragma once
+#include "terminal/key.h"
+#include "terminal/screen.h"
+
+namespace terminal {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Bring the real display up to date with the virtual screen. Called before
+  // every key read and at exit.
+  virtual void present(const Screen& screen) = 0;
+
+  // The cursor is about to leave `row` (line break, scroll, locate elsewhere,
+  // clear). The plain backend writes the row to its transcript here.
+  virtual void rowLeft(const Screen& screen, int row) { (void)screen; (void)row; }
+
+  // Block until a key arrives. Never spins: returns Kind::Closed when input
+  // has ended or a signal asked the game to stop.
+  virtual Key readKey() = 0;
+
+  // The game is over: bring the display up to date one last time and hand
+  // the terminal back as it was found.
+  virtual void close(const Screen& screen) { present(screen); }
+
+  // Exit status the program should end with after Kind::Closed (0 for end of
+  // input, 128 + signal after a signal).
+  virtual int exitStatus() const { return 0; }
+};
+
+}  // namespace terminal

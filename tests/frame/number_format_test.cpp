@@ -1,0 +1,54 @@
+// The game's number format and fixed-width fields.
+#include <gtest/gtest.h>
+
+#include "frame/console.h"
+
+namespace {
+
+struct Case {
+  float value;
+  const char* written;
+};
+
+TEST(NumberFormat, WritesEveryRowOfTheTable) {
+  const Case cases[] = {
+      {0.0f, " 0 "},
+      {-0.0f, " 0 "},
+      {5000.0f, " 5000 "},
+      {-1.0f, "-1 "},
+      {0.5f, " .5 "},
+      {-0.25f, "-.25 "},
+      {2345.5f, " 2345.5 "},
+      {0.001f, " .001 "},
+      {1e-7f, " .0000001 "},
+      {1e7f, " 1E+07 "},
+      {0.012345678f, " 1.234568E-02 "},
+      {1234567.0f, " 1234567 "},
+      {12345678.0f, " 1.234568E+07 "},
+      {100000000.0f, " 1E+08 "},
+      {4999.0625f, " 4999.063 "},   // an exact tie rounds away from zero
+      {1.0078125f, " 1.007813 "},
+      {12345665.0f, " 1.234567E+07 "},
+      {-4440.0f, "-4440 "},
+      {9.899495f, " 9.899495 "},
+      {2009.9f, " 2009.9 "},
+      {9999999.5f, " 1E+07 "},
+      {3.4028235e38f, " 3.402823E+38 "},
+      {1e-10f, " 1E-10 "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(console::formatNumber(c.value), c.written) << c.value;
+}
+
+TEST(NumberFormat, FixedWidthFieldsRoundAndOverflowWithPercent) {
+  EXPECT_EQ(console::formatUsing("###", 5), "  5");
+  EXPECT_EQ(console::formatUsing("###", 999), "999");
+  EXPECT_EQ(console::formatUsing("###", 1000), "%1000");
+  EXPECT_EQ(console::formatUsing("###", 2.5f), "  3");
+  EXPECT_EQ(console::formatUsing("###", -2.5f), " -3");
+  EXPECT_EQ(console::formatUsing("###", -100), "%-100");
+  EXPECT_EQ(console::formatUsing("#", 7), "7");
+  EXPECT_EQ(console::formatUsing("#", 12), "%12");
+  EXPECT_EQ(console::formatUsing("###", 0.4f), "  0");
+}
+
+}  // namespace

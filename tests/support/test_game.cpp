@@ -1,0 +1,98 @@
+// Test support implementation.
+#include "support/test_game.h"
+
+namespace testing_support {
+
+namespace {
+class MemoryReader : public engine::DocumentReader {
+ public:
+  explicit MemoryReader(const std::vector<std::string>& lines) : lines_(lines) {}
+  bool readLine(std::string& line) override {
+    if (next_ >= lines_.size()) return false;
+    line = lines_[next_++];
+    return true;
+  }
+
+ private:
+  const std::vector<std::string>& lines_;
+  std::size_t next_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<engine::DocumentReader> MemoryDocs::open() {
+  if (missing) return nullptr;
+  return std::make_unique<MemoryReader>(lines);
+}
+
+TestGame::TestGame() { game.seedOverride = 1; }
+
+std::string TestGame::row(int r) const {
+  std::string out;
+  for (int c = 1; c <= terminal::kCols; ++c) out += static_cast<char>(con.screen().at(r, c).code);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string TestGame::screenText() const {
+  std::string out;
+  for (int r = 1; r <= terminal::kRows; ++r) {
+    if (r > 1) out += '\n';
+    out += row(r);
+  }
+  return out;
+}
+
+void queueStartOfGame(TestGame& t, int version, const std::string& password,
+                      const std::string& ordersAnswer) {
+  t.term.type(" ");
+  t.term.line(std::to_string(version));
+  t.term.line(password);
+  t.term.line(ordersAnswer);
+}
+
+void constructedState(engine::GameState& s, int quadRow, int quadCol, int sectorRow, int sectorCol) {
+  s = engine::GameState{};
+  s.rng.seed(1);
+  engine::initGlyphs(s);
+  engine::initDeviceNames(s);
+  s.gameVersion = 2;
+  s.fullEnergy = 5000;
+  s.energy = 5000;
+  s.fullTorpedoes = 13;
+  s.torpedoes = 13;
+  s.zargothEnergy = 200;
+  s.edgeCount = 1;
+  s.startStardate = 2500;
+  s.stardate = 2500;
+  s.missionYears = 30;
+  s.shieldState = "DOWN";
+  s.shieldEnergy = 3000;
+  s.srsCount = 2;
+  s.condition = "GREEN";
+  s.conditionColor = 10;
+  s.zargothsLeft = 10;
+  s.zargothsStart = 10;
+  s.starbasesTotal = 1;
+  s.teleportLimit = 2;
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c) s.knownGalaxy[r][c] = 999;
+  s.quadRow = static_cast<float>(quadRow);
+  s.quadCol = static_cast<float>(quadCol);
+  s.sectorRow = static_cast<float>(sectorRow);
+  s.sectorCol = static_cast<float>(sectorCol);
+  s.sector[sectorRow][sectorCol] = engine::kShip;
+  engine::shipIdentity(s);
+}
+
+void addEnemy(engine::GameState& s, int row, int col, float energy, bool commander) {
+  int i = 1;
+  while (i < engine::kEnemySlots && s.zargoth[i][3] > 0) ++i;
+  s.zargoth[i][1] = static_cast<float>(row);
+  s.zargoth[i][2] = static_cast<float>(col);
+  s.zargoth[i][3] = energy;
+  s.sector[row][col] = commander ? engine::kCommander : engine::kZargoth;
+  s.quadZargoths += 1;
+  engine::rewriteGalaxyValue(s);
+}
+
+}  // namespace testing_support

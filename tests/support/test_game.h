@@ -1,0 +1,65 @@
+// Test support: a whole game on the scripted backend with a fixed clock and an
+// in-memory instructions document, plus ways to read the virtual screen back.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/console.h"
+#include "frame/game.h"
+#include "terminal/scripted.h"
+
+namespace testing_support {
+
+class FixedClock : public engine::Clock {
+ public:
+  std::string time = "10:15:07";
+  std::string timeOfDay() override { return time; }
+};
+
+// A document held in memory; `missing` makes it fail to open.
+class MemoryDocs : public engine::DocumentSource {
+ public:
+  std::vector<std::string> lines;
+  bool missing = false;
+  std::unique_ptr<engine::DocumentReader> open() override;
+};
+
+struct TestGame {
+  TestGame();
+  terminal::ScriptedTerminal term;
+  console::Console con{term};
+  FixedClock clock;
+  MemoryDocs docs;
+  engine::Game game{con, clock, docs};
+
+  engine::GameState& s() { return game.s; }
+  // Text of screen row r (1-25), trailing blanks trimmed.
+  std::string row(int r) const;
+  // All 25 rows joined by '\n', trailing blanks trimmed on each.
+  std::string screenText() const;
+  // Foreground colour of the cell at (r, c).
+  int fg(int r, int c) const { return con.screen().at(r, c).fg; }
+  bool blink(int r, int c) const { return con.screen().at(r, c).blink; }
+
+  // Run entries from `first` until the game ends or the queued keys run out.
+  void run(engine::Entry first = engine::Entry::StartUp) { engine::runGame(game, first); }
+  // Run one entry and return the next.
+  engine::Entry step(engine::Entry e) { return engine::run(e, game); }
+};
+
+// Queue the keys that play the start of a game: the title's space bar, the
+// version (1 short, 2 regular), the password and the answer to the orders'
+// question. Every whole-game test starts through here, so a change to the
+// start of a game changes only this helper.
+void queueStartOfGame(TestGame& t, int version, const std::string& password = "SECRET",
+                      const std::string& ordersAnswer = "N");
+
+// Build a quadrant by hand: an empty 8 x 8 map with the ship at (row, col),
+// every starting value of a fresh game, galaxy values of 0.
+void constructedState(engine::GameState& s, int quadRow = 4, int quadCol = 4, int sectorRow = 4,
+                      int sectorCol = 4);
+// Put an enemy (code 2, or 6 for a commander) into the next free record.
+void addEnemy(engine::GameState& s, int row, int col, float energy = 200, bool commander = false);
+
+}  // namespace testing_support
