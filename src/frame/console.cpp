@@ -12,20 +12,66 @@ namespace console {
 // ---------------------------------------------------------------------------
 // Number format
 
-std::string formatNumber(float x) {
+namespace {
+
+// The first significant digits (at least 8) of the exact decimal expansion of
+// a positive binary32 value, and the power of ten of the first one. Integer
+// arithmetic covers every value the game meets; the rest takes the long way
+// through printf's exact expansion.
+void leadingDigits(float ax, std::string& digits, int& exp10, bool reference) {
+  int ex = 0;
+  const float fm = std::frexp(ax, &ex);                           // ax = fm * 2^ex
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fm, 24));  // exact, below 2^24
+  const int e = ex - 24;                                          // ax = m * 2^e
+  digits.clear();
+  if (!reference && e >= 0 && e <= 39) {
+    digits = std::to_string(m << e);
+    exp10 = static_cast<int>(digits.size()) - 1;
+    while (digits.size() < 8) digits += '0';
+    return;
+  }
+  if (!reference && e < 0 && e >= -60) {
+    const int shift = -e;
+    const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+    const std::uint64_t whole = m >> shift;
+    std::uint64_t frac = m & mask;
+    if (whole > 0) {
+      digits = std::to_string(whole);
+      exp10 = static_cast<int>(digits.size()) - 1;
+    } else {
+      exp10 = 0;
+    }
+    while (digits.size() < 8) {
+      frac *= 10;
+      const auto d = static_cast<char>('0' + (frac >> shift));
+      frac &= mask;
+      if (digits.empty() && d == '0') {
+        --exp10;
+        continue;
+      }
+      if (digits.empty()) --exp10;
+      digits += d;
+    }
+    return;
+  }
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%.120e", static_cast<double>(ax));
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits += *p;
+  exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
+}
+
+std::string format(float x, bool reference) {
   std::string out(1, (x < 0.0f) ? '-' : ' ');
   if (std::isnan(x)) return out + "NAN ";
   if (std::isinf(x)) return out + "INF ";
   if (x == 0.0f) return " 0 ";
-  // The exact decimal expansion of the binary32 value, then our own rounding
-  // to 7 significant digits, ties away from zero (the eighth digit decides).
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%.120e", std::fabs(static_cast<double>(x)));
+  // Round the exact expansion to 7 significant digits, ties away from zero:
+  // the eighth digit decides.
   std::string digits;
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') digits += *p;
-  int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;  // power of ten of the first digit
+  int exp10 = 0;
+  leadingDigits(std::fabs(x), digits, exp10, reference);
   std::string d = digits.substr(0, 7);
   if (digits.size() > 7 && digits[7] >= '5') {
     int i = 6;
@@ -42,21 +88,38 @@ std::string formatNumber(float x) {
   const int e = exp10 - (n - 1);  // power of ten of the last digit
   if (e >= -7 && n + e <= 7) {
     if (e >= 0) {
-      out += d + std::string(e, '0');
+      out += d;
+      out.append(static_cast<std::size_t>(e), '0');
     } else {
-      int before = n + e;
-      if (before > 0) out += d.substr(0, before) + "." + d.substr(before);
-      else out += "." + std::string(-before, '0') + d;
+      const int before = n + e;
+      if (before > 0) {
+        out += d.substr(0, static_cast<std::size_t>(before));
+        out += '.';
+        out += d.substr(static_cast<std::size_t>(before));
+      } else {
+        out += '.';
+        out.append(static_cast<std::size_t>(-before), '0');
+        out += d;
+      }
     }
   } else {
     out += d[0];
-    if (n > 1) out += "." + d.substr(1);
+    if (n > 1) {
+      out += '.';
+      out += d.substr(1);
+    }
     char ebuf[16];
     std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
     out += ebuf;
   }
-  return out + " ";
+  out += ' ';
+  return out;
 }
+
+}  // namespace
+
+std::string formatNumber(float x) { return format(x, false); }
+std::string formatNumberReference(float x) { return format(x, true); }
 
 std::string formatUsing(std::string_view field, float x) {
   const double r = std::round(static_cast<double>(x));  // halves away from zero

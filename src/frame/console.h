@@ -25,6 +25,8 @@ struct InputClosed {};
 // The game's number format: sign position, up to 7 significant digits,
 // plain or exponent notation, one trailing blank.
 std::string formatNumber(float x);
+// The same, always from printf's exact decimal expansion (slow; for tests).
+std::string formatNumberReference(float x);
 // A fixed-width field ("###" or "#"): the value rounded, right-aligned, or in
 // full behind "%" when it does not fit.
 std::string formatUsing(std::string_view field, float x);

@@ -1,6 +1,10 @@
 // The game's number format and fixed-width fields.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 #include "frame/console.h"
 
 namespace {
@@ -37,6 +41,20 @@ TEST(NumberFormat, WritesEveryRowOfTheTable) {
       {1e-10f, " 1E-10 "},
   };
   for (const Case& c : cases) EXPECT_EQ(console::formatNumber(c.value), c.written) << c.value;
+}
+
+// The fast integer path and the exact printf expansion agree on every value.
+TEST(NumberFormat, FastDigitsMatchTheExactExpansion) {
+  std::uint32_t bits = 12345;
+  for (int k = 0; k < 200000; ++k) {
+    bits = bits * 1664525u + 1013904223u;
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    if (!std::isfinite(x)) continue;
+    ASSERT_EQ(console::formatNumber(x), console::formatNumberReference(x)) << bits;
+  }
+  for (float x = 0.0001f; x < 100000.0f; x = x * 1.01f + 0.0003f)
+    ASSERT_EQ(console::formatNumber(x), console::formatNumberReference(x)) << x;
 }
 
 TEST(NumberFormat, FixedWidthFieldsRoundAndOverflowWithPercent) {

@@ -1,0 +1,65 @@
+// Throughput of the console's number format and of the command prompt on the
+// scripted backend. Reported as items per second.
+#include <benchmark/benchmark.h>
+
+#include "frame/console.h"
+#include "frame/game.h"
+#include "terminal/scripted.h"
+
+namespace {
+
+class NoClock : public engine::Clock {
+ public:
+  std::string timeOfDay() override { return "00:00:00"; }
+};
+class NoDocs : public engine::DocumentSource {
+ public:
+  std::unique_ptr<engine::DocumentReader> open() override { return nullptr; }
+};
+
+void BM_FormatNumber(benchmark::State& state) {
+  float x = 1.0f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(console::formatNumber(x));
+    x = x * 1.37f + 0.11f;
+    if (x > 1e6f) x = 0.001f;  // the range game numbers live in
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormatNumber);
+
+// A full screen of numbers: 24 rows of 5 numbers in print zones.
+void BM_PrintScreenOfNumbers(benchmark::State& state) {
+  terminal::ScriptedTerminal term;
+  console::Console con(term);
+  float x = 2345.5f;
+  for (auto _ : state) {
+    for (int r = 0; r < 24; ++r) {
+      for (int k = 0; k < 5; ++k) con.printNumber(x += 0.25f, console::End::Zone);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 120);
+}
+BENCHMARK(BM_PrintScreenOfNumbers);
+
+// Commands through prompt and dispatch: keys queued, the loop run until they
+// are used up.
+void BM_CommandsPerSecond(benchmark::State& state) {
+  const char* mix[] = {"97", "1.5", "16", "100", "-1"};
+  const int batch = 10000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    terminal::ScriptedTerminal term;
+    console::Console con(term);
+    NoClock clock;
+    NoDocs docs;
+    engine::Game game(con, clock, docs);
+    for (int k = 0; k < batch; ++k) term.line(mix[k % 5]);
+    state.ResumeTiming();
+    engine::runGame(game, engine::Entry::CommandInput);
+  }
+  state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_CommandsPerSecond)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The plain backend's transcript: rows written when the cursor leaves them and
+// the current row before a read, no escape bytes, and the line ends of a pipe.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "frame/console.h"
+#include "terminal/plain.h"
+
+namespace {
+
+// Runs `body` on a console over a PlainTerminal whose stdin holds `input`,
+// and returns everything it wrote.
+template <typename Body>
+std::string transcript(const std::string& input, Body body) {
+  int in[2], out[2];
+  EXPECT_EQ(pipe(in), 0);
+  EXPECT_EQ(pipe(out), 0);
+  EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(in[1]);
+  {
+    terminal::PlainTerminal term(in[0], out[1]);
+    console::Console con(term);
+    try {
+      body(con);
+    } catch (const console::InputClosed&) {
+    }
+    term.close(con.screen());
+  }
+  close(out[1]);
+  close(in[0]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  return text;
+}
+
+TEST(PlainTranscript, ShowsPromptsAnswersAndRowsInOrder) {
+  const std::string text = transcript("12\r\n7\r3\n", [](console::Console& con) {
+    con.line("HELLO", 5);
+    con.printText("COMMAND:", console::End::None);
+    float a = con.readNumber();
+    con.printText("NEXT:", console::End::None);
+    float b = con.readNumber();
+    con.printText("LAST:", console::End::None);
+    float c = con.readNumber();
+    con.line("SUM", a + b + c);
+  });
+  EXPECT_EQ(text, "HELLO 5\nCOMMAND:? 12\nNEXT:? 7\nLAST:? 3\nSUM 22\n");
+}
+
+TEST(PlainTranscript, WritesNoEscapeBytesAndEndsAtEndOfInput) {
+  const std::string text = transcript("\x1b[31mred\x1b[0m\n", [](console::Console& con) {
+    con.setColor(12, 0);
+    con.locate(3, 5);
+    con.printText("\xc9\xcd\xbb", console::End::None);  // PC box corners
+    con.printText("Q:", console::End::None);
+    (void)con.readText();
+    (void)con.readText();  // input is gone here
+  });
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_NE(text.find("\u2554\u2550\u2557Q:? red"), std::string::npos);
+}
+
+}  // namespace
