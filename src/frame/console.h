@@ -93,6 +93,7 @@ class Console {
   const terminal::Screen& screen() const { return screen_; }
   void restoreScreen(const terminal::Screen& s) { screen_ = s; }
   int foreground() const { return fg_; }
+  bool blinking() const { return blink_; }
   int background() const { return bg_; }
   void present() { term_.present(screen_); }
   terminal::Terminal& terminal() { return term_; }

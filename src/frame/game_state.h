@@ -48,6 +48,8 @@ struct GameState {
   float timeRoll = 0;
   float edgeCount = 0;
   std::string password;
+  std::string passwordSalt;  // random bytes from the operating system
+  std::string passwordHash;  // SHA-256 of salt and password: the password itself is not kept
   float srsCount = 0;
   float captureState = 0;
   float noRescue = 0;
