@@ -112,7 +112,8 @@ Autosave::Autosave(std::string dir, std::string resumedFrom)
 void Autosave::checkpoint(const engine::Game& g) {
   if (firstSave_) {
     firstSave_ = false;
-    if (!makeDirectories(dir_)) {
+    dirReady_ = makeDirectories(dir_);
+    if (!dirReady_) {
       failure_ = "cannot create " + dir_ + ": " + std::strerror(errno);
       return;
     }
@@ -122,9 +123,9 @@ void Autosave::checkpoint(const engine::Game& g) {
         failure_ = "cannot keep " + path() + " as " + prevPath() + ": " + std::strerror(errno);
     }
   }
-  if (!failure_.empty()) return;  // reported once at exit; the game goes on
+  if (!dirReady_) return;  // reported once at exit; the game goes on
   const std::string err = writeFileAtomically(path(), encodeSave(g));
-  if (!err.empty()) failure_ = "cannot save the game to " + path() + ": " + err;
+  if (!err.empty() && failure_.empty()) failure_ = "cannot save the game to " + path() + ": " + err;
 }
 
 void Autosave::gameEnded() {

@@ -40,6 +40,7 @@ class Autosave : public engine::CheckpointSink {
   std::string dir_;
   std::string resumedFrom_;
   bool firstSave_ = true;
+  bool dirReady_ = false;
   std::string failure_;
 };
 

@@ -1,0 +1,51 @@
+// Fuzzes the instructions document: any bytes as DARKZONE.DOC, read from a
+// real file the way the game reads it, shown by a game whose player asks for
+// the instructions and presses Enter at every pause.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/host.h"
+#include "frame/console.h"
+#include "frame/game.h"
+#include "terminal/scripted.h"
+
+namespace {
+class FixedClock : public engine::Clock {
+ public:
+  std::string timeOfDay() override { return "10:15:07"; }
+};
+
+std::string scratchDirectory() {
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/darkzone-doc-fuzz-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    return std::string(d ? d : "/tmp");
+  }();
+  return dir;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string dir = scratchDirectory();
+  if (std::FILE* f = std::fopen((dir + "/DARKZONE.DOC").c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  terminal::ScriptedTerminal term;
+  term.type(" ");
+  term.line("2");
+  term.line("PW");
+  term.line("Y");
+  for (int k = 0; k < 200; ++k) term.line("");
+  console::Console con(term);
+  FixedClock clock;
+  app::DocumentFiles docs({dir});
+  engine::Game game(con, clock, docs);
+  game.seedOverride = 1;
+  engine::runGame(game);
+  return 0;
+}
