@@ -1,9 +1,157 @@
-// The experimental death ray and ramming.
+// The experimental death ray (command 10) and ramming an enemy that blocks a
+// move. The ray's one draw picks an outcome, from pseudo-stars to the end of
+// the war; any firing but a lucky overload leaves it out of order for good.
+// Ramming destroys the enemy, batters the ship and puts it in the enemy's cell.
 #include "frame/game.h"
 
 namespace engine {
+namespace {
 
-Entry deathRay(Game& g) { return notYetAvailable(g, "DEATH RAY"); }
-Entry rammingCollision(Game& g) { return standIn(g, "RAMMING"); }
+// Every empty cell becomes a star until the quadrant is next entered: the
+// galaxy value does not know of them, so the next entry rebuilds the real map.
+Entry pseudoStars(Game& g) {
+  GameState& s = g.s;
+  g.con.line(" TEMPORARY PSEUDO-STARS CREATED FROM ENERGY.");
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c)
+      if (s.sector[r][c] == kEmpty) s.sector[r][c] = kStar;
+  g.con.newLine();
+  return Entry::ShowSectorGrid;
+}
+
+// Every enemy of the quadrant is gone. Their records keep their energy, but
+// with quadZargoths at 0 nothing looks at them until the next entry.
+Entry annihilateQuadrant(Game& g) {
+  GameState& s = g.s;
+  g.con.line("*** DEATH RAY ANNIHILATES ALL ZARGOTHS IN QUADRANT", s.quadRow, "-", s.quadCol);
+  s.zargothsLeft = s.zargothsLeft - s.quadZargoths;
+  if (s.zargothsLeft <= 0) return Entry::Victory;
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c)
+      if (s.sector[r][c] == kCommander || s.sector[r][c] == kZargoth) s.sector[r][c] = kEmpty;
+  s.quadZargoths = 0;
+  s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] = intOf(s.quadStarbases * 10.0f + s.quadStars);
+  s.eventQuadRow = s.quadRow;
+  s.eventQuadCol = s.quadCol;
+  removeCommander(s);
+  return Entry::CommandInput;
+}
+
+// The quadrant's enemies double, but never beyond 9; a quadrant already
+// holding more keeps its count. Entering it anew places them all afresh.
+Entry duplicateZargoths(Game& g) {
+  GameState& s = g.s;
+  g.con.line("ZARGOTHS HIT BY MAIN BEAM DUPLICATED.");
+  g.con.line("ENTIRE QUADRANT DISORDERD.");
+  const int m = static_cast<int>(s.quadZargoths);
+  for (int n = 0; n < m; ++n) {
+    if (!(s.quadZargoths <= 8)) break;
+    s.quadZargoths += 1;
+    s.zargothsLeft += 1;
+  }
+  rewriteGalaxyValue(s);
+  return Entry::EnterAtRandomSector;
+}
+
+}  // namespace
+
+Entry deathRay(Game& g) {
+  GameState& s = g.s;
+  if (s.startStardate + 9.99f >= s.stardate) {
+    g.con.line(" DEATH RAY CANNOT BE USED UNTIL STARDATE", s.startStardate + 10.0f);
+    g.con.newLine();
+    return Entry::CommandInput;
+  }
+  if (s.deathRayRoll >= hundredths(5)) {
+    g.con.line("DEATH RAY PERMANENTLY OUT OF ORDER.");
+    g.con.newLine();
+    return Entry::CommandInput;
+  }
+  if (s.shieldsUp != 0) {
+    g.con.line(" YOU MUST LOWER YOUR SHIELDS TO FIRE.");
+    g.con.newLine();
+    return Entry::CommandInput;
+  }
+
+  // Each bound belongs to the range it closes.
+  s.deathRayRoll = random(s);
+  g.con.newLine();
+  const float roll = s.deathRayRoll;
+  if (roll <= hundredths(35)) {
+    g.con.line(" *ANTI-MATTER OVERLOAD,");
+    return pseudoStars(g);
+  }
+  if (roll <= hundredths(50)) {
+    g.con.line("*** DEATH RAY BACKFIRES ***");
+    g.con.line("*** BETTER LUCK NEXT TIME ***");
+    return Entry::EntropyDeath;
+  }
+  if (roll <= hundredths(60)) return annihilateQuadrant(g);
+  if (roll <= hundredths(75)) {
+    g.con.line("*THERMAL REACTOR ENERGY DRAIN.");
+    g.con.line(s.energy * 0.95f, "UNITS OF ENERGY BURNED.");
+    s.energy = s.energy * 0.05f;
+    return annihilateQuadrant(g);
+  }
+  if (roll <= hundredths(95)) {
+    g.con.line("*MATTER/ANTI-MATTER TRANSFORMATION.");
+    if (s.quadZargoths <= 0) return pseudoStars(g);
+    return duplicateZargoths(g);
+  }
+  shipIdentity(s);
+  g.con.line("*** DEATH RAY GOES CRAZY ***");
+  g.con.line("*** DESTROYS EVERY ZARGOTH IN THE GALAXY ***");
+  g.con.line("*** ALSO DESTROYS", s.shipName);
+  // Every enemy is gone, so the closing summary finds none left and the game
+  // is scored once, as won.
+  s.zargothsLeft = 0;
+  return Entry::Victory;
+}
+
+Entry rammingCollision(Game& g) {
+  GameState& s = g.s;
+  g.con.newLine();
+  s.quadZargoths -= 1;
+  s.zargothsLeft -= 1;
+  s.shieldState = "DOWN";
+
+  // The rammed enemy's record: the first of all the table's places at the
+  // blocked cell. Should none be there, the cell itself names the enemy.
+  const int cellRow = sub(s.nextRow, 8);
+  const int cellCol = sub(s.nextCol, 8);
+  float rammedRow = static_cast<float>(cellRow);
+  float rammedCol = static_cast<float>(cellCol);
+  for (int i = 1; i <= kEnemySlots; ++i) {
+    if (s.zargoth[i][1] == s.nextRow && s.zargoth[i][2] == s.nextCol) {
+      rammedRow = s.zargoth[i][1];
+      rammedCol = s.zargoth[i][2];
+      s.zargoth[i][3] = 0;
+      break;
+    }
+  }
+
+  shipIdentity(s);
+  s.sector[cellRow][cellCol] = s.shipGlyphCode;
+  rewriteGalaxyValue(s);
+  g.con.line("*** EMERGENCY ALERT ***");
+  g.con.line("*** COLLISION IMMINENT ***");
+  g.con.newLine();
+  g.con.newLine();
+  shipIdentity(s);
+  g.con.line(s.shipName, "RAMS ZARGOTH AT SECTOR", rammedRow, "-", rammedCol);
+  g.con.line("*** ZARGOTH DESTROYED,", s.shipName, "HEAVILY DAMAGED. ***");
+  for (int d = 1; d <= 7; ++d) s.damage[d] = s.damage[d] - (random(s) * 4.0f + 1.0f);
+  s.shieldsUp = 0;
+  s.energy -= 500;
+  if (s.zargothsLeft <= 0) return Entry::Victory;
+
+  // The survivors fire at the ship where the move left it, inside the
+  // rammed cell; only then does it settle on the cell itself.
+  enemyAttack(g);
+  if (s.energy <= 0) return Entry::ShipDestroyedBare;
+  s.sectorRow = rammedRow;
+  s.sectorCol = rammedCol;
+  return Entry::DamageTable;
+}
 
 }  // namespace engine
