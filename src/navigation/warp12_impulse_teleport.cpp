@@ -1,10 +1,137 @@
-// Warp 12, the impulse engines and the teleporter.
+// Three risky ways of getting about: warp 12 through the time portal, the
+// impulse engines (the way to move when the warp engines are damaged), and the
+// teleporter to the first starbase of the galaxy. Each has its own gamble.
 #include "frame/game.h"
 
 namespace engine {
+namespace {
 
-Entry warp12(Game& g) { return standIn(g, "WARP 12"); }
-Entry impulseEngines(Game& g) { return notYetAvailable(g, "IMPULSE ENGINES"); }
-Entry teleport(Game& g) { return notYetAvailable(g, "TELEPORTER"); }
+void baseContactLost(Game& g) {
+  g.con.line("COMMUNICATIONS WITH BASE TEMPORARILY LOST--");
+  g.con.line("TELEPORTER, SHE NO WORK.");
+  g.con.newLine();
+}
+
+// The first quadrant, row by row, whose galaxy value holds a starbase.
+// A quadrant destroyed by a supernova decodes without one.
+bool findFirstStarbase(const GameState& s, int& row, int& col) {
+  for (int r = 1; r <= 8; ++r) {
+    for (int c = 1; c <= 8; ++c) {
+      if (decodeQuadrant(s.galaxy[r][c]).starbases > 0) {
+        row = r;
+        col = c;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Entry warp12(Game& g) {
+  GameState& s = g.s;
+  s.timeRoll = random(s);
+  if (s.startStardate + 8.99f >= s.stardate) {
+    // The supernova stage and the shields' cost of this attempt stand.
+    g.con.line("WARP 12 CANNOT BE USED UNTIL STARDATE", s.startStardate + 9.0f);
+    return Entry::WarpMove;
+  }
+  enemyAttack(g);
+  if (s.energy <= 0) return Entry::ShipDestroyedFull;
+  g.con.line("SPEED APPROACHING WARP 12.");
+  g.con.line("ENGINES OPERATING ABOVE DANGER LEVEL.");
+  g.con.line("ALL SAFETY DEVICES DISFUNCTIONAL.");
+  g.con.line("CRITICAL OVERHEATING--SPONTANEOUS IMPLOSION IMMINENT.");
+
+  const float roll = s.timeRoll;
+  if (roll < hundredths(40)) return Entry::EntropyDeath;
+  g.con.newLine();
+  if (roll < hundredths(55)) {
+    g.con.line(" YOU ARE TRAVELING BACK IN TIME.");
+    s.stardate = s.stardate - 9.0f;
+    // The ship's log shows the day after the one it lands on.
+    g.con.line("*** STARDATE =", s.stardate + 1.0f);
+  } else if (roll < hundredths(60)) {
+    g.con.line("YOU ARE TRAVELLING BACK IN TIME.");
+    s.stardate = s.stardate - 14.0f;
+    g.con.line("*** STARDATE =", s.stardate + 1.0f);
+  } else if (roll < hundredths(70)) {
+    g.con.line("  YOU ARE TRAVELLING FORWARD IN TIME.");
+    s.stardate = s.stardate + 2.0f;
+    if (s.stardate > s.startStardate + s.missionYears) return Entry::ShipDestroyedFull;
+    g.con.line("*** STARDATE =", s.stardate);
+  } else {
+    g.con.line("NUCLEAR REACTOR CHAIN REACTION QUENCHED.");
+    g.con.line("*** TIME PORTAL MISSED ***");
+  }
+  return Entry::TravelEvents;
+}
+
+Entry impulseEngines(Game& g) {
+  GameState& s = g.s;
+  g.con.newLine();
+  g.con.line("IMPULSE ENGINES ON STANDBY.");
+  g.con.newLine();
+  do {
+    g.con.printText("COURSE(1-8.9999):", console::End::None);
+    s.course = g.con.readNumber();
+    if (s.course < 1) return Entry::CommandInput;
+  } while (s.course >= 9);
+  g.con.printText("WARP FACTOR(1-5):", console::End::None);
+  s.warp = g.con.readNumber();
+  if (s.warp < 1 || s.warp > 5) return Entry::CommandInput;
+
+  g.con.line("IMPULSE ENGINES ENGAGED.");
+  s.condition = "MOVING";
+  s.energy -= 400;
+  if (s.energy <= 0) return Entry::ShipDestroyedStardate;
+  if (random(s) >= hundredths(85)) {
+    g.con.newLine();
+    g.con.line("IMPULSE ENGINES IMPLODE.");
+    return Entry::GameOver;
+  }
+  // From here on the move runs like a warp move of the chosen factor.
+  return Entry::SupernovaCheck;
+}
+
+Entry teleport(Game& g) {
+  GameState& s = g.s;
+  if (s.startStardate + 6.99f >= s.stardate) {
+    g.con.line("TELEPORTER NOT AVAILABLE UNTIL STARDATE ", s.startStardate + 6.99f);
+    g.con.line("CURRENT STAR DATE IS ", s.stardate);
+    return Entry::CommandInput;
+  }
+  // No draw here: until timeRoll is drawn again, every attempt gets the same
+  // answer from the base.
+  if (s.timeRoll <= hundredths(33)) {
+    baseContactLost(g);
+    return Entry::CommandInput;
+  }
+  s.teleportUses += 1;
+  if (s.teleportUses > s.teleportLimit) {
+    g.con.line("TELEPORTER CAPABILITY PERMANENTLY LOST.");
+    return Entry::CommandInput;
+  }
+  g.con.newLine();
+  g.con.line("TELEPORTER ACTIVATED.");
+
+  int row = 0, col = 0;
+  if (!findFirstStarbase(s, row, col)) {
+    // The use is spent all the same.
+    g.con.newLine();
+    baseContactLost(g);
+    return Entry::CommandInput;
+  }
+  s.quadRow = static_cast<float>(row);
+  s.quadCol = static_cast<float>(col);
+  if (random(s) <= hundredths(15)) {
+    g.con.line("DISINTEGRATOR/INTEGRATOR MALFUNCTION--");
+    g.con.line("STARSHIP MOLECULES REORIENTED AS OSWIN GRAVELLO.");
+    g.con.line("YOU ATE THAT ONE!");
+    return Entry::GameOver;
+  }
+  return Entry::EnterAtRandomSector;
+}
 
 }  // namespace engine
