@@ -111,6 +111,7 @@ TEST(DeathRay, DrawPicksTheOutcome) {
     EXPECT_EQ(rows[0], "");
     EXPECT_EQ(rows[1], c.firstLine) << c.draw;
     EXPECT_EQ(t.s().deathRayRoll, c.draw);
+    EXPECT_EQ(t.s().surrenderState, 0);  // the ray never counts as a surrender
   }
 }
 
