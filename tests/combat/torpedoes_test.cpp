@@ -153,6 +153,18 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
        {kTrueLaunch, kAnyDraw, kDamaged},
        {"", "** ZARGOTH EVASIVE ACTION---", "* ZARGOTH DAMAGED BUT NOT DESTROYED *"},
        80},
+      {"enemy damaged at exactly 0.15",
+       engine::kZargoth,
+       5,
+       {kTrueLaunch, kAnyDraw, {15, 15}},
+       {"", "** ZARGOTH EVASIVE ACTION---", "* ZARGOTH DAMAGED BUT NOT DESTROYED *"},
+       80},
+      {"enemy destroyed at 0.16",
+       engine::kZargoth,
+       5,
+       {kTrueLaunch, kAnyDraw, {16, 16}},
+       {"", "*** ZARGOTH DESTROYED ***"},
+       0},
       // Met on the third cell (two steps before it): it evades below 0.06.
       {"enemy evades",
        engine::kZargoth,
@@ -275,6 +287,18 @@ TEST(TorpedoHits, TheShipsOwnCellsAreFlownThrough) {
       << shown(t);
 }
 
+TEST(TorpedoHits, APseudoStarLeavesTheStarCountAtZero) {
+  TestGame t;
+  engine::GameState& s = t.s();
+  constructedState(s);
+  s.sector[4][5] = engine::kStar;  // a star the galaxy value does not count
+  s.quadStarbases = 1;
+  fireSingle(t, "1", seedForChances({kTrueLaunch}));
+  EXPECT_TRUE(contains(shown(t), "***STAR DESTROYED***"));
+  EXPECT_EQ(s.quadStars, 0);
+  EXPECT_EQ(s.galaxy[4][4], 10);
+}
+
 TEST(TorpedoHits, TheEnemiesAnswerASingleTorpedo) {
   TestGame t;
   engine::GameState& s = t.s();
@@ -338,6 +362,7 @@ TEST(TorpedoSpread, ThatClearsTheQuadrantFiresAllThreeAndDrawsNoReturnFire) {
   engine::GameState& s = t.s();
   constructedState(s);
   addEnemy(s, 3, 4);  // met on the first cell by torpedo 1, on course 2.95
+  s.energy = 0;       // no energy check follows a spread that cleared the quadrant
   s.rng.seed(seedForChances({kTrueLaunch, kAnyDraw, kDestroyed, kTrueLaunch, kTrueLaunch}));
   t.term.line("Y");
   t.term.line("3");
