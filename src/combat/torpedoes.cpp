@@ -72,7 +72,8 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
   for (;;) {
     t.row = t.row + s.stepRow;
     t.col = t.col + s.stepCol;
-    // Written so that anything but a position inside the map counts as gone.
+    // Written so that anything but a position inside the map counts as gone;
+    // a position inside always falls in a cell from 1 to 8.
     const bool inside = t.row >= 0.5f && t.row < 8.5f && t.col >= 0.5f && t.col < 8.5f;
     if (!inside) {
       g.con.newLine();
@@ -85,7 +86,7 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
     g.con.line(row, "-", col);
     t.cellRow = sub(row, 8);
     t.cellCol = sub(col, 8);
-    if (t.cellRow < 1 || t.cellCol < 1) continue;
+    if (t.cellRow < 1 || t.cellCol < 1) continue;  // never, but no row or column 0
     float& cell = s.sector[t.cellRow][t.cellCol];
     t.target = cell;
     if (cell == kZargoth || cell == kCommander) return evasiveAction(g, t);

@@ -287,6 +287,23 @@ TEST(TorpedoHits, TheShipsOwnCellsAreFlownThrough) {
       << shown(t);
 }
 
+TEST(TorpedoHits, TheStarbaseTheShipIsDockedAtNoLongerShieldsIt) {
+  TestGame t;
+  engine::GameState& s = t.s();
+  constructedState(s);
+  s.sector[4][5] = engine::kStarbase;
+  s.quadStarbases = 1;
+  s.condition = "DOCKED";
+  addEnemy(s, 8, 8);
+  EXPECT_EQ(fireSingle(t, "1", seedForChances({kTrueLaunch})), Entry::CommandPrompt);
+  const std::string screen = shown(t);
+  EXPECT_TRUE(contains(screen, "***STARBASE DESTROYED ... CONGRATULATIONS***\n\n "))
+      << screen;
+  EXPECT_FALSE(contains(screen, "STARBASE SHIELDS PROTECT")) << screen;
+  EXPECT_TRUE(contains(screen, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 8 - 8")) << screen;
+  EXPECT_EQ(s.condition, "RIDICULOUS");
+}
+
 TEST(TorpedoHits, APseudoStarLeavesTheStarCountAtZero) {
   TestGame t;
   engine::GameState& s = t.s();
