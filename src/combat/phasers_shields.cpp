@@ -1,10 +1,123 @@
-// Phasers and the energy shields.
+// Phasers and the energy shields. A phaser volley spends main energy once and
+// shares it over every live enemy of the quadrant, weakened by distance; the
+// shields take 200 from their reserve to go up and must be down to fire.
+// Every one of these commands provokes the enemies' return fire.
 #include "frame/game.h"
 
 namespace engine {
+namespace {
 
-Entry firePhasers(Game& g) { return notYetAvailable(g, "PHASERS"); }
-Entry raiseShields(Game& g) { return notYetAvailable(g, "SHIELDS"); }
-Entry lowerShields(Game& g) { return notYetAvailable(g, "SHIELDS"); }
+// The bookkeeping when enemy record i falls under phaser fire. The record
+// keeps its place and its energy of 0 or less, so it neither fires nor is
+// fired upon again.
+void enemyDestroyed(Game& g, int i) {
+  GameState& s = g.s;
+  const float row = s.zargoth[i][1];
+  const float col = s.zargoth[i][2];
+  g.con.line("*** ZARGOTH AT SECTOR", row, "-", col, "DESTROYED.");
+  float& cell = s.sector[sub(row, 8)][sub(col, 8)];
+  if (cell == kCommander) {
+    s.eventQuadRow = s.quadRow;
+    s.eventQuadCol = s.quadCol;
+    removeCommander(s);
+  }
+  s.quadZargoths = s.quadZargoths - 1.0f;
+  s.zargothsLeft = s.zargothsLeft - 1.0f;
+  cell = kEmpty;
+  rewriteGalaxyValue(s);
+}
+
+Entry weaponsNeedShieldsDown(Game& g) {
+  g.con.line("YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE.");
+  g.con.newLine();
+  return Entry::CommandInput;
+}
+
+}  // namespace
+
+Entry firePhasers(Game& g) {
+  GameState& s = g.s;
+  if (s.damage[4] < 0) {
+    g.con.line(" PHASER CONTROL IS DISABLED");
+    g.con.newLine();
+    return Entry::CommandPrompt;
+  }
+  if (s.shieldsUp != 0) return weaponsNeedShieldsDown(g);
+
+  // Asked again until the ship can pay for the volley; 0 or less cancels.
+  float units = 0;
+  for (;;) {
+    g.con.line("PHASERS LOCKED ON TARGET.  ENERGY AVAILABLE = ", s.energy);
+    g.con.printText("NUMBER OF UNITS TO FIRE:", console::End::None);
+    units = g.con.readNumber();
+    if (!(units > 0)) return Entry::CommandPrompt;
+    if (!(s.energy - units < 0)) break;
+  }
+  s.energy = s.energy - units;
+
+  if (s.quadZargoths > 0) {
+    // Every enemy's share is divided by the enemies present when the volley
+    // starts, even after some of them have died in it.
+    const float targetCount = s.quadZargoths;
+    for (int i = 1; i <= kEnemySlots; ++i) {
+      if (!(s.zargoth[i][3] > 0)) continue;
+      s.fnIndex = static_cast<float>(i);
+      const float hit = (random(s) + 3.0f) / distance(s) * units;
+      const float share = hit / targetCount;
+      s.zargoth[i][3] = s.zargoth[i][3] - share;
+      g.con.line(share, "UNIT HIT ON ZARGOTH AT SECTOR", s.zargoth[i][1], "-", s.zargoth[i][2]);
+      g.con.line("(", s.zargoth[i][3], "LEFT)");
+      if (s.zargoth[i][3] <= 0) {
+        enemyDestroyed(g, i);
+        if (s.zargothsLeft <= 0) return Entry::Victory;
+      }
+    }
+    // A quadrant swept clean has nobody left to fire back.
+    if (!(s.quadZargoths > 0)) return Entry::CommandPrompt;
+    enemyAttack(g);
+  }
+  return s.energy > 0 ? Entry::CommandPrompt : Entry::ShipDestroyedFull;
+}
+
+Entry raiseShields(Game& g) {
+  GameState& s = g.s;
+  if (s.damage[7] < 0) {
+    g.con.line("ENERGY SHIELDS DISABLED.");
+    return Entry::CommandInput;
+  }
+  if (s.shieldsUp != 0) {
+    g.con.line("ENERGY SHIELDS ALREADY ACTIVATED.");
+    g.con.newLine();
+    return Entry::CommandInput;
+  }
+  if (s.shieldEnergy < 200) {
+    g.con.line("SHIELD ENERGY DRAINED.");
+    g.con.newLine();
+    return Entry::CommandInput;
+  }
+  g.con.newLine();
+  g.con.line("ENERGY SHIELDS ACTIVATED.");
+  g.con.newLine();
+  s.shieldsUp = 200;
+  s.shieldState = "UP";
+  s.shieldEnergy = s.shieldEnergy - 200.0f;
+  if (s.energy <= 0) return Entry::ShipDestroyedFull;
+  // The attack now meets raised shields; a knock-out in it may still reach
+  // the hull, but the next command is read at once.
+  enemyAttack(g);
+  return Entry::CommandInput;
+}
+
+Entry lowerShields(Game& g) {
+  GameState& s = g.s;
+  g.con.newLine();
+  g.con.line("ENERGY SHIELDS DEACTIVATED.");
+  g.con.newLine();
+  // The 200 spent on raising them is not given back.
+  s.shieldsUp = 0;
+  s.shieldState = "DOWN";
+  enemyAttack(g);
+  return Entry::CommandPrompt;
+}
 
 }  // namespace engine
