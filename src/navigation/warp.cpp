@@ -1,10 +1,156 @@
-// Warp movement: the course and warp prompts, the engines and the move across the sector map.
+// Warp movement: command 0's course and warp prompts, the engines' stage of
+// the travel sequence (shield cost, time roll, warp 12), and the move itself:
+// the steps across the sector map, blocked moves, ramming, and the crossing
+// into another quadrant with the galaxy's edge.
 #include "frame/game.h"
 
 namespace engine {
+namespace {
 
-Entry warpMove(Game& g) { return notYetAvailable(g, "WARP DRIVE"); }
-Entry engageEngines(Game& g) { return standIn(g, "ENGINES"); }
-Entry moveShip(Game& g) { return standIn(g, "MOVE"); }
+// The ship has tried to leave the galaxy. The first two times bring a
+// warning; the third is fatal. Returns false when the game ends.
+bool galaxyEdge(Game& g) {
+  GameState& s = g.s;
+  if (s.edgeCount <= 2) {
+    g.con.newLine();
+    g.con.line("STARSHIP ENCOUNTERS END OF GALAXY.");
+    g.con.newLine();
+    g.con.line("FOOLISH MORTAL, YOU HAVE ATTEMPTED TO VENTURE OUT OF");
+    g.con.line("THE GALAXY INTO SUB-SPACE.  ON THE THIRD TIME YOU TRY");
+    g.con.line("THIS, THE LIVING GOD, VOSH, WILL DESTROY YOU.");
+    s.edgeCount = s.edgeCount + 1;
+    return true;
+  }
+  g.con.newLine();
+  g.con.line("YOU HAVE DARED ENTER SUB-SPACE A THIRD TIME.");
+  g.con.line("FOR THIS, ************ YOU DIE ****************");
+  return false;
+}
+
+// The ship has left the sector map. The new quadrant follows from the whole
+// warp distance measured from the centre of the starting cell, not from where
+// the steps crossed the border; a crossing past the galaxy's edge is clamped.
+Entry crossQuadrant(Game& g) {
+  GameState& s = g.s;
+  s.quadRow = intOf(s.warp * s.stepRow + s.startRow * 0.125f + s.quadRow - 0.0625f);
+  s.quadCol = intOf(s.warp * s.stepCol + s.startCol * 0.125f + s.quadCol - 0.0625f);
+  if (s.quadRow < 1) {
+    s.quadRow = 1;
+    s.edgeHit = 1;
+  }
+  if (s.quadRow > 8) {
+    s.quadRow = 8;
+    s.edgeHit = 1;
+  }
+  if (s.quadCol < 1) {
+    s.quadCol = 1;
+    s.edgeHit = 1;
+  }
+  if (s.quadCol > 8) {
+    s.quadCol = 8;
+    s.edgeHit = 1;
+  }
+  if (s.edgeHit == 1 && !galaxyEdge(g)) return Entry::EntropyDeath;
+  g.con.newLine();
+  if (s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] > 999) {
+    g.con.line("*** HEY STUPID.  YOU WERE WARNED NOT TO STOP IN A");
+    g.con.line("QUADRANT WHERE A SUPERNOVA HAD OCCURRED.");
+    g.con.line("FOR THIS, ************ YOU DIE ****************");
+    return Entry::EntropyDeath;
+  }
+  s.edgeHit = 0;
+  return Entry::EnterAtRandomSector;
+}
+
+// The ship settles in the cell its position rounds to.
+Entry arrive(GameState& s) {
+  s.sectorRow = intOf(s.sectorRow + 0.5f);
+  s.sectorCol = intOf(s.sectorCol + 0.5f);
+  s.sector[sub(s.sectorRow, 8)][sub(s.sectorCol, 8)] = s.shipGlyphCode;
+  return Entry::CommandPrompt;
+}
+
+}  // namespace
+
+Entry warpMove(Game& g) {
+  GameState& s = g.s;
+  s.condition = "MOVING";
+  for (;;) {
+    g.con.printText("COURSE (1-8.9999):", console::End::None);
+    s.course = g.con.readNumber();
+    if (s.course == 0) return Entry::CommandPrompt;
+    if (s.course < 1) return Entry::CommandInput;
+    if (s.course >= 9) continue;
+    g.con.printText("WARP FACTOR (0-12):", console::End::None);
+    s.warp = g.con.readNumber();
+    if (s.warp < 0 || s.warp > 12) return Entry::CommandInput;
+    if (s.warp > 0.25f && s.damage[1] < 0) {
+      g.con.line("WARP ENGINES ARE DAMAGED, MAXIMUM SPEED = WARP .25");
+      continue;
+    }
+    return Entry::SupernovaCheck;
+  }
+}
+
+Entry engageEngines(Game& g) {
+  GameState& s = g.s;
+  // Raised shields cost 50 units per warp factor and 50 more.
+  s.energy = s.energy - s.warp * s.shieldsUp * 0.25f - s.shieldsUp * 0.25f;
+  if (s.energy <= 0) return Entry::ShipDestroyedFull;
+  if (s.warp >= 0.2f) s.timeRoll = random(s);
+  if (s.warp == 12) return Entry::Warp12;
+  return Entry::TravelEvents;
+}
+
+Entry moveShip(Game& g) {
+  GameState& s = g.s;
+  const float steps = intOf(s.warp * 8.0f);
+  s.stardate = s.stardate + intOf(s.warp * 2.5f + 0.5f) / 10.0f;
+  // The steps' energy is charged now; the next test of the energy notices
+  // an empty store.
+  s.energy = s.energy - 2.0f * steps;
+  s.sector[sub(s.sectorRow, 8)][sub(s.sectorCol, 8)] = kEmpty;
+  s.startRow = s.sectorRow;
+  s.startCol = s.sectorCol;
+  if (s.stardate > s.startStardate + s.missionYears) return Entry::ShipDestroyedFull;
+  courseVector(s);
+
+  // Each step is one sector long. Every step leaves the map or enters a cell
+  // it tests, so the loop ends well before the steps run out on a long move.
+  for (float k = 1; k <= steps; k = k + 1) {
+    const float fromRow = s.sectorRow;
+    const float fromCol = s.sectorCol;
+    s.sectorRow = s.sectorRow + s.stepRow;
+    s.sectorCol = s.sectorCol + s.stepCol;
+    s.nextRow = intOf(s.sectorRow + 0.5f);
+    s.nextCol = intOf(s.sectorCol + 0.5f);
+    if (s.sectorRow < 0.5f || s.sectorCol < 0.5f || s.sectorRow >= 8.5f || s.sectorCol >= 8.5f)
+      return crossQuadrant(g);
+    const float cell = s.sector[sub(s.nextRow, 8)][sub(s.nextCol, 8)];
+    if (cell == kEmpty) continue;
+
+    s.blocker = cell;
+    if (s.blocker == kCommander) {
+      // The commander leaves the list before the ramming is resolved.
+      s.eventQuadRow = s.quadRow;
+      s.eventQuadCol = s.quadCol;
+      removeCommander(s);
+      return Entry::RammingCollision;
+    }
+    if (s.blocker == kZargoth) return Entry::RammingCollision;
+
+    g.con.newLine();
+    shipIdentity(s);
+    g.con.line(s.shipName, "BLOCKED BY OBJECT AT SECTOR", s.nextRow, "-", s.nextCol);
+    // The ship stops in the cell it held before this step. Taking the step
+    // back by subtraction can round into a cell the path never entered (an
+    // enemy, a star, or off the map), so the position before the step is
+    // restored instead. The move's time and energy stay spent.
+    s.sectorRow = fromRow;
+    s.sectorCol = fromCol;
+    return arrive(s);
+  }
+  return arrive(s);
+}
 
 }  // namespace engine

@@ -1,0 +1,50 @@
+// The compass of the command menu turned into a step per row and column:
+// the eight whole courses, a few fractions, and the exact binary32 angle that
+// decides which quadrant a long move reaches.
+#include <gtest/gtest.h>
+
+#include "frame/game.h"
+
+namespace {
+
+struct CourseCase {
+  float course;
+  float stepRow, stepCol;
+};
+
+TEST(CourseVector, WholeCoursesAndFractionsPointAroundTheCompass) {
+  const float d = 0.70710678f;
+  const CourseCase cases[] = {
+      {1, 0, 1},          {2, -d, d},          {3, -1, 0},          {4, -d, -d},
+      {5, 0, -1},         {6, d, -d},          {7, 1, 0},           {8, d, d},
+      {1.5f, -0.3826834f, 0.9238795f},  {4.5f, -0.3826834f, -0.9238795f},
+      {6.5f, 0.9238795f, -0.3826834f}, {8.9999f, 0.0000785f, 1.0f},
+  };
+  for (const CourseCase& c : cases) {
+    engine::GameState s;
+    s.course = c.course;
+    engine::courseVector(s);
+    EXPECT_NEAR(s.stepRow, c.stepRow, 2e-6) << "course " << c.course;
+    EXPECT_NEAR(s.stepCol, c.stepCol, 2e-6) << "course " << c.course;
+  }
+}
+
+TEST(CourseVector, CourseOneIsExactlyEast) {
+  engine::GameState s;
+  s.course = 1;
+  engine::courseVector(s);
+  EXPECT_EQ(s.stepRow, 0.0f);
+  EXPECT_EQ(s.stepCol, 1.0f);
+}
+
+TEST(CourseVector, AngleIsCourseTimesQuarterPiMinusQuarterPi) {
+  // For course 1.01, (course - 1) * 0.785398 rounds to a different binary32
+  // angle than course * 0.785398 - 0.785398; only the latter is the game's.
+  engine::GameState s;
+  s.course = 1.01f;
+  engine::courseVector(s);
+  EXPECT_EQ(s.stepRow, -0.00785390381f);
+  EXPECT_NE(s.stepRow, -0.0078538917f);
+}
+
+}  // namespace
