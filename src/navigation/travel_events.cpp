@@ -140,8 +140,10 @@ Entry travelEvents(Game& g) {
   if (s.chance > hundredths(20)) return Entry::MoveShip;
   s.pickRow = intOf(7.0f * random(s)) + 1.0f;
   drawChance(s);
-  if (s.chance <= hundredths(50)) spaceStorm(g);
-  else temporaryTruce(g);
+  if (s.chance <= hundredths(50))
+    spaceStorm(g);
+  else
+    temporaryTruce(g);
   return Entry::MoveShip;
 }
 

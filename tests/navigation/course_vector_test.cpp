@@ -15,10 +15,18 @@ struct CourseCase {
 TEST(CourseVector, WholeCoursesAndFractionsPointAroundTheCompass) {
   const float d = 0.70710678f;
   const CourseCase cases[] = {
-      {1, 0, 1},          {2, -d, d},          {3, -1, 0},          {4, -d, -d},
-      {5, 0, -1},         {6, d, -d},          {7, 1, 0},           {8, d, d},
-      {1.5f, -0.3826834f, 0.9238795f},  {4.5f, -0.3826834f, -0.9238795f},
-      {6.5f, 0.9238795f, -0.3826834f}, {8.9999f, 0.0000785f, 1.0f},
+      {1, 0, 1},
+      {2, -d, d},
+      {3, -1, 0},
+      {4, -d, -d},
+      {5, 0, -1},
+      {6, d, -d},
+      {7, 1, 0},
+      {8, d, d},
+      {1.5f, -0.3826834f, 0.9238795f},
+      {4.5f, -0.3826834f, -0.9238795f},
+      {6.5f, 0.9238795f, -0.3826834f},
+      {8.9999f, 0.0000785f, 1.0f},
   };
   for (const CourseCase& c : cases) {
     engine::GameState s;

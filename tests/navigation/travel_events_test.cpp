@@ -48,7 +48,8 @@ std::uint64_t stateAfter(std::uint64_t seed, int n) {
   return r.state;
 }
 
-void expectScreen(const TestGame& t, const std::vector<std::string>& rows, const std::string& name) {
+void expectScreen(const TestGame& t, const std::vector<std::string>& rows,
+                  const std::string& name) {
   for (int r = 1; r <= 24; ++r) {
     const std::string want = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
     EXPECT_EQ(t.row(r), want) << name << ", row " << r;
@@ -77,9 +78,8 @@ struct NovaGame {
 TEST(SupernovaCheck, DestroysAQuadrantAndEveryCommanderInIt) {
   // Supernova, then a tractor beam: the two commanders of the dead quadrant
   // are gone, so the beam comes from the third, elsewhere.
-  const std::uint64_t seed = seedWhere([](const Draws& d) {
-    return hundredthsOf(d[2]) >= 91 && hundredthsOf(d[3]) >= 91;
-  });
+  const std::uint64_t seed = seedWhere(
+      [](const Draws& d) { return hundredthsOf(d[2]) >= 91 && hundredthsOf(d[3]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
   s.galaxy[n.novaRow][n.novaCol] = 312;
@@ -111,9 +111,8 @@ TEST(SupernovaCheck, DestroysAQuadrantAndEveryCommanderInIt) {
 
 TEST(SupernovaCheck, ChanceMustReachNinetyOneHundredths) {
   for (int k : {90, 91, 100}) {
-    const std::uint64_t seed = seedWhere([k](const Draws& d) {
-      return hundredthsOf(d[2]) == k && hundredthsOf(d[3]) < 91;
-    });
+    const std::uint64_t seed = seedWhere(
+        [k](const Draws& d) { return hundredthsOf(d[2]) == k && hundredthsOf(d[3]) < 91; });
     NovaGame n(seed);
     n.t.s().galaxy[n.novaRow][n.novaCol] = 5;
     EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EngageEngines) << k;
@@ -153,9 +152,8 @@ TEST(SupernovaCheck, TakingTheLastEnemiesWinsAtOnce) {
 }
 
 TEST(SupernovaCheck, TractorBeamPullsTheShipToTheFirstCommanderLeft) {
-  const std::uint64_t seed = seedWhere([](const Draws& d) {
-    return hundredthsOf(d[2]) < 91 && hundredthsOf(d[3]) >= 91;
-  });
+  const std::uint64_t seed =
+      seedWhere([](const Draws& d) { return hundredthsOf(d[2]) < 91 && hundredthsOf(d[3]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
   s.commanderQuad[1][1] = 0, s.commanderQuad[1][2] = 5;  // removed
@@ -182,9 +180,8 @@ TEST(SupernovaCheck, TractorBeamPullsTheShipToTheFirstCommanderLeft) {
 
 TEST(SupernovaCheck, DestroyedQuadrantDrawsNoChanceForTheSupernova) {
   // The third draw is the tractor beam's when the drawn quadrant is dead.
-  const std::uint64_t seed = seedWhere([](const Draws& d) {
-    return hundredthsOf(d[2]) >= 91 && hundredthsOf(d[3]) < 91;
-  });
+  const std::uint64_t seed =
+      seedWhere([](const Draws& d) { return hundredthsOf(d[2]) >= 91 && hundredthsOf(d[3]) < 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
   s.galaxy[n.novaRow][n.novaCol] = 1000;
@@ -197,9 +194,8 @@ TEST(SupernovaCheck, DestroyedQuadrantDrawsNoChanceForTheSupernova) {
 }
 
 TEST(SupernovaCheck, TractorBeamWithNoCommanderLeftDoesNothing) {
-  const std::uint64_t seed = seedWhere([](const Draws& d) {
-    return hundredthsOf(d[2]) < 91 && hundredthsOf(d[3]) >= 91;
-  });
+  const std::uint64_t seed =
+      seedWhere([](const Draws& d) { return hundredthsOf(d[2]) < 91 && hundredthsOf(d[3]) >= 91; });
   NovaGame n(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EngageEngines);
   EXPECT_EQ(n.t.s().rng.state, stateAfter(seed, 4));
@@ -235,8 +231,8 @@ TEST(TravelEvents, DevicesRepairInFlightByHalfTheWarpFactor) {
   struct RepairCase {
     float warp, before, after;
   };
-  const RepairCase cases[] = {{2, -1.5f, -0.5f}, {2, -0.5f, 0}, {2, -1, 0},     {2, 0, 0},
-                              {0.5f, -1, -0.75f}, {0, -1, -1},  {12, -7, -1}};
+  const RepairCase cases[] = {{2, -1.5f, -0.5f},  {2, -0.5f, 0}, {2, -1, 0},  {2, 0, 0},
+                              {0.5f, -1, -0.75f}, {0, -1, -1},   {12, -7, -1}};
   const std::uint64_t seed = seedWhere([](const Draws& d) { return hundredthsOf(d[0]) > 20; });
   for (const RepairCase& c : cases) {
     TestGame t;
@@ -246,7 +242,8 @@ TEST(TravelEvents, DevicesRepairInFlightByHalfTheWarpFactor) {
     s.warp = c.warp;
     for (int dev = 1; dev <= 7; ++dev) s.damage[dev] = c.before;
     EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip);
-    for (int dev = 1; dev <= 7; ++dev) EXPECT_EQ(s.damage[dev], c.after) << c.warp << " " << c.before;
+    for (int dev = 1; dev <= 7; ++dev)
+      EXPECT_EQ(s.damage[dev], c.after) << c.warp << " " << c.before;
     EXPECT_EQ(s.rng.state, stateAfter(seed, 1));
     expectScreen(t, {}, "repairs");
   }
@@ -256,9 +253,8 @@ TEST(TravelEvents, AnEventNeedsAChanceOfTwentyHundredthsOrLess) {
   // With nothing damaged a truce changes nothing: the event shows only in
   // its two further draws.
   for (int k : {20, 21}) {
-    const std::uint64_t seed = seedWhere([k](const Draws& d) {
-      return hundredthsOf(d[0]) == k && hundredthsOf(d[2]) > 50;
-    });
+    const std::uint64_t seed = seedWhere(
+        [k](const Draws& d) { return hundredthsOf(d[0]) == k && hundredthsOf(d[2]) > 50; });
     TestGame t;
     constructedState(t.s());
     t.s().rng.seed(seed);
@@ -278,7 +274,9 @@ TEST(TravelEvents, SpaceStormDamagesTheDrawnDevice) {
   const StormCase cases[] = {
       {4, -1, "GREEN", {"*** SPACE STORM, PHASER CNTRL DAMAGED ***"}},
       {1, 50, "MOVING", {"*** SPACE STORM, WARP ENGINES DAMAGED ***"}},
-      {7, -1, "GREEN",
+      {7,
+       -1,
+       "GREEN",
        {"*** SPACE STORM, ENERGY SHIELDS DAMAGED ***", "*** ENERGY SHIELDS ARE DOWN ***"}},
       {4, -1, "DOCKED", {}},  // the starbase shelters the ship
   };
@@ -319,8 +317,14 @@ TEST(TravelEvents, TruceMendsTheFirstDamagedDeviceFromTheDrawnOne) {
   const TruceCase cases[] = {
       {5, {2, 6}, 6}, {5, {2, 5}, 5}, {7, {2, 6}, 2}, {1, {7}, 7}, {3, {}, 0},
   };
-  const char* names[8] = {"",           "WARP ENGINES", "S. R. SENSORS", "L. R. SENSORS",
-                          "PHASER CNTRL", "PHOTON TUBES", "DAMAGE CNTRL",  "ENERGY SHIELDS"};
+  const char* names[8] = {"",
+                          "WARP ENGINES",
+                          "S. R. SENSORS",
+                          "L. R. SENSORS",
+                          "PHASER CNTRL",
+                          "PHOTON TUBES",
+                          "DAMAGE CNTRL",
+                          "ENERGY SHIELDS"};
   for (const TruceCase& c : cases) {
     const std::uint64_t seed = seedWhere([&c](const Draws& d) {
       return hundredthsOf(d[0]) <= 20 && deviceOf(d[1]) == c.drawn && hundredthsOf(d[2]) > 50;

@@ -17,7 +17,8 @@ using testing_support::constructedState;
 using testing_support::TestGame;
 
 // The screen from row 1 on must read `rows`, and nothing may follow them.
-void expectScreen(const TestGame& t, const std::vector<std::string>& rows, const std::string& name) {
+void expectScreen(const TestGame& t, const std::vector<std::string>& rows,
+                  const std::string& name) {
   for (int r = 1; r <= 24; ++r) {
     const std::string want = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
     EXPECT_EQ(t.row(r), want) << name << ", row " << r;
@@ -38,7 +39,8 @@ TEST(WarpMove, CourseAndWarpPromptsAcceptReaskOrRefuse) {
   const PromptCase cases[] = {
       {"course 0 returns through the prompt", {"0"}, Entry::CommandPrompt,
        {"COURSE (1-8.9999):? 0"}},
-      {"course below 1 returns to input", {"0.5"}, Entry::CommandInput, {"COURSE (1-8.9999):? 0.5"}},
+      {"course below 1 returns to input", {"0.5"}, Entry::CommandInput,
+       {"COURSE (1-8.9999):? 0.5"}},
       {"negative course", {"-3"}, Entry::CommandInput, {"COURSE (1-8.9999):? -3"}},
       {"huge negative course", {"-1E30"}, Entry::CommandInput, {"COURSE (1-8.9999):? -1E30"}},
       {"course 9 and 1E30 are asked again", {"9", "1E30", "8.9999", "1"}, Entry::SupernovaCheck,

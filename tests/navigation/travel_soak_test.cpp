@@ -1,0 +1,201 @@
+// A long random soak of the travel sequence: a hundred thousand moves with
+// random courses, warp factors, crowded quadrants, supernovae, tractor beams
+// and edge encounters. Whatever happens, the ship stays on the map, every
+// position and table entry stays in range, and the map holds one ship.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "support/test_game.h"
+
+namespace {
+
+using engine::Entry;
+using testing_support::constructedState;
+using testing_support::TestGame;
+
+bool isWholeCell(float x) { return x >= 1 && x <= 8 && x == std::floor(x); }
+
+// Enemies, starbases and stars on the sector map.
+int objectsOnMap(const engine::GameState& s) {
+  int n = 0;
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c)
+      if (s.sector[r][c] != engine::kEmpty && s.sector[r][c] != engine::kShip &&
+          s.sector[r][c] != engine::kReplacement)
+        ++n;
+  return n;
+}
+
+// A fresh galaxy around a random position: random quadrant values, some
+// quadrants already destroyed, commanders only in quadrants still alive.
+void randomGalaxy(TestGame& t, std::mt19937& pick, unsigned seed) {
+  std::uniform_int_distribution<int> cell(1, 8), pct(0, 99);
+  engine::GameState& s = t.s();
+  constructedState(s, cell(pick), cell(pick), cell(pick), cell(pick));
+  s.rng.seed(seed);
+  s.zargothsLeft = 0;
+  s.starbasesTotal = 0;
+  for (int r = 1; r <= 8; ++r) {
+    for (int c = 1; c <= 8; ++c) {
+      const int enemies = pct(pick) < 40 ? pct(pick) % 4 : 0;
+      const int bases = pct(pick) < 10 ? 1 : 0;
+      s.galaxy[r][c] = static_cast<float>(enemies * 100 + bases * 10 + pct(pick) % 9);
+      if (pct(pick) < 5 && (r != s.quadRow || c != s.quadCol))
+        s.galaxy[r][c] = 1000;
+      else
+        s.zargothsLeft += static_cast<float>(enemies), s.starbasesTotal += bases;
+    }
+  }
+  for (int i = 1; i <= 4; ++i) {
+    const int r = cell(pick), c = cell(pick);
+    if (pct(pick) < 70 && s.galaxy[r][c] <= 999)
+      s.commanderQuad[i][1] = r, s.commanderQuad[i][2] = c;
+  }
+  s.missionYears = pct(pick) < 10 ? 2.0f : 30.0f;
+  s.edgeCount = static_cast<float>(1 + pct(pick) % 3);
+  s.replacementShip = pct(pick) < 20 ? 1.0f : 0.0f;
+  engine::shipIdentity(s);
+  for (int d = 1; d <= 7; ++d)
+    s.damage[d] = pct(pick) < 20 ? -static_cast<float>(pct(pick)) / 10 : 0;
+}
+
+float randomCourse(std::mt19937& pick) {
+  std::uniform_int_distribution<int> kind(0, 3), whole(1, 8);
+  std::uniform_real_distribution<float> any(1.0f, 9.0f);
+  switch (kind(pick)) {
+    case 0:
+      return static_cast<float>(whole(pick));
+    case 1:
+      return 8.9999f;
+    default: {
+      const float c = any(pick);
+      return c < 9.0f ? c : 8.9999f;
+    }
+  }
+}
+
+float randomWarp(std::mt19937& pick) {
+  static const float kWarps[] = {0, 0.1f, 0.2f, 0.25f, 0.5f, 1, 1.5f, 2, 3, 5, 8, 12};
+  std::uniform_int_distribution<int> kind(0, 15);
+  std::uniform_real_distribution<float> any(0.0f, 12.0f);
+  const int k = kind(pick);
+  return k < 12 ? kWarps[k] : any(pick);
+}
+
+// Every table entry a move can touch, checked after every stage.
+void expectInRange(const engine::GameState& s, Entry next, long move) {
+  ASSERT_TRUE(isWholeCell(s.quadRow) && isWholeCell(s.quadCol))
+      << "move " << move << ": quadrant " << s.quadRow << "-" << s.quadCol;
+  ASSERT_LE(s.edgeCount, 3) << "move " << move;
+  for (int i = 1; i <= 4; ++i) {
+    const float r = s.commanderQuad[i][1], c = s.commanderQuad[i][2];
+    if (r < 0.5f) continue;
+    ASSERT_TRUE(isWholeCell(r) && isWholeCell(c)) << "move " << move;
+    // No commander survives in a quadrant a supernova destroyed.
+    ASSERT_LE(s.galaxy[static_cast<int>(r)][static_cast<int>(c)], 999) << "move " << move;
+  }
+  for (int d = 1; d <= 7; ++d) ASSERT_LE(s.damage[d], 0) << "move " << move;
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c)
+      ASSERT_TRUE(s.sector[r][c] >= 0 && s.sector[r][c] <= 6 &&
+                  s.sector[r][c] == std::floor(s.sector[r][c]))
+          << "move " << move;
+  if (next == Entry::RammingCollision) {
+    ASSERT_TRUE(isWholeCell(s.nextRow) && isWholeCell(s.nextCol)) << "move " << move;
+    ASSERT_TRUE(s.sectorRow >= 0.5f && s.sectorRow < 8.5f && s.sectorCol >= 0.5f &&
+                s.sectorCol < 8.5f)
+        << "move " << move;
+    ASSERT_TRUE(
+        s.sector[static_cast<int>(s.nextRow)][static_cast<int>(s.nextCol)] == engine::kZargoth ||
+        s.sector[static_cast<int>(s.nextRow)][static_cast<int>(s.nextCol)] == engine::kCommander)
+        << "move " << move;
+  }
+  // A crossing leaves the position off the map until the arrival draws a
+  // new cell; everywhere else the ship stands in a whole cell.
+  if (next == Entry::CommandPrompt || next == Entry::EnterQuadrant || next == Entry::MoveShip ||
+      next == Entry::TravelEvents || next == Entry::EngageEngines) {
+    ASSERT_TRUE(isWholeCell(s.sectorRow) && isWholeCell(s.sectorCol))
+        << "move " << move << ": sector " << s.sectorRow << "-" << s.sectorCol;
+  }
+  if (next == Entry::CommandPrompt) {
+    int ships = 0;
+    for (int r = 1; r <= 8; ++r)
+      for (int c = 1; c <= 8; ++c)
+        if (s.sector[r][c] == engine::kShip || s.sector[r][c] == engine::kReplacement) ++ships;
+    ASSERT_EQ(ships, 1) << "move " << move;
+    ASSERT_EQ(s.sector[static_cast<int>(s.sectorRow)][static_cast<int>(s.sectorCol)],
+              s.shipGlyphCode)
+        << "move " << move;
+  }
+}
+
+TEST(TravelSoak, HundredThousandMovesStayOnTheMapAndInTheTables) {
+  TestGame t;
+  engine::GameState& s = t.s();
+  std::mt19937 pick(20261222);
+  std::uniform_int_distribution<int> pct(0, 99);
+  long moves = 0, games = 0, arrivals = 0, blocked = 0, crossings = 0, rams = 0, tractors = 0,
+       endings = 0;
+  bool fresh = true;
+  while (moves < 100000) {
+    if (fresh) {
+      randomGalaxy(t, pick, static_cast<unsigned>(++games));
+      fresh = false;
+      // Build the quadrant the way every arrival does.
+      Entry e = Entry::EnterQuadrant;
+      while (e == Entry::EnterQuadrant) e = t.step(e);
+      if (e != Entry::CommandPrompt) {
+        fresh = true;
+        continue;
+      }
+    }
+    // Keep clear of the surrender offer, which would wait for a keyboard.
+    s.energy = 5000;
+    s.captureState = 0;
+    s.shieldsUp = pct(pick) < 30 ? 200.0f : 0.0f;
+    s.condition = pct(pick) < 10 ? "DOCKED" : "MOVING";
+    s.course = randomCourse(pick);
+    s.warp = randomWarp(pick);
+    s.blocker = 0;
+    ++moves;
+    const int objects = objectsOnMap(s);
+    Entry e = Entry::SupernovaCheck;
+    for (int stage = 0; stage < 16; ++stage) {
+      const Entry from = e;
+      e = t.step(e);
+      // A move that ends inside its quadrant leaves every object in place.
+      if (from == Entry::MoveShip && e == Entry::CommandPrompt) {
+        ASSERT_EQ(objectsOnMap(s), objects) << "move " << moves;
+      }
+      expectInRange(s, e, moves);
+      if (HasFatalFailure()) return;
+      if (e == Entry::Warp12) e = Entry::TravelEvents;  // as when the portal is missed
+      if (from == Entry::SupernovaCheck && e == Entry::EnterQuadrant) ++tractors;
+      if (from == Entry::MoveShip && e == Entry::EnterAtRandomSector) ++crossings;
+      if (e != Entry::SupernovaCheck && e != Entry::EngageEngines && e != Entry::TravelEvents &&
+          e != Entry::MoveShip && e != Entry::EnterAtRandomSector && e != Entry::EnterQuadrant)
+        break;
+    }
+    if (e == Entry::CommandPrompt) {
+      ++arrivals;
+      if (s.blocker != 0) ++blocked;
+    } else if (e == Entry::RammingCollision) {
+      ++rams;
+      fresh = true;
+    } else {
+      ++endings;
+      fresh = true;
+    }
+  }
+  // The soak reached every way a move can end.
+  EXPECT_GT(arrivals, 1000);
+  EXPECT_GT(blocked, 100);
+  EXPECT_GT(crossings, 1000);
+  EXPECT_GT(rams, 100);
+  EXPECT_GT(tractors, 100);
+  EXPECT_GT(endings, 100);
+}
+
+}  // namespace
