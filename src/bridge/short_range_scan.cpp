@@ -1,9 +1,89 @@
-// The short-range scan: condition, docking, the sector grid and its status panel.
+// The short-range scan: the ship's condition and its colour, docking at a
+// starbase next to the ship, the enemies' fire on the first scan after
+// arrival, and the sector grid with its eight-line status panel.
 #include "frame/game.h"
 
 namespace engine {
+namespace {
 
-Entry shortRangeScan(Game& g) { return notYetAvailable(g, "SHORT RANGE SCAN"); }
-Entry showSectorGrid(Game& g) { return notYetAvailable(g, "SECTOR GRID"); }
+void setCondition(Game& g, const char* condition, int color) {
+  g.con.setColor(color, 0);
+  g.s.condition = condition;
+  g.s.conditionColor = static_cast<float>(color);
+}
+
+// True when a starbase stands in one of the cells around the ship (the box
+// shrinks at the quadrant's edges; the ship's own cell is part of it).
+bool starbaseAlongside(const GameState& s) {
+  const float top = s.sectorRow - 1.0f < 1.0f ? 1.0f : s.sectorRow - 1.0f;
+  const float bottom = s.sectorRow + 1.0f > 8.0f ? 8.0f : s.sectorRow + 1.0f;
+  const float left = s.sectorCol - 1.0f < 1.0f ? 1.0f : s.sectorCol - 1.0f;
+  const float right = s.sectorCol + 1.0f > 8.0f ? 8.0f : s.sectorCol + 1.0f;
+  for (float i = top; i <= bottom; i += 1.0f)
+    for (float j = left; j <= right; j += 1.0f)
+      if (s.sector[sub(i, 8)][sub(j, 8)] == kStarbase) return true;
+  return false;
+}
+
+// The panel text beside grid row i; row 3 also charts the quadrant.
+void statusLine(Game& g, int i) {
+  GameState& s = g.s;
+  switch (i) {
+    case 1: g.con.line("STARDATE      ", s.stardate); break;
+    case 2: g.con.line("CONDITION     ", s.condition); break;
+    case 3:
+      g.con.line("QUADRANT          ", s.quadRow, "-", s.quadCol);
+      s.knownGalaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] =
+          s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)];
+      break;
+    case 4: g.con.line("SECTOR            ", s.sectorRow, "-", s.sectorCol); break;
+    case 5: g.con.line("ENERGY            ", s.energy); break;
+    case 6: g.con.line("PHOTON TORPEDOES ", s.torpedoes); break;
+    case 7: g.con.line("ZARGOTHS LEFT    ", s.zargothsLeft); break;
+    default: g.con.line("ENERGY SHEILDS   ", s.shieldState, ",", s.shieldEnergy); break;
+  }
+}
+
+}  // namespace
+
+Entry shortRangeScan(Game& g) {
+  GameState& s = g.s;
+  s.srsCount = s.srsCount + 1.0f;
+  if (starbaseAlongside(s)) {
+    setCondition(g, "DOCKED", 9);
+    resupply(s);
+  } else if (s.quadZargoths > 0) {
+    setCondition(g, "RED", 12);
+  } else if (s.fullEnergy * 0.1f <= s.energy) {
+    setCondition(g, "GREEN", 10);
+  } else {
+    setCondition(g, "YELLOW", 14);
+  }
+  // Only the scan that follows the first arrival of a game lets the enemies
+  // fire; the condition is not worked out again after their fire.
+  if (s.command < 0) enemyAttack(g);
+  if (s.energy <= 0) return Entry::ShipDestroyedFull;
+  if (s.damage[2] < 0) {
+    g.con.printText("SHORT RANGE SENSORS ARE OUT");
+    g.con.newLine();
+    return Entry::CommandPrompt;
+  }
+  return Entry::ShowSectorGrid;
+}
+
+Entry showSectorGrid(Game& g) {
+  GameState& s = g.s;
+  g.con.printText("----------------------");
+  for (int i = 1; i <= 8; ++i) {
+    for (int j = 1; j <= 8; ++j) {
+      g.con.printText(s.glyph[sub(s.sector[i][j], 6)], console::End::None);
+      g.con.printText(" ", console::End::None);
+    }
+    g.con.printText("    ", console::End::None);
+    statusLine(g, i);
+  }
+  g.con.printText("--------------------------");
+  return Entry::CommandPrompt;
+}
 
 }  // namespace engine

@@ -1,15 +1,145 @@
-// Galaxy generation: the version choice, starting values, the 64 quadrants, the password and the commanders.
+// Galaxy generation: the version choice, the starting values, the 64
+// quadrants with their enemies, starbases and stars, the guaranteed starbase,
+// the player's password and the enemy commanders. Every draw is taken in a
+// fixed order, so one seed always builds the same galaxy.
 #include "frame/game.h"
 
 namespace engine {
+namespace {
 
-Entry generateGalaxy(Game& g) { return standIn(g, "GALAXY GENERATION"); }
+// Enemies in a new quadrant, looked up from a roll in [0, 64): the first
+// threshold the roll is below gives the count. The thresholds are binary32
+// values, compared as such.
+struct EnemyStep {
+  float below;
+  float enemies;
+};
+constexpr EnemyStep kShortVersionEnemies[] = {
+    {0.78f, 4}, {2.0f, 3}, {5.28f, 2}, {9.28f, 1}};
+constexpr EnemyStep kRegularVersionEnemies[] = {
+    {0.09999999f, 9}, {0.25f, 8}, {0.5f, 7}, {1.0f, 6},    {1.5f, 5},
+    {3.0f, 4},        {6.28f, 3}, {9.0f, 2}, {14.28f, 1}};
 
-}  // namespace engine
+template <std::size_t N>
+float enemiesFor(float roll, const EnemyStep (&table)[N]) {
+  for (const EnemyStep& step : table)
+    if (roll < step.below) return step.enemies;
+  return 0;
+}
 
-namespace engine {
+// Short (1) or regular (2); anything else asks again from the first line.
+float askVersion(Game& g) {
+  for (;;) {
+    g.con.printText("                          TO PLAY SHORT VERSION,    ENTER 1 ");
+    g.con.printText("                          TO PLAY REGULAR VERSION,  ENTER 2", console::End::None);
+    const float version = g.con.readNumber();
+    if (version == 1.0f || version == 2.0f) return version;
+    g.con.newLine();
+  }
+}
+
+void fillQuadrants(GameState& s) {
+  const bool shortVersion = s.gameVersion == 1.0f;
+  for (int row = 1; row <= 8; ++row) {
+    for (int col = 1; col <= 8; ++col) {
+      const float roll = 64.0f * random(s);
+      // The short mission's length is drawn afresh for every quadrant; the
+      // last draw stands.
+      if (shortVersion) s.missionYears = intOf(11.0f * random(s)) + 10.0f;
+      s.quadZargoths = shortVersion ? enemiesFor(roll, kShortVersionEnemies)
+                                    : enemiesFor(roll, kRegularVersionEnemies);
+      s.zargothsLeft = s.zargothsLeft + s.quadZargoths;
+      s.quadStarbases = 0;
+      if (!shortVersion && random(s) > 0.97f) s.quadStarbases = 1;
+      s.starbasesTotal = s.starbasesTotal + s.quadStarbases;
+      s.quadStars = intOf(8.0f * random(s)) + 1.0f;
+      s.galaxy[row][col] = s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
+    }
+  }
+}
+
+}  // namespace
+
 void clearKnownGalaxy(GameState& s) {
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) s.knownGalaxy[r][c] = 999;
 }
+
+Entry generateGalaxy(Game& g) {
+  GameState& s = g.s;
+  initGlyphs(s);
+  s.gameVersion = askVersion(g);
+
+  g.con.locate(17, 27);
+  g.con.setColor(26, 0);
+  g.con.printText("Building the Galaxy........");
+  g.con.setColor(9, 0);
+
+  s.fullEnergy = 5000;
+  s.energy = s.fullEnergy;
+  s.fullTorpedoes = 13;
+  s.torpedoes = 13;
+  s.zargothEnergy = 200;
+  initDeviceNames(s);
+
+  s.quadRow = randomCell(s);
+  s.quadCol = randomCell(s);
+  s.edgeCount = 1;
+  s.startStardate = (intOf(50.0f * random(s)) + 20.0f) * 100.0f;
+  s.stardate = s.startStardate;
+  s.missionYears = intOf(11.0f * random(s)) + 25.0f;
+  for (int d = 1; d <= 7; ++d) s.damage[d] = 0;
+  s.sectorRow = randomCell(s);
+  s.sectorCol = randomCell(s);
+  s.starbasesTotal = 0;
+  s.spreadCount = 0;
+  s.deathRayRoll = 0;
+  s.shieldsUp = 0;
+  s.zargothsLeft = 0;
+  s.shieldState = "DOWN";
+  s.shieldEnergy = 3000;
+
+  fillQuadrants(s);
+
+  s.zargothsStart = s.zargothsLeft;
+  // Every galaxy has a starbase: the short version always gets exactly this
+  // one, the regular version only when none of its own draws gave one.
+  if (s.starbasesTotal <= 0) {
+    s.pickRow = randomCell(s);
+    s.pickCol = randomCell(s);
+    s.galaxy[sub(s.pickRow, 8)][sub(s.pickCol, 8)] += 10.0f;
+    s.starbasesTotal = 1;
+  }
+
+  // The password question covers the building message. The password is the
+  // player's secret: it echoes as stars and is kept only for self-destruct.
+  s.srsCount = 1;
+  g.con.newLine();
+  g.con.locate(17, 1);
+  g.con.printText("                          PLEASE ENTER YOUR SECRET PASSWORD:", console::End::None);
+  s.password = g.con.readText("", true);
+  g.con.newLine();
+  s.replacementShip = 0;
+  s.captureState = 0;
+  s.noRescue = 0;
+  s.surrenderState = 0;
+
+  // One to four commanders, each one more enemy in its quadrant; two may
+  // share a quadrant.
+  const float commanderCount = intOf(4.0f * random(s)) + 1.0f;
+  for (int i = 1; i <= static_cast<int>(commanderCount); ++i) {
+    s.pickRow = randomCell(s);
+    s.pickCol = randomCell(s);
+    s.commanderQuad[i][1] = s.pickRow;
+    s.commanderQuad[i][2] = s.pickCol;
+    s.galaxy[sub(s.pickRow, 8)][sub(s.pickCol, 8)] += 100.0f;
+    s.zargothsLeft = s.zargothsLeft + 1.0f;
+    s.zargothsStart = s.zargothsLeft;
+  }
+
+  s.teleportUses = 0;
+  s.teleportLimit = intOf(5.0f * random(s));
+  return Entry::ShowOrders;
+}
+
 }  // namespace engine
