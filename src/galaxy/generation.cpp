@@ -2,6 +2,8 @@
 // quadrants with their enemies, starbases and stars, the guaranteed starbase,
 // the player's password and the enemy commanders. Every draw is taken in a
 // fixed order, so one seed always builds the same galaxy.
+#include "galaxy/generation.h"
+
 #include "frame/game.h"
 
 namespace engine {
@@ -46,8 +48,7 @@ void fillQuadrants(GameState& s) {
       // The short mission's length is drawn afresh for every quadrant; the
       // last draw stands.
       if (shortVersion) s.missionYears = intOf(11.0f * random(s)) + 10.0f;
-      s.quadZargoths = shortVersion ? enemiesFor(roll, kShortVersionEnemies)
-                                    : enemiesFor(roll, kRegularVersionEnemies);
+      s.quadZargoths = enemiesForRoll(roll, s.gameVersion);
       s.zargothsLeft = s.zargothsLeft + s.quadZargoths;
       s.quadStarbases = 0;
       if (!shortVersion && random(s) > 0.97f) s.quadStarbases = 1;
@@ -59,6 +60,11 @@ void fillQuadrants(GameState& s) {
 }
 
 }  // namespace
+
+float enemiesForRoll(float roll, float gameVersion) {
+  return gameVersion == 1.0f ? enemiesFor(roll, kShortVersionEnemies)
+                             : enemiesFor(roll, kRegularVersionEnemies);
+}
 
 void clearKnownGalaxy(GameState& s) {
   for (int r = 1; r <= 8; ++r)

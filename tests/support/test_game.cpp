@@ -1,4 +1,4 @@
-// Test support implementation.
+// Test support: the scripted game, its transcript, and hand-built quadrants.
 #include "support/test_game.h"
 
 namespace testing_support {
@@ -17,6 +17,14 @@ class MemoryReader : public engine::DocumentReader {
   const std::vector<std::string>& lines_;
   std::size_t next_ = 0;
 };
+
+std::string rowText(const terminal::Screen& screen, int r) {
+  std::string out;
+  for (int c = 1; c <= terminal::kCols; ++c) out += static_cast<char>(screen.at(r, c).code);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<engine::DocumentReader> MemoryDocs::open() {
@@ -24,12 +32,35 @@ std::unique_ptr<engine::DocumentReader> MemoryDocs::open() {
   return std::make_unique<MemoryReader>(lines);
 }
 
+void RecordingTerminal::rowLeft(const terminal::Screen& screen, int row) {
+  rows_.push_back(Row{row, rowText(screen, row), screen.cells[row - 1]});
+}
+
+std::vector<std::string> RecordingTerminal::lines(const terminal::Screen& screen) const {
+  std::vector<std::string> out;
+  for (const Row& r : rows_) out.push_back(r.text);
+  out.push_back(rowText(screen, screen.cursorRow));
+  return out;
+}
+
 TestGame::TestGame() { game.seedOverride = 1; }
 
-std::string TestGame::row(int r) const {
+std::string TestGame::row(int r) const { return rowText(con.screen(), r); }
+
+std::string TestGame::colours(int r) const {
   std::string out;
-  for (int c = 1; c <= terminal::kCols; ++c) out += static_cast<char>(con.screen().at(r, c).code);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  int c = 1;
+  while (c <= terminal::kCols) {
+    const terminal::Cell& first = con.screen().at(r, c);
+    int n = 0;
+    while (c <= terminal::kCols && con.screen().at(r, c).fg == first.fg &&
+           con.screen().at(r, c).blink == first.blink) {
+      ++c;
+      ++n;
+    }
+    if (!out.empty()) out += ' ';
+    out += std::to_string(first.fg) + (first.blink ? "b" : "") + "x" + std::to_string(n);
+  }
   return out;
 }
 

@@ -1,6 +1,7 @@
 // Test support: a whole game on the scripted backend with a fixed clock and an
 // in-memory instructions document, plus ways to read the virtual screen back.
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,28 @@ class MemoryDocs : public engine::DocumentSource {
   std::unique_ptr<engine::DocumentReader> open() override;
 };
 
+// The scripted backend that also keeps a transcript: every screen row as the
+// cursor leaves it (line break, scroll, locate elsewhere, clear), the way the
+// plain backend writes it. Rows that scroll away stay readable here.
+class RecordingTerminal : public terminal::ScriptedTerminal {
+ public:
+  struct Row {
+    int row;
+    std::string text;                                  // trailing blanks trimmed
+    std::array<terminal::Cell, terminal::kCols> cells;
+  };
+  void rowLeft(const terminal::Screen& screen, int row) override;
+  const std::vector<Row>& transcript() const { return rows_; }
+  // The transcript's texts, plus the cursor's current row.
+  std::vector<std::string> lines(const terminal::Screen& screen) const;
+
+ private:
+  std::vector<Row> rows_;
+};
+
 struct TestGame {
   TestGame();
-  terminal::ScriptedTerminal term;
+  RecordingTerminal term;
   console::Console con{term};
   FixedClock clock;
   MemoryDocs docs;
@@ -41,6 +61,11 @@ struct TestGame {
   // Foreground colour of the cell at (r, c).
   int fg(int r, int c) const { return con.screen().at(r, c).fg; }
   bool blink(int r, int c) const { return con.screen().at(r, c).blink; }
+  // The colours of screen row r as runs, e.g. "9x20 12x60" (a "b" after the
+  // colour marks blinking cells): compact enough to pin whole screens.
+  std::string colours(int r) const;
+  // Every line written so far, as the plain backend's transcript would show it.
+  std::vector<std::string> transcript() const { return term.lines(con.screen()); }
 
   // Run entries from `first` until the game ends or the queued keys run out.
   void run(engine::Entry first = engine::Entry::StartUp) { engine::runGame(game, first); }

@@ -1,0 +1,456 @@
+// A new game from the version question to the first "COMMAND:": the whole
+// first screen for seeded games, the questions of generation with their bad
+// answers, and what every galaxy must satisfy whatever the seed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "galaxy/generation.h"
+#include "support/test_game.h"
+
+namespace {
+
+using engine::Entry;
+using testing_support::TestGame;
+
+// Whole first screens, text and colours, each checked line by line against
+// the rules of generation, the orders, quadrant entry, the scan and the
+// enemies' fire: a short game docked beside two enemies (the starbase's
+// shelter), a quiet regular game, a regular game whose commander fires on
+// arrival, and one whose first volley knocks out the short-range sensors.
+struct FirstScreen {
+  int seed;
+  int version;
+  const char* text;
+  const char* colours;
+};
+
+const FirstScreen kFirstScreens[] = {
+    {185, 1,
+     R"(               ZARGOTH INVASION FORCE OF  24  BATTLE CRUISERS.
+               YOU HAVE  13  SOLAR YEARS TO COMPLETE YOUR MISSION.
+               (I.E. UNTIL STARDATE  2613 ).
+
+               YOU WILL HAVE ONE SUPPORTING STARBASE.
+
+               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:
+
+                      QUADRANT 5 - 7  SECTOR 5 - 5 .
+
+               DO YOU NEED FURTHER INSTRUCTIONS ? N
+
+STARBASE SHIELDS PROTECT THE PATHFINDER
+----------------------
+. . . . . . . .     STARDATE       2600
+. . . . . . . .     CONDITION     DOCKED
+. . . . . . . .     QUADRANT           5 - 7
+. . . B . . Z .     SECTOR             5 - 5
+. . . . P . * .     ENERGY             5000
+. . . . . . . .     PHOTON TORPEDOES  13
+Z . . . . . . .     ZARGOTHS LEFT     24
+. . . * * . . .     ENERGY SHEILDS   DOWN, 3000
+--------------------------
+COMMAND:?
+)",
+     R"(9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80)"},
+    {1, 2,
+     R"(               ZARGOTH MENACE.  TO DO THIS, YOU MUST DESTROY THE
+               ZARGOTH INVASION FORCE OF  37  BATTLE CRUISERS.
+               YOU HAVE  30  SOLAR YEARS TO COMPLETE YOUR MISSION.
+               (I.E. UNTIL STARDATE  6030 ).
+
+               YOU WILL HAVE  4  SUPPORTING STARBASES.
+
+               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:
+
+                      QUADRANT 5 - 1  SECTOR 5 - 1 .
+
+               DO YOU NEED FURTHER INSTRUCTIONS ? N
+
+----------------------
+. . . . . . . .     STARDATE       6000
+. . . . . . . .     CONDITION     GREEN
+. . . . . . . .     QUADRANT           5 - 1
+. * . . . . . .     SECTOR             5 - 1
+P . . . . . . .     ENERGY             5000
+. . . . . . . .     PHOTON TORPEDOES  13
+. . . . . . . .     ZARGOTHS LEFT     37
+. . . . . . . .     ENERGY SHEILDS   DOWN, 3000
+--------------------------
+COMMAND:?
+)",
+     R"(9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+10x22 9x58
+10x80
+10x80
+10x80
+10x80
+10x80
+10x80
+10x80
+10x80
+10x80
+10x80
+9x80)"},
+    {2, 2,
+     R"(               YOU WILL HAVE ONE SUPPORTING STARBASE.
+
+               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:
+
+                      QUADRANT 4 - 4  SECTOR 4 - 8 .
+
+               DO YOU NEED FURTHER INSTRUCTIONS ? N
+
+
+ 207.9054 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 7 - 1
+*** CRITICAL HIT, PHOTON TUBES DAMAGED ***
+( 4792.095 LEFT)
+
+----------------------
+. . . . . . . *     STARDATE       2400
+. . . . . . . .     CONDITION     RED
+. . . . . . . .     QUADRANT           4 - 4
+. . . . . . . P     SECTOR             4 - 8
+. . . . . . . .     ENERGY             4792.095
+. . . . . . . .     PHOTON TORPEDOES  13
+C . . . . . . .     ZARGOTHS LEFT     37
+. . . . . . . .     ENERGY SHEILDS   DOWN, 3000
+--------------------------
+COMMAND:?
+)",
+     R"(9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+9x80)"},
+    {28, 2,
+     R"(               YOU HAVE  28  SOLAR YEARS TO COMPLETE YOUR MISSION.
+               (I.E. UNTIL STARDATE  4328 ).
+
+               YOU WILL HAVE ONE SUPPORTING STARBASE.
+
+               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:
+
+                      QUADRANT 4 - 2  SECTOR 3 - 6 .
+
+               DO YOU NEED FURTHER INSTRUCTIONS ? N
+
+
+ 294.2176 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 4 - 7
+*** CRITICAL HIT, PHASER CNTRL DAMAGED ***
+( 4705.782 LEFT)
+ 148.7365 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 6 - 6
+( 4557.046 LEFT)
+ 262.1001 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 5 - 7
+*** CRITICAL HIT, S. R. SENSORS DAMAGED ***
+( 4294.946 LEFT)
+
+SHORT RANGE SENSORS ARE OUT
+
+COMMAND:?
+)",
+     R"(9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+9x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+12x80
+9x80)"},
+};
+
+TEST(FirstScreen, MatchesTheSeededFixtures) {
+  for (const FirstScreen& f : kFirstScreens) {
+    SCOPED_TRACE("seed " + std::to_string(f.seed) + ", version " + std::to_string(f.version));
+    TestGame t;
+    t.game.seedOverride = static_cast<std::uint16_t>(f.seed);
+    testing_support::queueStartOfGame(t, f.version);
+    t.run();
+    EXPECT_EQ(t.screenText(), f.text);
+    std::string colours;
+    for (int r = 1; r <= 25; ++r) colours += (r > 1 ? "\n" : "") + t.colours(r);
+    EXPECT_EQ(colours, f.colours);
+  }
+}
+
+// Generation on its own, from a fresh console, with the given keys.
+Entry generate(TestGame& t, const std::string& keys) {
+  t.term.type(keys);
+  return t.step(Entry::GenerateGalaxy);
+}
+
+TEST(VersionQuestion, AsksAgainUntilOneOrTwo) {
+  TestGame t;
+  EXPECT_EQ(generate(t, "0\n3\nX\n1.5\n2\nPW\n"), Entry::ShowOrders);
+  EXPECT_EQ(t.s().gameVersion, 2.0f);
+  const std::string shortLine = "                          TO PLAY SHORT VERSION,    ENTER 1";
+  const std::string regularLine = "                          TO PLAY REGULAR VERSION,  ENTER 2? ";
+  const std::vector<std::string> expected = {
+      shortLine, regularLine + "0", "",
+      shortLine, regularLine + "3", "",
+      shortLine, regularLine + "X", "?Redo from start", "? 1.5", "",
+      shortLine, regularLine + "2"};
+  const std::vector<std::string> lines = t.transcript();
+  ASSERT_GE(lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+}
+
+TEST(BuildingMessage, BlinksGreenAtRow17ThenColourNineTakesOver) {
+  TestGame t;
+  generate(t, "1\nPW\n");
+  const testing_support::RecordingTerminal::Row* building = nullptr;
+  for (const auto& row : t.term.transcript())
+    if (row.text.find("Building") != std::string::npos) building = &row;
+  ASSERT_NE(building, nullptr);
+  EXPECT_EQ(building->row, 17);
+  EXPECT_EQ(building->text, std::string(26, ' ') + "Building the Galaxy........");
+  for (int c = 27; c <= 53; ++c) {
+    EXPECT_EQ(building->cells[c - 1].fg, 10) << "column " << c;
+    EXPECT_TRUE(building->cells[c - 1].blink) << "column " << c;
+  }
+  // The password question covers the message, in steady colour 9.
+  EXPECT_EQ(t.row(17), "                          PLEASE ENTER YOUR SECRET PASSWORD:? **");
+  EXPECT_EQ(t.fg(17, 27), 9);
+  EXPECT_FALSE(t.blink(17, 27));
+  EXPECT_EQ(t.con.foreground(), 9);
+}
+
+TEST(PasswordQuestion, KeepsAnyLineSecret) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"word", "Swordfish\n", "Swordfish"},
+      {"empty", "\n", ""},
+      {"leading blanks", "   open sesame  \n", "open sesame"},
+      {"longer than a line", std::string(300, 'k') + "\n", std::string(255, 'k')},
+      {"control bytes", std::string("a\x01\x1b[2Jb\x7f") + "c\n", "a[2Jbc"},
+      {"comma asks again", "one,two\nthree\n", "three"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    EXPECT_EQ(generate(t, "2\n" + c.typed), Entry::ShowOrders);
+    EXPECT_EQ(t.s().password, c.kept);
+    // Only stars ever reach the screen.
+    for (const std::string& line : t.transcript()) {
+      const std::size_t ask = line.find("PASSWORD:? ");
+      if (ask != std::string::npos || line.rfind("? ", 0) == 0) {
+        const std::string echo = line.substr(ask == std::string::npos ? 2 : ask + 11);
+        EXPECT_EQ(echo.find_first_not_of('*'), std::string::npos) << line;
+      }
+      if (!c.kept.empty()) {
+        EXPECT_EQ(line.find(c.kept), std::string::npos) << line;
+      }
+    }
+  }
+}
+
+TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
+  struct Case {
+    float version, roll, enemies;
+  };
+  const float below = [] { return std::nextafter(2.0f, 0.0f); }();
+  const Case cases[] = {
+      {1, 0.0f, 4},     {1, 0.78f, 3},    {1, below, 3},       {1, 2.0f, 2},
+      {1, 5.28f, 1},    {1, 9.28f, 0},    {1, 63.99f, 0},
+      {2, 0.0f, 9},     {2, 0.09999999f, 8}, {2, 0.1f, 8},     {2, 0.25f, 7},
+      {2, 0.5f, 6},     {2, 1.0f, 5},     {2, 1.5f, 4},        {2, 3.0f, 3},
+      {2, 6.28f, 2},    {2, 9.0f, 1},     {2, 14.28f, 0},      {2, 14.279999f, 1},
+      {2, std::nextafter(0.09999999f, 0.0f), 9},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::enemiesForRoll(c.roll, c.version), c.enemies)
+        << "version " << c.version << ", roll " << c.roll;
+}
+
+int countCells(const engine::GameState& s, float code) {
+  int n = 0;
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c) n += s.sector[r][c] == code;
+  return n;
+}
+
+// Every seed gives a galaxy whose values agree with its totals, at least one
+// starbase, commanders on the map, and a first quadrant with every object in
+// a cell of its own.
+TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
+  for (int version = 1; version <= 2; ++version) {
+    for (int seed = 0; seed < 1000; ++seed) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", version " + std::to_string(version));
+      TestGame t;
+      t.s().rng.seed(static_cast<std::uint64_t>(seed));
+      ASSERT_EQ(generate(t, std::to_string(version) + "\nPW\n"), Entry::ShowOrders);
+      const engine::GameState& s = t.s();
+
+      float enemies = 0, starbases = 0;
+      for (int r = 1; r <= 8; ++r) {
+        for (int c = 1; c <= 8; ++c) {
+          const float value = s.galaxy[r][c];
+          const engine::QuadrantCounts q = engine::decodeQuadrant(value);
+          ASSERT_EQ(q.enemies * 100 + q.starbases * 10 + q.stars, value) << r << "-" << c;
+          ASSERT_LE(q.enemies, 13.0f);
+          ASSERT_LE(q.starbases, 1.0f);
+          ASSERT_GE(q.stars, 1.0f);
+          ASSERT_LE(q.stars, 8.0f);
+          enemies += q.enemies;
+          starbases += q.starbases;
+        }
+      }
+      EXPECT_EQ(enemies, s.zargothsLeft);
+      EXPECT_EQ(s.zargothsStart, s.zargothsLeft);
+      EXPECT_EQ(starbases, s.starbasesTotal);
+      EXPECT_GE(s.starbasesTotal, 1.0f);
+      if (version == 1) {
+        EXPECT_EQ(s.starbasesTotal, 1.0f);
+      }
+
+      int commanders = 0;
+      for (int i = 1; i <= 4; ++i) {
+        const float row = s.commanderQuad[i][1], col = s.commanderQuad[i][2];
+        if (row == 0) {
+          EXPECT_EQ(col, 0.0f);
+          continue;
+        }
+        ++commanders;
+        EXPECT_EQ(commanders, i) << "commanders are listed from the first entry on";
+        ASSERT_TRUE(row >= 1 && row <= 8 && col >= 1 && col <= 8);
+        int sharing = 0;
+        for (int k = 1; k <= 4; ++k)
+          sharing += s.commanderQuad[k][1] == row && s.commanderQuad[k][2] == col;
+        EXPECT_GE(engine::decodeQuadrant(s.galaxy[int(row)][int(col)]).enemies, float(sharing));
+      }
+      EXPECT_GE(commanders, 1);
+
+      EXPECT_EQ(std::fmod(s.startStardate, 100.0f), 0.0f);
+      EXPECT_TRUE(s.startStardate >= 2000 && s.startStardate <= 6900);
+      EXPECT_EQ(s.stardate, s.startStardate);
+      const float shortest = version == 1 ? 10.0f : 25.0f;
+      EXPECT_TRUE(s.missionYears >= shortest && s.missionYears <= shortest + 10.0f);
+      EXPECT_TRUE(s.teleportLimit >= 0 && s.teleportLimit <= 4);
+      for (float v : {s.quadRow, s.quadCol, s.sectorRow, s.sectorCol}) EXPECT_TRUE(v >= 1 && v <= 8);
+
+      // The first quadrant: ship, enemies, starbase and stars each in a cell
+      // of its own, the commander the last enemy placed.
+      ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::ShortRangeScan);
+      EXPECT_EQ(s.sector[int(s.sectorRow)][int(s.sectorCol)], engine::kShip);
+      EXPECT_EQ(countCells(s, engine::kShip), 1);
+      EXPECT_EQ(countCells(s, engine::kZargoth) + countCells(s, engine::kCommander), s.quadZargoths);
+      EXPECT_EQ(countCells(s, engine::kStarbase), s.quadStarbases);
+      EXPECT_EQ(countCells(s, engine::kStar), s.quadStars);
+      bool commanderHere = false;
+      for (int i = 1; i <= 4; ++i)
+        commanderHere |= s.commanderQuad[i][1] == s.quadRow && s.commanderQuad[i][2] == s.quadCol;
+      const int last = static_cast<int>(s.quadZargoths);
+      EXPECT_EQ(countCells(s, engine::kCommander), commanderHere && last > 0 ? 1 : 0);
+      for (int i = 1; i <= engine::kEnemySlots; ++i) {
+        if (i > last) {
+          EXPECT_EQ(s.zargoth[i][3], 0.0f);
+          continue;
+        }
+        const bool isCommander = commanderHere && i == last;
+        EXPECT_EQ(s.zargoth[i][3], isCommander ? 600.0f : 200.0f);
+        EXPECT_EQ(s.sector[int(s.zargoth[i][1])][int(s.zargoth[i][2])],
+                  isCommander ? engine::kCommander : engine::kZargoth);
+      }
+    }
+  }
+}
+
+TEST(StartingValues, AreSetByGeneration) {
+  TestGame t;
+  generate(t, "2\nPW\n");
+  const engine::GameState& s = t.s();
+  EXPECT_EQ(s.fullEnergy, 5000.0f);
+  EXPECT_EQ(s.energy, 5000.0f);
+  EXPECT_EQ(s.fullTorpedoes, 13.0f);
+  EXPECT_EQ(s.torpedoes, 13.0f);
+  EXPECT_EQ(s.zargothEnergy, 200.0f);
+  EXPECT_EQ(s.edgeCount, 1.0f);
+  EXPECT_EQ(s.shieldState, "DOWN");
+  EXPECT_EQ(s.shieldEnergy, 3000.0f);
+  EXPECT_EQ(s.shieldsUp, 0.0f);
+  EXPECT_EQ(s.srsCount, 1.0f);
+  EXPECT_EQ(s.glyph[6], "C");
+  EXPECT_EQ(s.deviceName[7], "ENERGY SHIELDS");
+  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], 0.0f);
+  EXPECT_EQ(s.teleportUses, 0.0f);
+  EXPECT_EQ(s.replacementShip + s.captureState + s.noRescue + s.surrenderState, 0.0f);
+}
+
+}  // namespace
