@@ -1,6 +1,8 @@
 // System clock, document files and the seed setting.
 #include "app/host.h"
 
+#include "app/document_file.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -18,47 +20,7 @@ std::string SystemClock::timeOfDay() {
   return buf;
 }
 
-namespace {
-
-// Lines of a document: CR LF, LF and CR each end a line; a last line without
-// a line end still counts. Lines are cut at a generous length so a document
-// without line ends cannot take unbounded memory.
-class FileReader : public engine::DocumentReader {
- public:
-  explicit FileReader(std::FILE* f) : f_(f) {}
-  ~FileReader() override { std::fclose(f_); }
-  bool readLine(std::string& line) override {
-    constexpr std::size_t kLongest = 64 * 1024;
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f_)) != EOF) {
-      any = true;
-      if (c == '\n') return true;
-      if (c == '\r') {
-        int d = std::fgetc(f_);
-        if (d != '\n' && d != EOF) std::ungetc(d, f_);
-        return true;
-      }
-      line += static_cast<char>(c);
-      if (line.size() >= kLongest) return true;
-    }
-    return any && !line.empty();
-  }
-
- private:
-  std::FILE* f_;
-};
-
-}  // namespace
-
-std::unique_ptr<engine::DocumentReader> DocumentFiles::open() {
-  for (const std::string& dir : dirs_) {
-    const std::string path = dir.empty() ? "DARKZONE.DOC" : dir + "/DARKZONE.DOC";
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) return std::make_unique<FileReader>(f);
-  }
-  return nullptr;
-}
+std::unique_ptr<engine::DocumentReader> DocumentFiles::open() { return openDocument(dirs_); }
 
 SeedSetting parseSeed(const char* value) {
   SeedSetting out;

@@ -1,9 +1,73 @@
-// The orders screen and the paged instructions document.
+// The orders screen shown once per game (the enemy force, the deadline, the
+// starbases and the ship's position) and the instructions document, read on
+// request and shown in pages of 23 lines up to its end marker.
 #include "frame/game.h"
 
 namespace engine {
+namespace {
 
-Entry showOrders(Game& g) { return standIn(g, "ORDERS"); }
-Entry showInstructions(Game& g) { return standIn(g, "INSTRUCTIONS"); }
+constexpr std::string_view kEndMarker = "#*TERN*#";
+constexpr float kPageLines = 23;
+
+}  // namespace
+
+Entry showOrders(Game& g) {
+  GameState& s = g.s;
+  console::Console& con = g.con;
+  con.clearScreen();
+  con.locate(5, 16);
+  con.line("ORDERS:  STARDATE = ", s.stardate);
+  con.newLine();
+  con.line("               TO:      CAPTAIN OF THE STARSHIP PATHFNDER");
+  con.newLine();
+  con.line("               AS COMMANDER OF THE UNITED STARSHIP PATHFINDER,");
+  con.line("               YOUR MISSION IS TO RID THE GALAXY OF THE DEADLY");
+  con.line("               ZARGOTH MENACE.  TO DO THIS, YOU MUST DESTROY THE");
+  con.line("               ZARGOTH INVASION FORCE OF ", s.zargothsLeft, " BATTLE CRUISERS.");
+  con.line("               YOU HAVE ", s.missionYears, " SOLAR YEARS TO COMPLETE YOUR MISSION.");
+  con.line("               (I.E. UNTIL STARDATE ", s.startStardate + s.missionYears, ").");
+  con.newLine();
+  if (s.starbasesTotal <= 1) {
+    con.line("               YOU WILL HAVE ONE SUPPORTING STARBASE.");
+  } else {
+    con.line("               YOU WILL HAVE ", s.starbasesTotal, " SUPPORTING STARBASES.");
+  }
+  con.newLine();
+  con.line("               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:");
+  con.newLine();
+  con.line("                      QUADRANT", s.quadRow, "-", s.quadCol, " SECTOR", s.sectorRow, "-",
+           s.sectorCol, ".");
+  con.newLine();
+
+  con.printText("               DO YOU NEED FURTHER INSTRUCTIONS ", console::End::None);
+  s.answerText = con.readText();
+  con.newLine();
+  s.firstLetter = s.answerText.substr(0, 1);
+  if (s.firstLetter == "Y" || s.firstLetter == "y") return Entry::ShowInstructions;
+  return Entry::EnterQuadrant;
+}
+
+// The document up to its marker line, a pause after every 23 lines. A
+// document that is missing, unreadable or without a marker simply ends
+// where its lines end.
+Entry showInstructions(Game& g) {
+  GameState& s = g.s;
+  if (std::unique_ptr<DocumentReader> doc = g.docs.open()) {
+    while (doc->readLine(s.answerText)) {
+      if (s.answerText.compare(0, kEndMarker.size(), kEndMarker) == 0) break;
+      g.con.printText(s.answerText);
+      s.docLines = s.docLines + 1.0f;
+      if (s.docLines < kPageLines) continue;
+      s.docLines = 0;
+      g.con.locate(24, 10);
+      s.firstLetter = g.con.readText("Hit the ENTER key to continue.....................");
+    }
+  }
+  g.con.printText("WHEN YOU ARE READY TO CONTINUE, PRESS ENTER:", console::End::None);
+  s.firstLetter = g.con.readText();
+  g.con.newLine();
+  g.con.newLine();
+  return Entry::EnterQuadrant;
+}
 
 }  // namespace engine

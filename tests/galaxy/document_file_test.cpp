@@ -1,0 +1,179 @@
+// The instructions document on disk: where it is looked for, how its lines
+// are read (every kind of line end, binary bytes, endless lines), the
+// document the game ships, and the game showing it from a clean directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/document_file.h"
+
+namespace {
+
+// A fresh directory under the system's temporary directory.
+std::string makeTempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/darkzone-doc-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  const char* dir = mkdtemp(buf.data());
+  return dir ? dir : "";
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> readAll(engine::DocumentReader& doc) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (doc.readLine(line)) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/DARKZONE.DOC", bytes);
+  auto doc = app::openDocument({dir});
+  std::vector<std::string> lines = doc ? readAll(*doc) : std::vector<std::string>{"<not found>"};
+  std::remove((dir + "/DARKZONE.DOC").c_str());
+  rmdir(dir.c_str());
+  return lines;
+}
+
+TEST(DocumentFile, ReadsEveryKindOfLineEnd) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"CR LF", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
+      {"LF", "ONE\nTWO\n", {"ONE", "TWO"}},
+      {"CR", "ONE\rTWO\r", {"ONE", "TWO"}},
+      {"mixed, empty lines kept", "A\r\n\r\nB\n\nC\r\rD\n\rE", {"A", "", "B", "", "C", "", "D", "", "E"}},
+      {"last line without a line end", "ONE\r\nLAST", {"ONE", "LAST"}},
+      {"a lone CR at the very end", "ONE\r", {"ONE"}},
+      {"empty file", "", {}},
+      {"one empty line", "\r\n", {""}},
+      {"binary bytes kept as they are",
+       std::string("\x00\x1b[2J\x07\xff\xb3", 8) + "\n" + std::string("\x7f", 1),
+       {std::string("\x00\x1b[2J\x07\xff\xb3", 8), "\x7f"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(linesOf(c.bytes), c.lines);
+  }
+}
+
+TEST(DocumentFile, KeepsOnlyTheBeginningOfAnEndlessLine) {
+  const std::size_t longest = app::DocumentFile::kLongestLine;
+  const std::vector<std::string> lines =
+      linesOf(std::string(100000, 'x') + "\r\nNEXT\r\n" + std::string(3 << 20, 'y'));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string(longest, 'x'));
+  EXPECT_EQ(lines[1], "NEXT");
+  EXPECT_EQ(lines[2], std::string(longest, 'y'));
+}
+
+TEST(DocumentFile, IsLookedForInEachDirectoryInTurn) {
+  const std::string first = makeTempDir(), second = makeTempDir(), empty = makeTempDir();
+  writeFile(second + "/DARKZONE.DOC", "SECOND\r\n");
+  auto firstLine = [](const std::vector<std::string>& dirs) {
+    auto doc = app::openDocument(dirs);
+    std::string line = "<not found>";
+    if (doc) doc->readLine(line);
+    return line;
+  };
+  EXPECT_EQ(firstLine({first, second}), "SECOND");
+  EXPECT_EQ(firstLine({empty}), "<not found>");
+  // Something that is not a regular file is passed over.
+  ASSERT_EQ(mkdir((first + "/DARKZONE.DOC").c_str(), 0700), 0);
+  EXPECT_EQ(firstLine({first, second}), "SECOND");
+  rmdir((first + "/DARKZONE.DOC").c_str());
+  writeFile(first + "/DARKZONE.DOC", "FIRST\r\n");
+  EXPECT_EQ(firstLine({first, second}), "FIRST");
+  for (const std::string& d : {first, second})
+    std::remove((d + "/DARKZONE.DOC").c_str());
+  for (const std::string& d : {first, second, empty}) rmdir(d.c_str());
+}
+
+// The shipped document: plain text, CR LF line ends, lines that fit a row
+// without an empty row after them, at least one full page, and the marker
+// as its last line.
+TEST(ShippedDocument, IsPlainTextOfShortLinesEndingAtItsMarker) {
+  const std::string bytes = readFile(std::string(DARKZONE_SOURCE_DIR) + "/data/DARKZONE.DOC");
+  ASSERT_FALSE(bytes.empty());
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(bytes[k]);
+    if (c == '\r') {
+      ASSERT_TRUE(k + 1 < bytes.size() && bytes[k + 1] == '\n') << "a CR without LF at byte " << k;
+      lines.push_back(bytes.substr(start, k - start));
+      start = ++k + 1;
+      continue;
+    }
+    ASSERT_NE(c, '\n') << "a LF without CR at byte " << k;
+    ASSERT_TRUE(c >= 32 && c < 127) << "byte " << k << " is not plain text";
+  }
+  EXPECT_EQ(start, bytes.size()) << "the last line has its line end";
+  for (std::size_t n = 0; n < lines.size(); ++n)
+    EXPECT_LE(lines[n].size(), 79u) << "line " << n + 1;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "#*TERN*#");
+  EXPECT_GE(lines.size() - 1, 23u);
+
+  auto doc = app::openDocument({std::string(DARKZONE_SOURCE_DIR) + "/data"});
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(readAll(*doc), lines);
+}
+
+// The real program started in a directory without a document shows the one
+// it ships; one in the current directory comes first, and its control bytes
+// reach the terminal as characters, never as escape sequences.
+TEST(ShippedDocument, IsShownByTheProgramFromAnyDirectory) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/keys", " 2\nPW\nY\n\n\n\n\n\n\n\n\n\n");
+  auto play = [&dir] {
+    const std::string command = "cd '" + dir + "' && DARKZONE_SEED=1 XDG_STATE_HOME='" + dir +
+                                "' '" + DARKZONE_BINARY + "' < keys 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[4096];
+      std::size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+      pclose(p);
+    }
+    return out;
+  };
+  const std::string shipped = play();
+  EXPECT_NE(shipped.find("DARK ZONE: INSTRUCTIONS FOR THE CAPTAIN"), std::string::npos);
+  EXPECT_NE(shipped.find("WHEN YOU ARE READY TO CONTINUE, PRESS ENTER:"), std::string::npos);
+
+  writeFile(dir + "/DARKZONE.DOC", "OUR OWN\x1b[31mRED\x07\r\n#*TERN*#\r\n");
+  const std::string own = play();
+  EXPECT_NE(own.find("OUR OWN"), std::string::npos);
+  EXPECT_EQ(own.find("INSTRUCTIONS FOR THE CAPTAIN"), std::string::npos);
+  EXPECT_EQ(own.find('\x1b'), std::string::npos);
+  EXPECT_EQ(own.find('\x07'), std::string::npos);
+  for (const char* f : {"/keys", "/DARKZONE.DOC"}) std::remove((dir + f).c_str());
+  rmdir(dir.c_str());
+}
+
+}  // namespace
