@@ -1,0 +1,262 @@
+// Quadrant entry: the map and enemy table rebuilt from the galaxy value, the
+// commander as the last enemy placed, the free-cell search, the crowded
+// quadrant of 13 enemies, the end of docking on arrival, and what follows
+// the arrival.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_game.h"
+
+namespace {
+
+using engine::Entry;
+using testing_support::TestGame;
+
+int countCells(const engine::GameState& s, float code) {
+  int n = 0;
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c) n += s.sector[r][c] == code;
+  return n;
+}
+
+int countLines(const std::vector<std::string>& lines, const std::string& part) {
+  int n = 0;
+  for (const std::string& l : lines) n += l.find(part) != std::string::npos;
+  return n;
+}
+
+// A state about to arrive in quadrant 2-3 at sector 5-5.
+void arriving(engine::GameState& s, float value, float srsCount = 2) {
+  testing_support::constructedState(s, 2, 3, 5, 5);
+  s.sector[5][5] = 0;
+  s.galaxy[2][3] = value;
+  s.srsCount = srsCount;
+}
+
+TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
+  struct Case {
+    float value;
+    int enemies, starbases, stars;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0},   {5, 0, 0, 5},     {918, 9, 1, 8},   {1000, 10, 0, 0},
+      {1318, 13, 1, 8}, {1207, 12, 0, 7}, {210, 2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    TestGame t;
+    engine::GameState& s = t.s();
+    arriving(s, c.value, 1);
+    s.replacementShip = 1;
+    // Leftovers of the quadrant before: all of it goes.
+    for (int i = 1; i <= engine::kEnemySlots; ++i) s.zargoth[i][3] = 77;
+    s.sector[1][1] = engine::kStar;
+    engine::Random expected = s.rng;
+    for (int k = 0; k < 2 * (c.enemies + c.starbases + c.stars); ++k) expected.next();
+
+    ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::ShortRangeScan);
+    EXPECT_EQ(s.quadZargoths, float(c.enemies));
+    EXPECT_EQ(s.quadStarbases, float(c.starbases));
+    EXPECT_EQ(s.quadStars, float(c.stars));
+    EXPECT_EQ(s.sector[5][5], engine::kReplacement);
+    EXPECT_EQ(countCells(s, engine::kReplacement), 1);
+    EXPECT_EQ(countCells(s, engine::kZargoth), c.enemies);
+    EXPECT_EQ(countCells(s, engine::kStarbase), c.starbases);
+    EXPECT_EQ(countCells(s, engine::kStar), c.stars);
+    for (int i = 1; i <= engine::kEnemySlots; ++i) {
+      EXPECT_EQ(s.zargoth[i][3], i <= c.enemies ? 200.0f : 0.0f) << "record " << i;
+      if (i <= c.enemies) {
+        EXPECT_EQ(s.sector[int(s.zargoth[i][1])][int(s.zargoth[i][2])], engine::kZargoth);
+      }
+    }
+    EXPECT_EQ(s.rng.state, expected.state);
+    EXPECT_EQ(s.command, -1.0f);
+    EXPECT_EQ(t.screenText().find_first_not_of(" \n"), std::string::npos) << "nothing printed";
+  }
+}
+
+TEST(QuadrantEntry, TheLastEnemyPlacedBecomesTheOneCommander) {
+  struct Case {
+    const char* name;
+    float value;
+    std::vector<std::pair<float, float>> list;
+    bool commander;
+  };
+  const Case cases[] = {
+      {"one entry", 301, {{2, 3}}, true},
+      {"two entries naming the quadrant", 301, {{5, 5}, {2, 3}, {2, 3}}, true},
+      {"no enemy to convert", 1, {{2, 3}}, false},
+      {"entry elsewhere", 301, {{3, 2}, {2, 4}}, false},
+      {"removed entry", 301, {{0, 3}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    engine::GameState& s = t.s();
+    arriving(s, c.value, 1);
+    for (std::size_t k = 0; k < c.list.size(); ++k) {
+      s.commanderQuad[k + 1][1] = c.list[k].first;
+      s.commanderQuad[k + 1][2] = c.list[k].second;
+    }
+    t.step(Entry::EnterQuadrant);
+    const int last = static_cast<int>(s.quadZargoths);
+    EXPECT_EQ(countCells(s, engine::kCommander), c.commander ? 1 : 0);
+    for (int i = 1; i <= last; ++i) {
+      const bool isCommander = c.commander && i == last;
+      EXPECT_EQ(s.zargoth[i][3], isCommander ? 600.0f : 200.0f) << "record " << i;
+      EXPECT_EQ(s.sector[int(s.zargoth[i][1])][int(s.zargoth[i][2])],
+                isCommander ? engine::kCommander : engine::kZargoth);
+    }
+  }
+}
+
+// The cell after (r, c) in the search: down the column, then the next
+// column from the top, from 8-8 back to 1-1.
+std::pair<int, int> searchNext(std::pair<int, int> cell) {
+  if (cell.first < 8) return {cell.first + 1, cell.second};
+  return {1, cell.second < 8 ? cell.second + 1 : 1};
+}
+
+TEST(PlaceInFreeCell, SearchesDownTheColumnFirstAndWrapsToTheTopLeft) {
+  bool wrappedAtTheCorner = false;
+  for (std::uint64_t seed = 0; seed < 300; ++seed) {
+    SCOPED_TRACE(seed);
+    engine::GameState s;
+    s.rng.seed(seed);
+    engine::GameState peek = s;
+    const std::pair<int, int> drawn = {int(engine::randomCell(peek)), int(engine::randomCell(peek))};
+    for (int r = 1; r <= 8; ++r)
+      for (int c = 1; c <= 8; ++c) s.sector[r][c] = engine::kStar;
+    // Free the cell the search must find, one later in its order, and the
+    // drawn cell's neighbour across the row, which it must not take first.
+    const std::pair<int, int> first = searchNext(drawn);
+    const std::pair<int, int> later = searchNext(searchNext(first));
+    const std::pair<int, int> across = {drawn.first, drawn.second % 8 + 1};
+    for (auto cell : {first, later, across}) s.sector[cell.first][cell.second] = 0;
+    engine::placeInFreeCell(s);
+    EXPECT_EQ(s.pickRow, float(first.first));
+    EXPECT_EQ(s.pickCol, float(first.second));
+    EXPECT_EQ(s.rng.state, peek.rng.state) << "two draws, whatever the search";
+    wrappedAtTheCorner |= drawn == std::make_pair(8, 8);
+  }
+  EXPECT_TRUE(wrappedAtTheCorner);
+}
+
+TEST(RemoveCommander, BlanksTheRowOfTheFirstMatchOnly) {
+  engine::GameState s;
+  const float list[5][2] = {{0, 0}, {3, 4}, {5, 6}, {3, 4}, {6, 5}};
+  for (int i = 1; i <= 4; ++i) {
+    s.commanderQuad[i][1] = list[i][0];
+    s.commanderQuad[i][2] = list[i][1];
+  }
+  s.eventQuadRow = 7;
+  s.eventQuadCol = 7;
+  engine::removeCommander(s);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.commanderQuad[i][1], list[i][0]);
+  s.eventQuadRow = 3;
+  s.eventQuadCol = 4;
+  engine::removeCommander(s);
+  EXPECT_EQ(s.commanderQuad[1][1], 0.0f);
+  EXPECT_EQ(s.commanderQuad[1][2], 4.0f);
+  EXPECT_EQ(s.commanderQuad[3][1], 3.0f);
+  engine::removeCommander(s);
+  EXPECT_EQ(s.commanderQuad[3][1], 0.0f);
+  EXPECT_EQ(s.commanderQuad[2][1], 5.0f);
+  EXPECT_EQ(s.commanderQuad[4][1], 6.0f);
+}
+
+// Nine enemies and four commanders: all 13 are placed and all fire; the next
+// quadrant keeps none of them.
+TEST(QuadrantEntry, ACrowdedQuadrantPlacesAndFightsAllThirteen) {
+  TestGame t;
+  engine::GameState& s = t.s();
+  arriving(s, 1305);
+  s.energy = 1e6f;  // enough to live through thirteen volleys
+  for (int i = 1; i <= 4; ++i) {
+    s.commanderQuad[i][1] = 2;
+    s.commanderQuad[i][2] = 3;
+  }
+  s.galaxy[2][4] = 201;
+  ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::CommandPrompt);
+  EXPECT_EQ(s.quadZargoths, 13.0f);
+  EXPECT_EQ(countCells(s, engine::kZargoth), 12);
+  EXPECT_EQ(countCells(s, engine::kCommander), 1);
+  EXPECT_EQ(s.zargoth[13][3], 600.0f);
+  EXPECT_EQ(countLines(t.transcript(), "UNIT HIT ON PATHFINDER"), 13);
+
+  TestGame next;
+  next.s() = s;
+  next.s().quadCol = 4;
+  next.s().energy = 1e6f;
+  ASSERT_EQ(next.step(Entry::EnterAtRandomSector), Entry::EnterQuadrant);
+  ASSERT_EQ(next.step(Entry::EnterQuadrant), Entry::CommandPrompt);
+  for (int i = 3; i <= engine::kEnemySlots; ++i) EXPECT_EQ(next.s().zargoth[i][3], 0.0f) << i;
+  EXPECT_EQ(countLines(next.transcript(), "UNIT HIT ON PATHFINDER"), 2);
+}
+
+// Arriving anywhere ends docking: the starbase the ship was docked at is not
+// in the new map, so it neither shelters the ship from the arrival fire nor
+// refills it at the prompt. Other conditions stay until the next scan.
+TEST(QuadrantEntry, ADockedShipArrivesMoving) {
+  struct Case {
+    const char* name;
+    Entry arrival;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"tractor beam", Entry::EnterQuadrant, "DOCKED", "MOVING"},
+      {"teleport, rescue or duplication", Entry::EnterAtRandomSector, "DOCKED", "MOVING"},
+      {"starbase just destroyed", Entry::EnterQuadrant, "RIDICULOUS", "RIDICULOUS"},
+      {"red", Entry::EnterQuadrant, "RED", "RED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    engine::GameState& s = t.s();
+    arriving(s, 212);
+    s.condition = c.before;
+    s.conditionColor = 9;
+    t.con.setColor(9, 0);
+    Entry e = c.arrival;
+    while (e == Entry::EnterQuadrant || e == Entry::EnterAtRandomSector) e = t.step(e);
+    EXPECT_EQ(e, Entry::CommandPrompt);
+    EXPECT_EQ(s.condition, c.after);
+    EXPECT_EQ(s.conditionColor, 9.0f);
+    EXPECT_EQ(t.con.foreground(), 9);
+    const std::vector<std::string> lines = t.transcript();
+    EXPECT_EQ(countLines(lines, "STARBASE SHIELDS PROTECT"), 0);
+    EXPECT_EQ(countLines(lines, "UNIT HIT ON PATHFINDER"), 2);
+    EXPECT_LT(s.energy, 5000.0f);
+  }
+}
+
+TEST(QuadrantEntry, TheFirstArrivalScansLaterOnesDrawFire) {
+  struct Case {
+    const char* name;
+    float srsCount;
+    float energy;
+    Entry next;
+  };
+  const Case cases[] = {
+      {"first of the game", 1, 5000, Entry::ShortRangeScan},
+      {"later, ship survives", 2, 5000, Entry::CommandPrompt},
+      {"later, fire takes the last energy", 5, 20, Entry::ShipDestroyedFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    engine::GameState& s = t.s();
+    arriving(s, 100, c.srsCount);
+    s.energy = c.energy;
+    t.term.line("N");  // refuses the surrender a weak ship is offered
+    EXPECT_EQ(t.step(Entry::EnterQuadrant), c.next);
+    const bool fired = c.srsCount != 1;
+    EXPECT_EQ(countLines(t.transcript(), "UNIT HIT ON"), fired ? 1 : 0);
+    EXPECT_EQ(s.command, -1.0f);
+  }
+}
+
+}  // namespace
