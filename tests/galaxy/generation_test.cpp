@@ -254,15 +254,22 @@ Entry generate(TestGame& t, const std::string& keys) {
 
 TEST(VersionQuestion, AsksAgainUntilOneOrTwo) {
   TestGame t;
-  EXPECT_EQ(generate(t, "0\n3\nX\n1.5\n2\nPW\n"), Entry::ShowOrders);
+  const std::string huge(300, '9');  // kept to the line's 255 characters
+  EXPECT_EQ(generate(t, "0\n3\nX\n1.5\n" + huge + "\n\x01\x1b" "2\nPW\n"), Entry::ShowOrders);
   EXPECT_EQ(t.s().gameVersion, 2.0f);
   const std::string shortLine = "                          TO PLAY SHORT VERSION,    ENTER 1";
   const std::string regularLine = "                          TO PLAY REGULAR VERSION,  ENTER 2? ";
-  const std::vector<std::string> expected = {
+  std::vector<std::string> expected = {
       shortLine, regularLine + "0", "",
       shortLine, regularLine + "3", "",
       shortLine, regularLine + "X", "?Redo from start", "? 1.5", "",
-      shortLine, regularLine + "2"};
+      shortLine};
+  // The echo of the 255 digits kept wraps over the following rows.
+  const std::string kept(255, '9');
+  const std::size_t room = 80 - regularLine.size();
+  expected.push_back(regularLine + kept.substr(0, room));
+  for (std::size_t k = room; k < kept.size(); k += 80) expected.push_back(kept.substr(k, 80));
+  for (const char* line : {"Overflow", "?Redo from start", "? 2"}) expected.push_back(line);
   const std::vector<std::string> lines = t.transcript();
   ASSERT_GE(lines.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
