@@ -4,7 +4,12 @@
 // fixed order, so one seed always builds the same galaxy.
 #include "galaxy/generation.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
+
 #include "frame/game.h"
+#include "frame/sha256.h"
 
 namespace engine {
 namespace {
@@ -59,7 +64,33 @@ void fillQuadrants(GameState& s) {
   }
 }
 
+std::string saltedDigest(std::string_view salt, std::string_view text) {
+  Sha256 h;
+  h.update(salt);
+  h.update(text);
+  const Digest d = h.finish();
+  return std::string(d.begin(), d.end());
+}
+
 }  // namespace
+
+void keepPasswordHash(GameState& s) {
+  std::string salt(16, '\0');
+  std::size_t got = 0;
+  while (got < salt.size()) {
+    const ssize_t n = getrandom(&salt[got], salt.size() - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  salt.resize(got);
+  s.passwordHash = saltedDigest(salt, s.password);
+  s.passwordSalt = std::move(salt);
+}
+
+bool passwordMatches(const GameState& s, std::string_view entry) {
+  return saltedDigest(s.passwordSalt, entry) == s.passwordHash;
+}
 
 float enemiesForRoll(float roll, float gameVersion) {
   return gameVersion == 1.0f ? enemiesFor(roll, kShortVersionEnemies)
@@ -118,12 +149,14 @@ Entry generateGalaxy(Game& g) {
   }
 
   // The password question covers the building message. The password is the
-  // player's secret: it echoes as stars and is kept only for self-destruct.
+  // player's secret: it echoes as stars, is held in memory only for the
+  // self-destruct, and a saved game gets its salted hash instead.
   s.srsCount = 1;
   g.con.newLine();
   g.con.locate(17, 1);
   g.con.printText("                          PLEASE ENTER YOUR SECRET PASSWORD:", console::End::None);
   s.password = g.con.readText("", true);
+  keepPasswordHash(s);
   g.con.newLine();
   s.replacementShip = 0;
   s.captureState = 0;

@@ -314,6 +314,10 @@ TEST(PasswordQuestion, KeepsAnyLineSecret) {
     TestGame t;
     EXPECT_EQ(generate(t, "2\n" + c.typed), Entry::ShowOrders);
     EXPECT_EQ(t.s().password, c.kept);
+    EXPECT_EQ(t.s().passwordSalt.size(), 16u);
+    EXPECT_EQ(t.s().passwordHash.size(), 32u);
+    EXPECT_TRUE(engine::passwordMatches(t.s(), c.kept));
+    EXPECT_FALSE(engine::passwordMatches(t.s(), c.kept + "x"));
     // Only stars ever reach the screen.
     for (const std::string& line : t.transcript()) {
       const std::size_t ask = line.find("PASSWORD:? ");
@@ -326,6 +330,15 @@ TEST(PasswordQuestion, KeepsAnyLineSecret) {
       }
     }
   }
+}
+
+TEST(PasswordQuestion, EachGameSaltsItsHashAfresh) {
+  TestGame a, b;
+  generate(a, "2\nSAME\n");
+  generate(b, "2\nSAME\n");
+  EXPECT_NE(a.s().passwordSalt, b.s().passwordSalt);
+  EXPECT_NE(a.s().passwordHash, b.s().passwordHash);
+  EXPECT_FALSE(engine::passwordMatches(a.s(), "same")) << "the case counts";
 }
 
 TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
