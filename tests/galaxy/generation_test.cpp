@@ -246,8 +246,10 @@ TEST(FirstScreen, MatchesTheSeededFixtures) {
   }
 }
 
-// Generation on its own, from a fresh console, with the given keys.
+// Generation on its own, from a fresh console, with the given keys; the
+// generator is seeded as start-up would unless the test seeded it.
 Entry generate(TestGame& t, const std::string& keys) {
+  if (t.s().rng.inc == 0) t.s().rng.seed(*t.game.seedOverride);
   t.term.type(keys);
   return t.step(Entry::GenerateGalaxy);
 }
