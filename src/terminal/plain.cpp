@@ -88,17 +88,29 @@ void PlainTerminal::present(const Screen& screen) {
   }
 }
 
-void PlainTerminal::rowLeft(const Screen& screen, int row) {
-  if (row < 1 || row > kRows) return;
+// Finish the transcript line of `row`: what was written of it before a read
+// is not written again, only the rest.
+void PlainTerminal::finishRow(const Screen& screen, int row, bool always) {
   const std::string full = rowText(screen, row, 0);
   if (row == trackedRow_ && !emitted_.empty()) {
-    if (full.compare(0, emitted_.size(), emitted_) == 0) write(full.substr(emitted_.size()) + "\n");
-    else write("\n" + full + "\n");
-  } else {
+    if (full.compare(0, emitted_.size(), emitted_) == 0) {
+      write(full.substr(emitted_.size()) + "\n");
+    } else if (emitted_.compare(0, full.size(), full) == 0 &&
+               emitted_.find_first_not_of(' ', full.size()) == std::string::npos) {
+      write("\n");  // only trailing blanks were written past the row's text
+    } else {
+      write("\n" + full + "\n");
+    }
+  } else if (always || !full.empty()) {
     write(full + "\n");
   }
   trackedRow_ = -1;
   emitted_.clear();
+}
+
+void PlainTerminal::rowLeft(const Screen& screen, int row) {
+  if (row < 1 || row > kRows) return;
+  finishRow(screen, row, true);
 }
 
 Key PlainTerminal::readKey() {
@@ -121,14 +133,7 @@ Key PlainTerminal::readKey() {
 void PlainTerminal::close(const Screen& screen) {
   if (closed_) return;
   closed_ = true;
-  const int row = screen.cursorRow;
-  const std::string full = rowText(screen, row, 0);
-  if (row == trackedRow_ && !emitted_.empty()) {
-    if (full.compare(0, emitted_.size(), emitted_) == 0) write(full.substr(emitted_.size()) + "\n");
-    else write("\n" + full + "\n");
-  } else if (!full.empty()) {
-    write(full + "\n");
-  }
+  finishRow(screen, screen.cursorRow, false);
   restoreInput();
 }
 

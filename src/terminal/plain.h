@@ -24,6 +24,7 @@ class PlainTerminal : public Terminal {
  private:
   void write(const std::string& bytes);
   void restoreInput();
+  void finishRow(const Screen& screen, int row, bool always);
   static std::string rowText(const Screen& screen, int row, int upTo);
 
   int in_, out_;

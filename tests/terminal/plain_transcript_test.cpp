@@ -51,6 +51,18 @@ TEST(PlainTranscript, ShowsPromptsAnswersAndRowsInOrder) {
   EXPECT_EQ(text, "HELLO 5\nCOMMAND:? 12\nNEXT:? 7\nLAST:? 3\nSUM 22\n");
 }
 
+// A prompt answered with an empty line, or left when input ends, is written
+// once: the blank after "?" was already out before the read.
+TEST(PlainTranscript, AnEmptyAnswerDoesNotWriteThePromptTwice) {
+  const std::string text = transcript("\n", [](console::Console& con) {
+    con.printText("AGAIN:", console::End::None);
+    (void)con.readText();
+    con.printText("COMMAND:", console::End::None);
+    (void)con.readNumber();
+  });
+  EXPECT_EQ(text, "AGAIN:? \nCOMMAND:? \n");
+}
+
 TEST(PlainTranscript, WritesNoEscapeBytesAndEndsAtEndOfInput) {
   const std::string text = transcript("\x1b[31mred\x1b[0m\n", [](console::Console& con) {
     con.setColor(12, 0);
