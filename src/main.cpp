@@ -1,6 +1,8 @@
 // The program: reads DARKZONE_SEED, picks the terminal backend, hands the
 // engine its clock and document, runs the game and leaves the terminal as it
 // found it.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +11,21 @@
 #include "app/host.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "terminal/curses.h"
 #include "terminal/plain.h"
 #include "terminal/signals.h"
+
+namespace {
+
+// Curses when both ends are a terminal it can drive; otherwise the plain
+// transcript (pipes, files, TERM unset or "dumb").
+std::unique_ptr<terminal::Terminal> openTerminal() {
+  if (isatty(0) && isatty(1))
+    if (auto curses = terminal::CursesTerminal::open(0, 1)) return curses;
+  return std::make_unique<terminal::PlainTerminal>(0, 1);
+}
+
+}  // namespace
 
 int main() {
   const app::SeedSetting seed = app::parseSeed(std::getenv("DARKZONE_SEED"));
@@ -21,7 +36,7 @@ int main() {
   std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
 
-  auto term = std::make_unique<terminal::PlainTerminal>(0, 1);
+  std::unique_ptr<terminal::Terminal> term = openTerminal();
   console::Console con(*term);
   app::SystemClock clock;
   app::DocumentFiles docs({"", DARKZONE_BUILD_DATA_DIR, DARKZONE_INSTALL_DATA_DIR});

@@ -1,0 +1,333 @@
+// The curses backend. Keys are read as raw bytes and decoded by the same
+// KeyDecoder as the plain backend, inside one blocking wait that also wakes
+// for the stop signals and window resizes; curses itself only draws.
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include "terminal/curses.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "terminal/cp437.h"
+#include "terminal/signals.h"
+
+namespace terminal {
+namespace {
+
+// PC colours 0-7 are black, blue, green, cyan, red, magenta, brown, grey;
+// curses numbers them black, red, green, yellow, blue, magenta, cyan, white.
+constexpr short kPcToCurses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr int kNeedCols = 80;
+constexpr int kNeedRows = 24;
+
+bool usable(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
+
+// Terminfo strings may carry padding marks ("$<5>") that only tputs acts on;
+// the crash reset string is written raw, so they are dropped.
+std::string withoutPadding(const char* s) {
+  std::string out;
+  for (const char* p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+std::string terminfoString(const char* name) {
+  char* s = tigetstr(name);
+  return usable(s) ? withoutPadding(s) : std::string();
+}
+
+bool utf8Locale() {
+  const char* cs = nl_langinfo(CODESET);
+  return cs != nullptr && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+// Without a UTF-8 locale the box lines are drawn in ASCII; other characters
+// beyond ASCII become "?".
+char asciiFor(char32_t u) {
+  if (u < 0x80) return static_cast<char>(u);
+  if (u == 0x2550 || u == 0x2500) return u == 0x2550 ? '=' : '-';
+  if (u == 0x2502 || u == 0x2551) return '|';
+  if (u >= 0x2500 && u <= 0x257F) return '+';
+  if (u == 0x00A0) return ' ';
+  return '?';
+}
+
+void appendDrawn(std::string& out, std::uint8_t code, bool wide) {
+  const char32_t u = pcToUnicode(code);
+  if (wide) appendUtf8(out, u);
+  else out += asciiFor(u);
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+struct CursesTerminal::Session {
+  SCREEN* screen = nullptr;
+  std::FILE* in = nullptr;
+  std::FILE* out = nullptr;
+  termios saved{};
+  bool savedOk = false;
+
+  ~Session() {
+    if (screen) delscreen(screen);
+    if (in) std::fclose(in);
+    if (out) std::fclose(out);
+  }
+};
+
+std::string CursesTerminal::sizeNotice(int cols, int rows) {
+  return "needs 80 x 24, now " + std::to_string(cols) + " x " + std::to_string(rows);
+}
+
+CursesTerminal::CursesTerminal(int inFd, int outFd) : in_(inFd), out_(outFd) {}
+
+std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0' || std::strcmp(type, "dumb") == 0) return nullptr;
+
+  std::setlocale(LC_ALL, "");
+  if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::setlocale(LC_NUMERIC, "C");  // numbers are the game's own format everywhere
+
+  std::unique_ptr<CursesTerminal> t(new CursesTerminal(inFd, outFd));
+  t->wide_ = utf8Locale();
+  auto session = std::make_unique<Session>();
+  session->savedOk = tcgetattr(outFd, &session->saved) == 0;
+  const int inCopy = dup(inFd), outCopy = dup(outFd);
+  session->in = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
+  session->out = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
+  if (!session->in || !session->out) {
+    if (!session->in && inCopy >= 0) ::close(inCopy);
+    if (!session->out && outCopy >= 0) ::close(outCopy);
+    return nullptr;
+  }
+
+  // Curses leaves the window-size signal alone when it is already handled,
+  // so resizes reach our own wait.
+  installResizeSignal();
+  use_env(FALSE);
+  session->screen = newterm(type, session->out, session->in);
+  if (session->screen == nullptr) return nullptr;
+  set_term(session->screen);
+  if (!usable(tigetstr("cup"))) {
+    endwin();
+    if (session->savedOk) tcsetattr(outFd, TCSADRAIN, &session->saved);
+    return nullptr;
+  }
+
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  typeahead(-1);  // draw every picture whole, even while keys are waiting
+  if (has_colors()) {
+    start_color();
+    t->colors_ = true;
+    t->colors16_ = COLORS >= 16;
+    // Our own black background, whatever the terminal's default is.
+    bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(t->pairFor(COLOR_WHITE, COLOR_BLACK)));
+  }
+  t->altScreen_ = usable(tigetstr("smcup"));
+
+  const std::string reset = terminfoString("sgr0") + terminfoString("cnorm") +
+                            terminfoString("rmkx") + terminfoString("rmcup");
+  if (session->savedOk) armCrashRestore(outFd, session->saved, reset);
+  t->session_ = std::move(session);
+  t->followResize();
+  return t;
+}
+
+CursesTerminal::~CursesTerminal() {
+  if (!ended_) endSession(nullptr);  // the screen may be gone by now
+}
+
+bool CursesTerminal::fitsGame() const { return COLS >= kNeedCols && LINES >= kNeedRows; }
+
+int CursesTerminal::pairFor(int fg, int bg) {
+  short& p = pairs_[fg & 15][bg & 7];
+  if (p == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 32767) {
+    init_pair(static_cast<short>(nextPair_), static_cast<short>(fg), static_cast<short>(bg));
+    p = static_cast<short>(nextPair_++);
+  }
+  return p;
+}
+
+void CursesTerminal::drawCell(int row, int col, const Cell& cell, int offset) {
+  const int fg = cell.fg & 15;
+  const bool bright = fg >= 8;
+  attr_t attr = A_NORMAL;
+  short pair = 0;
+  if (colors_) {
+    const int cf = kPcToCurses[fg & 7] + (bright && colors16_ ? 8 : 0);
+    pair = static_cast<short>(pairFor(cf, kPcToCurses[cell.bg & 7]));
+  }
+  if (bright && !colors16_) attr |= A_BOLD;  // only 8 colours: bright is bold
+  if (cell.blink) attr |= A_BLINK;
+  const char32_t u = pcToUnicode(cell.code);
+  // The bottom-right cell reports ERR after drawing: not a failure.
+  if (wide_) {
+    wchar_t text[2] = {static_cast<wchar_t>(u), L'\0'};
+    cchar_t cc;
+    setcchar(&cc, text, attr, pair, nullptr);
+    mvadd_wch(row - 1, col - 1 + offset, &cc);
+  } else {
+    mvaddch(row - 1, col - 1 + offset,
+            static_cast<chtype>(static_cast<unsigned char>(asciiFor(u))) | attr | COLOR_PAIR(pair));
+  }
+}
+
+void CursesTerminal::present(const Screen& screen) {
+  last_ = &screen;
+  if (ended_ || !fitsGame()) return;
+  // The 40-column title stands at terminal columns 21-60.
+  const int offset = screen.width == 40 ? 20 : 0;
+  if (screen.width != shown_.width) fullRedraw_ = true;
+  if (fullRedraw_) erase();
+  const int rows = LINES < kRows ? LINES : kRows;
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= screen.width; ++c) {
+      const Cell& cell = screen.at(r, c);
+      if (fullRedraw_ || !(cell == shown_.at(r, c))) drawCell(r, c, cell, offset);
+    }
+  shown_ = screen;
+  fullRedraw_ = false;
+
+  const int wantCursor = screen.cursorVisible ? 1 : 0;
+  if (wantCursor != cursorShown_) {
+    curs_set(wantCursor);
+    cursorShown_ = wantCursor;
+  }
+  int col = screen.cursorCol < 1 ? 1 : (screen.cursorCol > screen.width ? screen.width : screen.cursorCol);
+  int row = screen.cursorRow < 1 ? 1 : (screen.cursorRow > rows ? rows : screen.cursorRow);
+  move(row - 1, col - 1 + offset);
+  refresh();
+}
+
+// The window changed size: take the new size, then redraw the whole picture,
+// or show the notice while the game does not fit.
+void CursesTerminal::followResize() {
+  winsize ws{};
+  if (ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+  fullRedraw_ = true;
+  clearok(curscr, TRUE);
+  if (fitsGame()) {
+    if (last_) present(*last_);
+    return;
+  }
+  erase();
+  const std::string notice = sizeNotice(COLS, LINES);
+  mvaddnstr(0, 0, notice.c_str(), COLS);
+  curs_set(0);
+  cursorShown_ = 0;
+  refresh();
+}
+
+Key CursesTerminal::readKey() {
+  if (queuedNext_ < queued_.size()) return queued_[queuedNext_++];
+  queued_.clear();
+  queuedNext_ = 0;
+
+  // The signals stay blocked except inside ppoll, so none can slip in
+  // between looking at the flags and starting to wait.
+  const sigset_t wake = waitSignals();
+  sigset_t normal;
+  sigprocmask(SIG_BLOCK, &wake, &normal);
+  Key result = Key::closed();
+  for (;;) {
+    if (int sig = pendingStopSignal()) {
+      exitStatus_ = 128 + sig;
+      break;
+    }
+    if (takeResize()) {
+      followResize();
+      continue;
+    }
+    // While the notice is shown the keys wait in the terminal; only a
+    // hang-up is looked at.
+    pollfd p{in_, static_cast<short>(fitsGame() ? POLLIN : 0), 0};
+    const int n = ppoll(&p, 1, nullptr, &normal);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (p.revents & POLLIN) {
+      unsigned char buf[256];
+      const ssize_t got = ::read(in_, buf, sizeof buf);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got <= 0) break;  // end of input: the keyboard is gone
+      for (ssize_t k = 0; k < got; ++k)
+        if (auto key = decoder_.feed(buf[k])) queued_.push_back(*key);
+      if (!queued_.empty()) {
+        result = queued_[queuedNext_++];
+        break;
+      }
+      continue;
+    }
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+  }
+  sigprocmask(SIG_SETMASK, &normal, nullptr);
+  return result;
+}
+
+void CursesTerminal::close(const Screen& screen) {
+  if (ended_) return;
+  present(screen);
+  endSession(&screen);
+}
+
+// Hand the terminal back: normal modes, cursor shown, and, where the game
+// had its own alternate screen, its last picture copied to the normal one so
+// the result stays in view.
+void CursesTerminal::endSession(const Screen* last) {
+  ended_ = true;
+  curs_set(1);
+  endwin();
+  if (session_ && session_->savedOk) tcsetattr(out_, TCSADRAIN, &session_->saved);
+  disarmCrashRestore();
+  if (altScreen_ && last) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= kRows; ++r) {
+      int end = last->width;
+      while (end > 0 && last->at(r, end).code == ' ') --end;
+      std::string text;
+      for (int c = 1; c <= end; ++c) appendDrawn(text, last->at(r, c).code, wide_);
+      rows.push_back(text);
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    std::string out;
+    for (const std::string& row : rows) out += row + "\n";
+    writeAll(out_, out);
+  }
+  session_.reset();
+}
+
+}  // namespace terminal
