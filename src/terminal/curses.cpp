@@ -20,6 +20,7 @@
 
 #include "terminal/cp437.h"
 #include "terminal/signals.h"
+#include "terminal/terminfo_probe.h"
 
 namespace terminal {
 namespace {
@@ -112,6 +113,7 @@ CursesTerminal::CursesTerminal(int inFd, int outFd) : in_(inFd), out_(outFd) {}
 std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0' || std::strcmp(type, "dumb") == 0) return nullptr;
+  if (!terminalCanBeDriven(type, outFd)) return nullptr;
 
   std::setlocale(LC_ALL, "");
   if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -137,11 +139,6 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   session->screen = newterm(type, session->out, session->in);
   if (session->screen == nullptr) return nullptr;
   set_term(session->screen);
-  if (!usable(tigetstr("cup"))) {
-    endwin();
-    if (session->savedOk) tcsetattr(outFd, TCSADRAIN, &session->saved);
-    return nullptr;
-  }
 
   cbreak();
   noecho();

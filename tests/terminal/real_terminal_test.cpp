@@ -1,0 +1,364 @@
+// The real program in a real (pseudo-)terminal: its output goes through a
+// terminal emulator (libvterm) so the test sees what a player would see,
+// colours and cursor included, and the terminal's modes are checked after it
+// has gone.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "terminal/cp437.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One run of the game on its own pseudo-terminal, watched through libvterm.
+class GameInPty {
+ public:
+  // `term` nullptr leaves TERM unset.
+  explicit GameInPty(const char* term = "xterm-256color", int rows = 24, int cols = 80) {
+    vt_ = vterm_new(rows, cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    static const VTermScreenCallbacks callbacks = [] {
+      VTermScreenCallbacks cb{};
+      cb.settermprop = &GameInPty::onProp;
+      return cb;
+    }();
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+
+    char stateDir[] = "/tmp/darkzone-pty-XXXXXX";
+    stateDir_ = mkdtemp(stateDir) ? stateDir : "";
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      if (term) setenv("TERM", term, 1);
+      else unsetenv("TERM");
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("LINES");
+      unsetenv("COLUMNS");
+      setenv("DARKZONE_SEED", "1", 1);
+      setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
+      execl(DARKZONE_BINARY, DARKZONE_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Our own hold on the terminal, to read its modes once the game is gone.
+    if (pid_ > 0) slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  }
+  ~GameInPty() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    vterm_free(vt_);
+    std::error_code ignored;
+    if (!stateDir_.empty()) std::filesystem::remove_all(stateDir_, ignored);
+  }
+
+  bool started() const { return pid_ > 0 && master_ >= 0 && slave_ >= 0; }
+  pid_t pid() const { return pid_; }
+
+  // The player's terminal window goes away.
+  void hangUp() {
+    close(master_);
+    master_ = -1;
+  }
+
+  void send(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+
+  // Feed the emulator whatever the game has written, for up to `ms`.
+  void pump(int ms) {
+    if (master_ < 0) {
+      poll(nullptr, 0, ms);
+      return;
+    }
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) return;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      raw_.append(buf, static_cast<std::size_t>(n));
+      vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+    }
+  }
+
+  // Keep reading until `done` holds or the time is up.
+  bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (Clock::now() > end) return false;
+      pump(20);
+    }
+    return true;
+  }
+  bool waitForText(const std::string& text, int ms = 5000) {
+    return waitUntil([&] { return screenText().find(text) != std::string::npos; }, ms);
+  }
+
+  // Wait for the game to end; its exit status, or -1 when it would not end.
+  int waitForExit(int ms = 5000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    int status = 0;
+    while (Clock::now() < end) {
+      pump(20);
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        for (int k = 0; k < 5; ++k) pump(20);  // its last words
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return 1000 + WTERMSIG(status);
+      }
+    }
+    return -1;
+  }
+
+  void resize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+    vterm_set_size(vt_, rows, cols);
+  }
+
+  // Row r (1-based) as UTF-8, trailing blanks trimmed.
+  std::string row(int r) const {
+    int rows = 0, cols = 0;
+    vterm_get_size(vt_, &rows, &cols);
+    std::string out;
+    for (int c = 0; c < cols; ++c) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{r - 1, c}, &cell);
+      terminal::appendUtf8(out, cell.chars[0] ? cell.chars[0] : U' ');
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+  std::string screenText() const {
+    int rows = 0, cols = 0;
+    vterm_get_size(vt_, &rows, &cols);
+    std::string out;
+    for (int r = 1; r <= rows; ++r) out += row(r) + "\n";
+    return out;
+  }
+  VTermScreenCell cell(int r, int c) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+    return cell;
+  }
+  // The palette index of the foreground at (r, c), or -1 for another colour.
+  int fgIndex(int r, int c) const {
+    VTermScreenCell x = cell(r, c);
+    return VTERM_COLOR_IS_INDEXED(&x.fg) ? x.fg.indexed.idx : -1;
+  }
+
+  bool cursorVisible() const { return cursorVisible_; }
+  bool altScreen() const { return altScreen_; }
+  const std::string& raw() const { return raw_; }
+  termios modes() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  // CPU time the game has used so far, in clock ticks.
+  long cpuTicks() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int k = 3; k <= 15 && rest >> field; ++k) {
+      if (k == 14) utime = std::atol(field.c_str());
+      if (k == 15) stime = std::atol(field.c_str());
+    }
+    return utime + stime;
+  }
+
+ private:
+  static int onProp(VTermProp prop, VTermValue* val, void* user) {
+    auto* self = static_cast<GameInPty*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = val->boolean;
+    if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = val->boolean;
+    return 1;
+  }
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  bool cursorVisible_ = true, altScreen_ = false;
+  std::string raw_;
+  std::string stateDir_;
+};
+
+const std::string kF7 = "\x1b[18~";
+
+TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
+  GameInPty game;
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
+  EXPECT_TRUE(game.altScreen());
+  EXPECT_FALSE(game.cursorVisible());
+  // The 40-column title stands at terminal columns 21-60.
+  EXPECT_EQ(game.row(5), std::string(38, ' ') + "IBM");
+  EXPECT_EQ(game.row(10), std::string(24, ' ') + "╒" + [] {
+    std::string s;
+    for (int k = 0; k < 31; ++k) s += "═";
+    return s;
+  }() + "╕");
+  EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │");
+  EXPECT_EQ(game.row(23), std::string(26, ' ') + "Press space bar to continue");
+  // PC bright white, light green and yellow are curses 15, 10 and 11.
+  EXPECT_EQ(game.fgIndex(5, 39), 15);
+  EXPECT_EQ(game.fgIndex(10, 25), 10);
+  EXPECT_EQ(game.fgIndex(23, 27), 11);
+
+  // Waiting for the space bar costs no processor time.
+  const long before = game.cpuTicks();
+  game.pump(500);
+  EXPECT_LE(game.cpuTicks() - before, 5);
+
+  // Keys other than the space bar, and any junk a terminal can send, are
+  // ignored; the title stays.
+  game.send("x\r" + kF7 + "\x1b[<0;10;10M" + std::string(1, '\0') + "\x1b[200~pasted\x1b[201~\x1b\x7f\xff");
+  game.pump(300);
+  EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │");
+  game.send(" ");
+  ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
+  EXPECT_EQ(game.row(1), std::string(33, ' ') + "DARK ZONE GAME");
+}
+
+TEST(RealTerminal, F7AtThePromptGivesTheShortRangeScan) {
+  GameInPty game;
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForText("Press space bar to continue"));
+  game.send(" ");
+  const std::string notBuilt = "NOT BUILT YET";
+  ASSERT_TRUE(game.waitUntil([&] {
+    const std::string s = game.screenText();
+    return s.find("ENTER 2") != std::string::npos || s.find(notBuilt) != std::string::npos;
+  })) << game.screenText();
+  if (game.screenText().find(notBuilt) != std::string::npos)
+    GTEST_SKIP() << "waits for galaxy generation (the version question) to land on main";
+  game.send("2\r");
+  game.pump(200);
+  game.send("SECRET\r");
+  game.pump(200);
+  game.send("N\r");
+  ASSERT_TRUE(game.waitUntil([&] {
+    const std::string s = game.screenText();
+    return s.find("COMMAND:") != std::string::npos || s.find(notBuilt) != std::string::npos;
+  })) << game.screenText();
+  if (game.screenText().find("COMMAND:") == std::string::npos)
+    GTEST_SKIP() << "waits for the start of a game up to the first COMMAND: prompt:\n"
+                 << game.screenText();
+
+  game.send(kF7);
+  ASSERT_TRUE(game.waitForText("COMMAND:? 1")) << game.screenText();
+  ASSERT_TRUE(game.waitUntil([&] {
+    const std::string s = game.screenText();
+    const std::size_t typed = s.find("COMMAND:? 1");
+    const std::size_t scan = s.find("STARDATE", typed);
+    return scan != std::string::npos && s.find("COMMAND:", scan) != std::string::npos;
+  })) << game.screenText();
+}
+
+TEST(RealTerminal, TooSmallShowsANoticeAndGrowingBackRedraws) {
+  GameInPty game;
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForText("Press space bar to continue"));
+  game.resize(20, 60);
+  ASSERT_TRUE(game.waitForText("needs 80 x 24, now 60 x 20")) << game.screenText();
+  EXPECT_EQ(game.screenText().find("DARK-ZONE"), std::string::npos);
+  game.send(" ");  // kept until the game can be seen again
+  game.pump(200);
+  EXPECT_NE(game.screenText().find("needs 80 x 24"), std::string::npos);
+
+  game.resize(24, 80);
+  ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
+  EXPECT_EQ(game.screenText().find("needs 80 x 24"), std::string::npos);
+  EXPECT_EQ(game.row(1), std::string(33, ' ') + "DARK ZONE GAME");
+}
+
+TEST(RealTerminal, StopSignalsHandTheTerminalBackAndExitWith128PlusSignal) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    GameInPty game;
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForText("Press space bar to continue")) << sig;
+    ASSERT_FALSE(game.modes().c_lflag & ECHO) << sig;
+    kill(game.pid(), sig);
+    EXPECT_EQ(game.waitForExit(), 128 + sig) << sig;
+    const termios t = game.modes();
+    EXPECT_TRUE(t.c_lflag & ECHO) << sig;
+    EXPECT_TRUE(t.c_lflag & ICANON) << sig;
+    EXPECT_TRUE(game.cursorVisible()) << sig;
+    EXPECT_FALSE(game.altScreen()) << sig;
+    // The last picture stays in view on the normal screen.
+    EXPECT_NE(game.screenText().find("DARK-ZONE"), std::string::npos) << sig << game.screenText();
+  }
+}
+
+TEST(RealTerminal, ACrashStillHandsTheTerminalBack) {
+  for (int sig : {SIGSEGV, SIGABRT}) {
+    GameInPty game;
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForText("Press space bar to continue")) << sig;
+    kill(game.pid(), sig);
+    EXPECT_EQ(game.waitForExit(), 1000 + sig) << sig;  // dies of the signal itself
+    const termios t = game.modes();
+    EXPECT_TRUE(t.c_lflag & ECHO) << sig;
+    EXPECT_TRUE(t.c_lflag & ICANON) << sig;
+    EXPECT_TRUE(game.cursorVisible()) << sig;
+    EXPECT_FALSE(game.altScreen()) << sig;
+  }
+}
+
+TEST(RealTerminal, AClosedTerminalEndsTheGameAtOnce) {
+  GameInPty game;
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForText("Press space bar to continue"));
+  game.hangUp();
+  const int status = game.waitForExit();
+  EXPECT_TRUE(status == 0 || status == 128 + SIGHUP) << status;
+}
+
+TEST(RealTerminal, WithoutAUsableTermTheGamePlaysAsAPlainTranscript) {
+  for (const char* term : {static_cast<const char*>(nullptr), "dumb", "no-such-terminal"}) {
+    GameInPty game(term);
+    ASSERT_TRUE(game.started());
+    const std::string label = term ? term : "(unset)";
+    ASSERT_TRUE(game.waitForText("Press space bar to continue")) << label;
+    game.send(" ");
+    EXPECT_TRUE(game.waitForText("DARK ZONE GAME")) << label;
+    kill(game.pid(), SIGTERM);
+    const int status = game.waitForExit();
+    EXPECT_TRUE(status == 0 || status == 128 + SIGTERM) << label << " " << status;
+    EXPECT_EQ(game.raw().find('\x1b'), std::string::npos) << label;
+    EXPECT_TRUE(game.modes().c_lflag & ECHO) << label;
+  }
+}
+
+}  // namespace
