@@ -135,7 +135,10 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   // Curses leaves the window-size signal alone when it is already handled,
   // so resizes reach our own wait.
   installResizeSignal();
+  // The window's real size, never stale LINES/COLUMNS nor the terminal
+  // database's default (the Linux console has none).
   use_env(FALSE);
+  use_tioctl(TRUE);
   session->screen = newterm(type, session->out, session->in);
   if (session->screen == nullptr) return nullptr;
   set_term(session->screen);

@@ -57,8 +57,9 @@ class GameInPty {
       else unsetenv("TERM");
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("LC_ALL");
-      unsetenv("LINES");
-      unsetenv("COLUMNS");
+      // Stale sizes, as a shell may leave behind: the window's own size wins.
+      setenv("LINES", "10", 1);
+      setenv("COLUMNS", "30", 1);
       setenv("DARKZONE_SEED", "1", 1);
       setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
       execl(DARKZONE_BINARY, DARKZONE_BINARY, static_cast<char*>(nullptr));
@@ -104,6 +105,12 @@ class GameInPty {
       raw_.append(buf, static_cast<std::size_t>(n));
       vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
     }
+  }
+
+  // Keep reading for `ms`, whatever comes.
+  void settle(int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) pump(20);
   }
 
   // Keep reading until `done` holds or the time is up.
@@ -238,17 +245,44 @@ TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
 
   // Waiting for the space bar costs no processor time.
   const long before = game.cpuTicks();
-  game.pump(500);
+  game.settle(500);
   EXPECT_LE(game.cpuTicks() - before, 5);
 
   // Keys other than the space bar, and any junk a terminal can send, are
-  // ignored; the title stays.
+  // ignored; the title stays, and nothing is drawn again for them.
+  const std::size_t drawn = game.raw().size();
   game.send("x\r" + kF7 + "\x1b[<0;10;10M" + std::string(1, '\0') + "\x1b[200~pasted\x1b[201~\x1b\x7f\xff");
-  game.pump(300);
+  game.settle(300);
   EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │");
+  EXPECT_LT(game.raw().size() - drawn, 16u);
   game.send(" ");
   ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
   EXPECT_EQ(game.row(1), std::string(33, ' ') + "DARK ZONE GAME");
+}
+
+TEST(RealTerminal, BrightColoursAreBoldWhereTheTerminalHasOnlyEight) {
+  struct Case {
+    const char* term;
+    int white, green, yellow;
+    bool bold;
+  } cases[] = {
+      {"xterm-256color", 15, 10, 11, false},
+      {"xterm", 7, 2, 3, true},
+      {"linux", 7, 2, 3, true},
+  };
+  for (const Case& c : cases) {
+    GameInPty game(c.term);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForText("Press space bar to continue")) << c.term << game.screenText();
+    EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │") << c.term;
+    EXPECT_EQ(game.fgIndex(5, 39), c.white) << c.term;
+    EXPECT_EQ(game.fgIndex(10, 25), c.green) << c.term;
+    EXPECT_EQ(game.fgIndex(23, 27), c.yellow) << c.term;
+    EXPECT_EQ(game.cell(10, 25).attrs.bold != 0, c.bold) << c.term;
+    // The background is painted black, not left to the terminal's default.
+    const VTermScreenCell title = game.cell(5, 39);
+    EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&title.bg) && title.bg.indexed.idx == 0) << c.term;
+  }
 }
 
 TEST(RealTerminal, F7AtThePromptGivesTheShortRangeScan) {
@@ -264,9 +298,9 @@ TEST(RealTerminal, F7AtThePromptGivesTheShortRangeScan) {
   if (game.screenText().find(notBuilt) != std::string::npos)
     GTEST_SKIP() << "waits for galaxy generation (the version question) to land on main";
   game.send("2\r");
-  game.pump(200);
+  game.settle(200);
   game.send("SECRET\r");
-  game.pump(200);
+  game.settle(200);
   game.send("N\r");
   ASSERT_TRUE(game.waitUntil([&] {
     const std::string s = game.screenText();
@@ -294,7 +328,7 @@ TEST(RealTerminal, TooSmallShowsANoticeAndGrowingBackRedraws) {
   ASSERT_TRUE(game.waitForText("needs 80 x 24, now 60 x 20")) << game.screenText();
   EXPECT_EQ(game.screenText().find("DARK-ZONE"), std::string::npos);
   game.send(" ");  // kept until the game can be seen again
-  game.pump(200);
+  game.settle(200);
   EXPECT_NE(game.screenText().find("needs 80 x 24"), std::string::npos);
 
   game.resize(24, 80);
