@@ -252,6 +252,11 @@ void CursesTerminal::followResize() {
 }
 
 Key CursesTerminal::readKey() {
+  // A stop signal wins over keys already read, however many were pasted.
+  if (int sig = pendingStopSignal()) {
+    exitStatus_ = 128 + sig;
+    return Key::closed();
+  }
   if (queuedNext_ < queued_.size()) return queued_[queuedNext_++];
   queued_.clear();
   queuedNext_ = 0;
