@@ -33,7 +33,8 @@ using Clock = std::chrono::steady_clock;
 class GameInPty {
  public:
   // `term` nullptr leaves TERM unset.
-  explicit GameInPty(const char* term = "xterm-256color", int rows = 24, int cols = 80) {
+  explicit GameInPty(const char* term = "xterm-256color", const char* seed = "1", int rows = 24,
+                     int cols = 80) {
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
@@ -60,7 +61,7 @@ class GameInPty {
       // Stale sizes, as a shell may leave behind: the window's own size wins.
       setenv("LINES", "10", 1);
       setenv("COLUMNS", "30", 1);
-      setenv("DARKZONE_SEED", "1", 1);
+      setenv("DARKZONE_SEED", seed, 1);
       setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
       execl(DARKZONE_BINARY, DARKZONE_BINARY, static_cast<char*>(nullptr));
       _exit(127);
@@ -377,6 +378,15 @@ TEST(RealTerminal, AClosedTerminalEndsTheGameAtOnce) {
   game.hangUp();
   const int status = game.waitForExit();
   EXPECT_TRUE(status == 0 || status == 128 + SIGHUP) << status;
+}
+
+TEST(RealTerminal, ABadSeedSettingIsRefusedBeforeTheTerminalIsTouched) {
+  GameInPty game("xterm-256color", "12x");
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.waitForExit(), 2);
+  EXPECT_NE(game.raw().find("DARKZONE_SEED"), std::string::npos) << game.raw();
+  EXPECT_EQ(game.raw().find('\x1b'), std::string::npos) << game.raw();
+  EXPECT_FALSE(game.altScreen());
 }
 
 TEST(RealTerminal, WithoutAUsableTermTheGamePlaysAsAPlainTranscript) {
