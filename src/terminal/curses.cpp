@@ -314,9 +314,10 @@ void CursesTerminal::close(const Screen& screen) {
 // the result stays in view.
 void CursesTerminal::endSession(const Screen* last) {
   ended_ = true;
+  if (!session_) return;  // curses never started
   curs_set(1);
   endwin();
-  if (session_ && session_->savedOk) tcsetattr(out_, TCSADRAIN, &session_->saved);
+  if (session_->savedOk) tcsetattr(out_, TCSADRAIN, &session_->saved);
   disarmCrashRestore();
   if (altScreen_ && last) {
     std::vector<std::string> rows;
