@@ -338,6 +338,16 @@ TEST(RealTerminal, TooSmallShowsANoticeAndGrowingBackRedraws) {
   EXPECT_EQ(game.row(1), std::string(33, ' ') + "DARK ZONE GAME");
 }
 
+TEST(RealTerminal, StartedTooSmallTheTitleWaitsForRoom) {
+  GameInPty game("xterm-256color", "1", 24, 79);
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForText("needs 80 x 24, now 79 x 24")) << game.screenText();
+  game.resize(25, 100);
+  ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
+  // Still at terminal columns 21-60, whatever the width.
+  EXPECT_EQ(game.row(5), std::string(38, ' ') + "IBM");
+}
+
 TEST(RealTerminal, StopSignalsHandTheTerminalBackAndExitWith128PlusSignal) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     GameInPty game;
