@@ -51,6 +51,11 @@ std::optional<Key> KeyDecoder::feed(std::uint8_t b) {
       }
       break;  // a lone ESC: ignored, and this byte is read afresh
     case State::Csi:
+      if (b == '[' && params_.empty()) {
+        // The Linux console sends F1-F5 as ESC [ [ A to ESC [ [ E.
+        state_ = State::LinuxFunction;
+        return std::nullopt;
+      }
       if (b >= 0x40 && b <= 0x7E) {
         state_ = State::Ground;
         if (b == '~') {
@@ -63,6 +68,10 @@ std::optional<Key> KeyDecoder::feed(std::uint8_t b) {
       if (params_.size() < 32) params_ += static_cast<char>(b);
       if (b < 0x20) state_ = State::Ground;  // a broken sequence ends here
       return std::nullopt;
+    case State::LinuxFunction:
+      state_ = State::Ground;
+      if (b >= 'A' && b <= 'E') return Key::function(b - 'A' + 1);
+      return Key::ignored();
     case State::Ss3:
       state_ = State::Ground;
       if (auto f = functionFromLetter(static_cast<char>(b))) return Key::function(*f);

@@ -17,7 +17,7 @@ class KeyDecoder {
   std::optional<Key> feed(std::uint8_t byte);
 
  private:
-  enum class State { Ground, Escape, Csi, Ss3 } state_ = State::Ground;
+  enum class State { Ground, Escape, Csi, Ss3, LinuxFunction } state_ = State::Ground;
   std::string params_;
   bool afterCr_ = false;
   Utf8Decoder utf8_;

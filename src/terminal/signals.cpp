@@ -54,7 +54,12 @@ void installFlagHandler(int sig, void (*handler)(int)) {
 }  // namespace
 
 void installStopSignals() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) installFlagHandler(sig, onStopSignal);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    // A signal the game was started with ignored (nohup) stays ignored.
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    installFlagHandler(sig, onStopSignal);
+  }
 }
 
 int pendingStopSignal() { return gStopSignal; }
