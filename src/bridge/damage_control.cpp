@@ -1,10 +1,46 @@
-// Damage report and attempted repairs.
+// Damage control: the report on the seven devices, and the repairs of command
+// 13, which spend a stardate and 50 units of energy and then let the turn run
+// on as a move of warp 0, with every hazard of travel.
 #include "frame/game.h"
 
 namespace engine {
 
-Entry damageReport(Game& g) { return notYetAvailable(g, "DAMAGE CONTROL REPORT"); }
-Entry damageTable(Game& g) { return notYetAvailable(g, "DAMAGE TABLE"); }
-Entry attemptRepairs(Game& g) { return notYetAvailable(g, "REPAIRS"); }
+Entry damageReport(Game& g) {
+  if (g.s.damage[6] < 0) {
+    g.con.printText(" DAMAGE CONTROL REPORT IS NOT AVAILABLE.");
+    g.con.newLine();
+    return Entry::CommandPrompt;
+  }
+  return Entry::DamageTable;
+}
+
+// One line per device: its name, then its state from the next print zone,
+// 0 for a working device and the repair still needed as a negative number.
+Entry damageTable(Game& g) {
+  const GameState& s = g.s;
+  g.con.newLine();
+  g.con.printText("DEVICE         STATE OF REPAIR");
+  for (int d = 1; d <= 7; ++d) {
+    g.con.printText(s.deviceName[d], console::End::Zone);
+    g.con.printNumber(s.damage[d], console::End::Line);
+  }
+  g.con.newLine();
+  return Entry::CommandPrompt;
+}
+
+Entry attemptRepairs(Game& g) {
+  GameState& s = g.s;
+  // The travel sequence reads these as a move that goes nowhere.
+  s.warp = 0;
+  s.timeRoll = random(s);
+  s.course = 3;
+  s.stardate += 1.0f;
+  for (int d = 1; d <= 7; ++d) {
+    s.damage[d] += 2.0f;
+    if (s.damage[d] >= 0) s.damage[d] = 0;
+  }
+  s.energy -= 50.0f;
+  return Entry::SupernovaCheck;
+}
 
 }  // namespace engine

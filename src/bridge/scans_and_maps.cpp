@@ -1,12 +1,174 @@
-// Long-range scan, position report, the chart of the known galaxy, the command menu and the true galaxy map.
+// The reports that show the galaxy quadrant by quadrant: the long-range scan
+// of the ship's neighbourhood (which also charts it), the position report, the
+// player's chart of the known galaxy, the boxed command menu and the true
+// galaxy map. None of them takes game time or lets the enemies act.
 #include "frame/game.h"
 
 namespace engine {
 
-Entry longRangeScan(Game& g) { return notYetAvailable(g, "LONG RANGE SCAN"); }
-Entry showPosition(Game& g) { return notYetAvailable(g, "POSITION REPORT"); }
-Entry showKnownGalaxyMap(Game& g) { return notYetAvailable(g, "MAP OF KNOWN GALAXY"); }
-Entry showCommandMenu(Game& g) { return notYetAvailable(g, "COMMAND MENU"); }
-Entry showTrueGalaxy(Game& g) { return notYetAvailable(g, "TRUE GALAXY MAP"); }
+namespace {
+
+using console::End;
+
+// The two heading lines shared by the chart and the true galaxy map. "Y 7"
+// and "Y 8" stand one column left of their cells; the "ZBS" labels do not.
+constexpr const char* kMapHeading1 =
+    "     Y 1       Y 2       Y 3       Y 4       Y 5       Y 6      Y 7       Y 8";
+constexpr const char* kMapHeading2 =
+    "     ZBS       ZBS       ZBS       ZBS       ZBS       ZBS       ZBS       ZBS";
+constexpr const char* kScanRule = "---------------------- #";
+constexpr const char* kMenuBorder = "\xBA";  // double vertical line
+
+constexpr int kMapColour = 7;
+constexpr int kShipQuadrantColour = 31;  // blinking bright white
+
+// In the player's chart: never scanned, and destroyed by a supernova.
+constexpr float kNeverScanned = 999;
+constexpr float kDestroyed = 1000;
+
+// Screen row of quadrant row r and column of quadrant column c on both maps.
+int mapRow(int r) { return 2 * r + 2; }
+int mapCol(int c) { return 10 * c - 4; }
+
+// The condition colour comes back after a map or the menu, so the prompt is
+// always in the colour of the last condition.
+void restoreConditionColour(Game& g) { g.con.setColor(sub(g.s.conditionColor, 31), 0); }
+
+void printMapHeading(Game& g) {
+  g.con.locate(1, 1);
+  g.con.printText(kMapHeading1);
+  g.con.locate(2, 1);
+  g.con.printText(kMapHeading2);
+}
+
+// "X" and the quadrant row number at the left of map row r.
+void printMapRowLabel(Game& g, int r) {
+  g.con.locate(mapRow(r), 1);
+  g.con.line("X", static_cast<float>(r));
+}
+
+}  // namespace
+
+Entry longRangeScan(Game& g) {
+  GameState& s = g.s;
+  if (s.damage[3] < 0) {
+    g.con.printText("LONG RANGE SENSORS ARE INOPERABLE");
+    g.con.newLine();
+    return Entry::CommandPrompt;
+  }
+  g.con.line("LONG RANGE SENSOR SCAN FOR QUADRANT", s.quadRow, "-", s.quadCol);
+  g.con.printText(kScanRule);
+  // The third label sits one column right of its cells (" |Y", not "| Y").
+  g.con.line("     | Y", s.quadCol - 1.0f, "| Y", s.quadCol, " |Y", s.quadCol + 1.0f, "|");
+  g.con.printText(kScanRule);
+  g.con.printText("     | ZBS | ZBS | ZBS |");
+  g.con.printText(kScanRule);
+
+  for (int di = -1; di <= 1; ++di) {
+    const float i = s.quadRow + static_cast<float>(di);
+    float value[4] = {0, 0, 0, 0};  // the row's three cells, left to right, from 1
+    for (int dj = -1; dj <= 1; ++dj) {
+      const float j = s.quadCol + static_cast<float>(dj);
+      const int k = dj + 2;
+      // Beyond the galaxy's edge the scan reads 999 and charts nothing.
+      if (i < 1 || i > 8 || j < 1 || j > 8) {
+        value[k] = kNeverScanned;
+      } else {
+        value[k] = s.galaxy[sub(i, 8)][sub(j, 8)];
+        s.knownGalaxy[sub(i, 8)][sub(j, 8)] = value[k];
+      }
+    }
+    g.con.put("X", i);
+    for (int k = 1; k <= 3; ++k) {
+      g.con.printText(" | ", End::None);
+      g.con.printUsing("###", value[k]);
+    }
+    g.con.printText(" |");
+    g.con.printText(kScanRule);
+  }
+  g.con.newLine();
+  return Entry::CommandPrompt;
+}
+
+Entry showPosition(Game& g) {
+  const GameState& s = g.s;
+  g.con.newLine();
+  g.con.line("CURRENT POSITION: QUADRANT", s.quadRow, "-", s.quadCol, " SECTOR", s.sectorRow, "-",
+             s.sectorCol, ".");
+  g.con.newLine();
+  return Entry::CommandInput;
+}
+
+Entry showKnownGalaxyMap(Game& g) {
+  const GameState& s = g.s;
+  g.con.setColor(kMapColour, 0);
+  g.con.clearScreen();
+  printMapHeading(g);
+  for (int r = 1; r <= 8; ++r) {
+    printMapRowLabel(g, r);
+    for (int c = 1; c <= 8; ++c) {
+      const float known = s.knownGalaxy[r][c];
+      // The ship's quadrant blinks, scanned or not.
+      if (static_cast<float>(r) == s.quadRow && static_cast<float>(c) == s.quadCol)
+        g.con.setColor(kShipQuadrantColour, 0);
+      g.con.locate(mapRow(r), mapCol(c));
+      if (known == kNeverScanned) g.con.printText("***", End::None);
+      else g.con.printUsing("###", known);
+      // "NOVA  " covers the five columns of the "%1000" just printed.
+      if (known == kDestroyed) {
+        g.con.locate(mapRow(r), mapCol(c) - 1);
+        g.con.printText("NOVA  ", End::None);
+      }
+      g.con.setColor(kMapColour, 0);
+    }
+  }
+  g.con.printText(" ");
+  g.con.printText("You are presently in Quadrant ", End::None);
+  g.con.printUsing("#", s.quadRow);
+  g.con.printText("-", End::None);
+  g.con.printUsing("#", s.quadCol);
+  g.con.newLine();
+  g.con.printText(" ");
+  restoreConditionColour(g);
+  return Entry::CommandInput;
+}
+
+Entry showCommandMenu(Game& g) {
+  const GameState& s = g.s;
+  // The menu is drawn over the right part of the screen, which is not cleared.
+  g.con.setColor(kMapColour, 0);
+  g.con.locate(1, 49);
+  g.con.printText(s.menuBoxTop);
+  for (int k = 1; k <= 22; ++k) {
+    g.con.locate(k + 1, 49);
+    g.con.printText(kMenuBorder);
+    g.con.locate(k + 1, 50);
+    g.con.printText(s.menuLines[k], End::None);
+    g.con.printText(kMenuBorder, End::None);
+  }
+  g.con.locate(24, 49);
+  g.con.printText(s.menuBoxBottom, End::None);
+  // Blank the start of row 23: on a full screen the "COMMAND:? 98" that
+  // called the menu has just scrolled up there.
+  g.con.locate(23, 1);
+  restoreConditionColour(g);
+  g.con.printText("              ");
+  return Entry::CommandInput;
+}
+
+Entry showTrueGalaxy(Game& g) {
+  const GameState& s = g.s;
+  g.con.clearScreen();
+  printMapHeading(g);
+  for (int r = 1; r <= 8; ++r) {
+    printMapRowLabel(g, r);
+    for (int c = 1; c <= 8; ++c) {
+      g.con.locate(mapRow(r), mapCol(c));
+      g.con.printUsing("###", s.galaxy[r][c]);
+      g.con.newLine();
+    }
+  }
+  return Entry::CommandInput;
+}
 
 }  // namespace engine
