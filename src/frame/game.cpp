@@ -7,7 +7,10 @@ namespace engine {
 Entry run(Entry e, Game& g) {
   switch (e) {
     case Entry::StartUp: return startUp(g);
-    case Entry::PlayAgain: return playAgain(g);
+    case Entry::PlayAgain:
+      // The game is over: a finished game cannot be resumed.
+      if (g.checkpoints) g.checkpoints->gameEnded();
+      return playAgain(g);
     case Entry::Exit: return Entry::Exit;
     case Entry::GenerateGalaxy: return generateGalaxy(g);
     case Entry::ShowOrders: return showOrders(g);
