@@ -1,19 +1,165 @@
-// Ship loss, entropy death, capture and rescue, self-destruct and abandoning ship.
+// Every way of losing the ship, and the one way of getting another: the
+// ship-lost report, the entropy report of the catastrophes, the capture after a
+// surrender or an early abandonment (the DERIVA RAVIVO, or death at the enemy's
+// headquarters), and the self-destruct and abandon-ship commands.
 #include "frame/game.h"
+#include "frame/secret.h"
 
 namespace engine {
 
-Entry entropyDeath(Game& g) { return standIn(g, "ENTROPY DEATH"); }
-Entry selfDestruct(Game& g) { return notYetAvailable(g, "SELF-DESTRUCT"); }
-Entry abandonShip(Game& g) { return notYetAvailable(g, "ABANDON SHIP"); }
-
-}  // namespace engine
-
-namespace engine {
-Entry shipDestroyed(Game& g, LeadIn) { return standIn(g, "SHIP DESTROYED"); }
-bool captureOrRescue(Game& g) {
-  standIn(g, "CAPTURE");
-  g.s.noRescue = 1;
-  return false;
+Entry shipDestroyed(Game& g, LeadIn leadIn) {
+  GameState& s = g.s;
+  if (leadIn == LeadIn::Full) {
+    g.con.newLine();
+    g.con.newLine();
+  }
+  if (leadIn != LeadIn::None) g.con.line("IT IS STARDATE", s.stardate);
+  g.con.newLine();
+  shipIdentity(s);
+  g.con.line(" THE", s.shipName, "HAS BEEN DESTROYED.");
+  g.con.line("THERE ARE STILL", s.zargothsLeft, " ZARGOTH BATTLE CRUISERS.");
+  g.con.line("THE FEDERATION WILL BE CONQUERED!");
+  g.con.line("YOU ARE DEAD, YOU INCOMPETENT FOOL!");
+  return Entry::EndOfGame;
 }
+
+Entry entropyDeath(Game& g) {
+  const char* const kStars = "*****************************************************";
+  g.con.line(kStars);
+  g.con.line(kStars);
+  shipIdentity(g.s);
+  g.con.line(" ** ENTROPY OF", g.s.shipName, "MAXIMIZED **************");
+  return Entry::GameOver;
+}
+
+// The captain is sent home to the first starbase left, row by row, and given
+// the replacement ship; with no starbase left he dies at the headquarters.
+bool captureOrRescue(Game& g) {
+  GameState& s = g.s;
+  g.con.newLine();
+  s.shieldsUp = 0;
+  s.shieldState = "DOWN";
+  s.shieldEnergy = 2000;
+
+  int baseRow = 0, baseCol = 0;
+  for (int r = 1; r <= 8 && baseRow == 0; ++r)
+    for (int c = 1; c <= 8; ++c)
+      if (decodeQuadrant(s.galaxy[r][c]).starbases > 0) {
+        baseRow = r;
+        baseCol = c;
+        break;
+      }
+
+  if (baseRow == 0) {
+    g.con.line(" YOU HAVE BEEN TAKEN TO ZARGOTH HEADQUARTERS.");
+    g.con.line("IF YOU HAD A STARBASE, YOU WOULD BE REPATRIATED");
+    g.con.line("AND GIVEN A NEW STARSHIP TO COMMAND.");
+    g.con.line("SINCE YOU HAVE NO STARBASE, YOU WILL BE MERCILESSLY");
+    g.con.line("TORTURED TO DEATH BY THE ARCHFIEND,");
+    g.con.line("OSWIN GRAVELLO, SCOURGE OF THE UNIVERSE.");
+    s.noRescue = 1;
+    return false;
+  }
+
+  s.captureState = 2;
+  s.stardate = s.stardate + 1.0f;
+  s.quadRow = static_cast<float>(baseRow);
+  s.quadCol = static_cast<float>(baseCol);
+  s.energy = 2000;
+  s.torpedoes = 8;
+  s.replacementShip = 1;
+  g.con.line("YOU HAVE BEEN SENT BACK TO HIGHGUARD COMMAND.");
+  g.con.line("YOU ARE NOW IN COMMAND OF A NEW STARSHIP,");
+  g.con.line("   THE DERIVA RAVIVO,");
+  g.con.line("WHICH LOOKS LIKE /Q/ ON THE SCAN.");
+  g.con.newLine();
+  g.con.line("   YE DERIVA RAVIVO IS CURRENTLY IN QUADRANT", s.quadRow, "-", s.quadCol);
+  g.con.line("TRY TO BE MORE CAREFUL THIS TIME.");
+  for (int d = 1; d <= 7; ++d) s.damage[d] = 0;
+  g.con.newLine();
+  return true;
+}
+
+Entry selfDestruct(Game& g) {
+  static const char* const kCountdown[] = {
+      "",
+      "SERIES ENTER-BLITZ INITIATED.",
+      "IN TEN SECONDS THIS VESSEL WILL SELF-DESTRUCT.",
+      "10",
+      "   9",
+      "      8",
+      "         7",
+      "            6",
+      "",
+      "T MINUS 5 SECONDS AND HOLDING.",
+      "FAIL-SAFE MECHANISM ENGAGED.  ONLY THE COMMANDER OF",
+      "THE STARSHIP CAN OVERRIDE WITH HIS SECRET PASSWORD.",
+      "SCIENCE OFFICER MERRO HAS ALREADY ENTERED HIS CORRECT",
+      "COUNTER-PASSWORD.",
+      " TO CONTINUE SERIES ENTER-BLITZ, TYPE YOUR ",
+  };
+  for (const char* text : kCountdown) g.con.line(text);
+  g.con.printText("SECRET PASSWORD:", console::End::None);
+  // The entry echoes as stars and is wiped as soon as it has been compared.
+  std::string destructEntry = g.con.readText("", true);
+  const bool match = destructEntry == g.s.password;
+  secret::wipe(destructEntry);
+  if (match) {
+    g.con.newLine();
+    g.con.line("               4");
+    g.con.line("                  3");
+    g.con.line("                     2");
+    g.con.line("                        1");
+    return Entry::EntropyDeath;
+  }
+  g.con.newLine();
+  g.con.line("SERIES ENTER-BLITZ TERMINATED.");
+  g.con.newLine();
+  return Entry::CommandPrompt;
+}
+
+Entry abandonShip(Game& g) {
+  GameState& s = g.s;
+  if (s.replacementShip != 0) {
+    g.con.line("THE VIVIDE ZAVUD CANNOT BE ABONDONED.");
+    return Entry::CommandInput;
+  }
+  g.con.newLine();
+  if (s.surrenderState == 1) {
+    g.con.line("YOU MAY NOT ABANDON SHIP AFTER YOU HAVE BEEN ");
+    g.con.line("ASKED TO SURRENDER.");
+    g.con.newLine();
+    return Entry::CommandInput;
+  }
+  g.con.printText("WOULD YOU LIKE TO RECONSIDER:", console::End::None);
+  const std::string reconsiderAnswer = g.con.readText();
+  s.firstLetter = reconsiderAnswer.substr(0, 1);
+  if (s.firstLetter == "Y" || s.firstLetter == "y") return Entry::CommandInput;
+
+  g.con.line("*** ABANDON SHIP ***");
+  g.con.line("*** ABANDON SHIP ***");
+  g.con.newLine();
+  g.con.line("SERIES ENTER-BLITZ INITIATED.");
+  g.con.line("FAIL-SAFE AUTO-OVERRIDE INSERTED.");
+  g.con.line(" COMMANDER AND SELECT FEMALE CREW ESCAPE IN SHUTTLE CRAFT.");
+  g.con.newLine();
+  g.con.line("*** PATHFINDER REDUCED TO SUB-ATOMIC PARTICLES ***");
+  g.con.newLine();
+  s.surrenderState = 5;
+  s.replacementShip = 1;
+  s.captureState = 1;
+
+  if (s.stardate >= s.startStardate + 9.0f) {
+    // Late in the mission there is no rescue: the report names the first ship.
+    g.con.line("ABANDONING SHIP COSTS 1 STARDATE.");
+    s.stardate = s.stardate + 1.0f;
+    g.con.line("*** SO LONG, SPORT ***");
+    s.replacementShip = 0;
+    g.con.newLine();
+    return Entry::ShipDestroyedStardate;
+  }
+  // The prompt finds the capture pending and carries it out at once.
+  return Entry::CommandPrompt;
+}
+
 }  // namespace engine

@@ -1,10 +1,62 @@
-// Victory, the closing summary and the ratings.
+// The winning ending, the closing summary every ending passes through, and the
+// two ratings: enemies of the start per stardate for a won game, enemies
+// destroyed per stardate less 5000 for a lost one.
 #include "frame/game.h"
+#include "frame/secret.h"
 
 namespace engine {
 
-Entry victory(Game& g) { return standIn(g, "VICTORY"); }
-Entry gameOver(Game& g) { return standIn(g, "GAME OVER"); }
-Entry endOfGame(Game& g) { return standIn(g, "END OF GAME"); }
+namespace {
+
+float elapsedTime(const GameState& s) { return s.stardate - s.startStardate; }
+
+// INT(count / elapsed x 1000 - penalty), each step rounded to binary32. A
+// mission that ended before any time passed is rated as if one stardate had
+// gone by, so the rating is a number and not a division by zero.
+float rating(float count, float elapsed, float penalty) {
+  const float per = count / (elapsed == 0.0f ? 1.0f : elapsed);
+  const float scaled = per * 1000.0f;
+  return intOf(scaled - penalty);
+}
+
+}  // namespace
+
+Entry victory(Game& g) {
+  GameState& s = g.s;
+  const float elapsed = elapsedTime(s);
+  g.con.newLine();
+  g.con.newLine();
+  g.con.line("IT IS STARDATE", s.stardate);
+  g.con.line("THE LAST ZARGOTH BATTLE CRUISER IN THE GALAXY HAS BEEN");
+  g.con.line("DESTROYED.  THE FEDERATION HAS BEEN SAVED.");
+  g.con.line("YOU HAVE BEEN PROMOTED TO COMMANDER EMERITUS.");
+  g.con.line(s.zargothsStart, " ZARGOTHS IN", elapsed, " YEARS.  RATING =",
+             rating(s.zargothsStart, elapsed, 0.0f));
+  return Entry::EndOfGame;
+}
+
+Entry gameOver(Game& g) {
+  g.con.newLine();
+  g.con.newLine();
+  return Entry::EndOfGame;
+}
+
+Entry endOfGame(Game& g) {
+  GameState& s = g.s;
+  g.con.newLine();
+  g.con.newLine();
+  if (s.zargothsLeft >= 1) {
+    const float elapsed = elapsedTime(s);
+    const float destroyedCount = s.zargothsStart - s.zargothsLeft;
+    g.con.line(" ");
+    g.con.line(destroyedCount, " ZARGOTHS IN", elapsed, " YEARS.  RATING =",
+               rating(destroyedCount, elapsed, 5000.0f));
+    g.con.line(" ");
+  }
+  // The game is over: its save is void and the password is no longer needed.
+  if (g.checkpoints) g.checkpoints->gameEnded();
+  secret::wipe(s.password);
+  return Entry::PlayAgain;
+}
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frame/secret.h"
+
 namespace console {
 
 // ---------------------------------------------------------------------------
@@ -348,6 +350,9 @@ std::string Console::pollKey() {
 // One typed line: echo at the cursor (stars for a secret), Backspace, Enter.
 std::string Console::readLine(bool secret) {
   std::string text;
+  // A secret line gets its whole buffer at once, so no copy of a shorter
+  // prefix is left behind in freed memory as it grows.
+  if (secret) text.reserve(kMaxLine + 1);
   screen_.cursorVisible = true;
   for (;;) {
     terminal::Key k = nextKey();
@@ -399,11 +404,19 @@ std::string Console::readText(std::string_view prompt, bool secret) {
     printText("? ", End::None);
     std::string line = readLine(secret);
     std::optional<std::string> text = parseText(line);
-    // A secret line is wiped from memory as soon as it has been read.
-    if (secret) {
-      for (auto& ch : line) ch = '\0';
-    }
-    if (text) return *text;
+    // A secret is wiped from every buffer the console used for it once the
+    // caller's copy has been made, so only that copy remains.
+    struct Wipe {
+      std::string& line;
+      std::optional<std::string>& text;
+      bool on;
+      ~Wipe() {
+        if (!on) return;
+        secret::wipe(line);
+        if (text) secret::wipe(*text);
+      }
+    } wipe{line, text, secret};
+    if (text) return std::move(*text);
     printText("?Redo from start");
   }
 }

@@ -2,6 +2,8 @@
 // the functions that carry them out.
 #include "frame/game.h"
 
+#include "frame/secret.h"
+
 namespace engine {
 
 Entry run(Entry e, Game& g) {
@@ -64,6 +66,8 @@ void runGame(Game& g, Entry first) {
   } catch (const console::InputClosed&) {
     // The keyboard is gone: the game simply ends.
   }
+  // However the program leaves the game, the player's password goes with it.
+  secret::wipe(g.s.password);
 }
 
 Entry standIn(Game& g, const char* name) {

@@ -1,0 +1,76 @@
+// A game played from a constructed mid-game state whose every printed line is
+// kept, so an ending longer than one screen can be checked from its first line
+// on, whatever scrolls away and whatever the play-again question adds after it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "support/test_game.h"
+
+namespace endings_test {
+
+class RecordingTerminal : public terminal::ScriptedTerminal {
+ public:
+  std::vector<std::string> lines;
+  void rowLeft(const terminal::Screen& screen, int row) override { lines.push_back(rowText(screen, row)); }
+  static std::string rowText(const terminal::Screen& screen, int row) {
+    std::string out;
+    for (int c = 1; c <= terminal::kCols; ++c) out += static_cast<char>(screen.at(row, c).code);
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+};
+
+struct Play {
+  RecordingTerminal term;
+  console::Console con{term};
+  testing_support::FixedClock clock;
+  testing_support::MemoryDocs docs;
+  engine::Game game{con, clock, docs};
+
+  Play() { testing_support::constructedState(game.s); }
+  engine::GameState& s() { return game.s; }
+  void run(engine::Entry first) { engine::runGame(game, first); }
+
+  // Every line printed so far, the unfinished one last.
+  std::vector<std::string> transcript() const {
+    std::vector<std::string> out = term.lines;
+    out.push_back(RecordingTerminal::rowText(con.screen(), con.screen().cursorRow));
+    return out;
+  }
+  // The first `n` lines of the transcript.
+  std::vector<std::string> firstLines(std::size_t n) const {
+    std::vector<std::string> all = transcript();
+    if (all.size() > n) all.resize(n);
+    return all;
+  }
+  // Index of the first line equal to `text`, -1 when there is none.
+  int find(const std::string& text) const {
+    const std::vector<std::string> all = transcript();
+    for (std::size_t k = 0; k < all.size(); ++k)
+      if (all[k] == text) return static_cast<int>(k);
+    return -1;
+  }
+  bool has(const std::string& text) const { return find(text) >= 0; }
+  // The `n` lines from index `first` on.
+  std::vector<std::string> linesFrom(int first, std::size_t n) const {
+    std::vector<std::string> all = transcript();
+    std::vector<std::string> out;
+    for (std::size_t k = first < 0 ? all.size() : static_cast<std::size_t>(first); k < all.size() && out.size() < n; ++k)
+      out.push_back(all[k]);
+    return out;
+  }
+};
+
+// `lines` followed by `more`.
+inline std::vector<std::string> concat(std::vector<std::string> lines, const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+// The closing summary of a lost game with none of the 10 enemies destroyed.
+inline std::vector<std::string> lostSummary(const std::string& elapsed) {
+  return {"", "", "", " 0  ZARGOTHS IN " + elapsed + "  YEARS.  RATING =-5000", ""};
+}
+
+}  // namespace endings_test

@@ -1,0 +1,123 @@
+// The player's password is a secret: typed at a secret question it shows only
+// as stars, on the virtual screen and in a plain transcript alike, and it is
+// gone from the game state once the game has ended.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "endings/ending_play.h"
+#include "terminal/plain.h"
+
+using endings_test::Play;
+using engine::Entry;
+using testing_support::TestGame;
+
+TEST(SecretQuestion, EchoesStarsAndBackspaceTakesOneBack) {
+  TestGame t;
+  t.con.setCapsLock(false);
+  t.term.type("Ta,XY\n");        // rejected: a comma outside quotes
+  t.term.type("TanXY\b\bgo\n");  // Backspace removes the last character and its star
+  t.con.printText("PASSWORD", console::End::None);
+  EXPECT_EQ(t.con.readText("", true), "Tango");
+  EXPECT_EQ(t.row(1), "PASSWORD? *****");
+  EXPECT_EQ(t.row(2), "?Redo from start");
+  EXPECT_EQ(t.row(3), "? *****");
+  EXPECT_EQ(t.row(4), "");
+  EXPECT_EQ(t.con.screen().cursorRow, 4);
+  EXPECT_EQ(t.con.screen().cursorCol, 1);
+}
+
+TEST(SecretQuestion, SelfDestructScreenShowsOnlyStars) {
+  TestGame t;
+  testing_support::constructedState(t.s());
+  t.s().password = "TANGO";
+  t.term.type("TANGX\bO\n");
+  t.run(Entry::SelfDestruct);
+  const std::string screen = t.screenText();
+  EXPECT_NE(screen.find("SECRET PASSWORD:? *****\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("TANG"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" ** ENTROPY OF PATHFINDER MAXIMIZED"), std::string::npos) << screen;
+}
+
+namespace {
+
+// A temporary file, removed again at the end of the test.
+struct TempFile {
+  int fd = -1;
+  std::string path;
+  TempFile() {
+    char name[] = "/tmp/darkzone-secret-XXXXXX";
+    fd = mkstemp(name);
+    path = name;
+  }
+  ~TempFile() {
+    if (fd >= 0) ::close(fd);
+    ::unlink(path.c_str());
+  }
+  std::string contents() const {
+    std::string out;
+    char buf[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(SecretQuestion, PlainTranscriptHoldsNoPasswordText) {
+  TempFile keys, transcript;
+  ASSERT_GE(keys.fd, 0);
+  ASSERT_GE(transcript.fd, 0);
+  // A wrong entry, then the right one mended with Backspace (DEL) and ended by CR LF.
+  const std::string typed = "6\nAPPLES\n6\r\nORANGEZ\x7fS\r\n";
+  ASSERT_EQ(::write(keys.fd, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  ::lseek(keys.fd, 0, SEEK_SET);
+  {
+    terminal::PlainTerminal term(keys.fd, transcript.fd);
+    console::Console con(term);
+    testing_support::FixedClock clock;
+    testing_support::MemoryDocs docs;
+    engine::Game game(con, clock, docs);
+    testing_support::constructedState(game.s);
+    game.s.password = "ORANGES";
+    engine::runGame(game, Entry::CommandInput);
+    term.close(con.screen());
+    EXPECT_TRUE(game.s.password.empty());
+  }
+  const std::string out = transcript.contents();
+  EXPECT_NE(out.find("SECRET PASSWORD:? ******\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("SERIES ENTER-BLITZ TERMINATED."), std::string::npos) << out;
+  EXPECT_NE(out.find("SECRET PASSWORD:? *******\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" ** ENTROPY OF PATHFINDER MAXIMIZED"), std::string::npos) << out;
+  for (const char* secret : {"APPLE", "ORANGE", "PPLE", "RANG"})
+    EXPECT_EQ(out.find(secret), std::string::npos) << secret << "\n" << out;
+}
+
+TEST(SecretQuestion, PasswordIsWipedWhenTheGameEnds) {
+  struct Case {
+    const char* name;
+    Entry entry;  // an ending, or a prompt whose keyboard is gone
+  };
+  const Case cases[] = {
+      {"ship lost", Entry::ShipDestroyedFull},
+      {"victory", Entry::Victory},
+      {"keyboard gone mid-game", Entry::CommandInput},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play p;
+    p.s().password = "A PASSWORD LONGER THAN A SHORT STRING BUFFER";
+    if (c.entry == Entry::CommandInput) {
+      p.run(c.entry);
+    } else {
+      // Up to the play-again question, which may start a new game in the
+      // same run.
+      Entry e = c.entry;
+      while (e != Entry::PlayAgain) e = engine::run(e, p.game);
+    }
+    EXPECT_TRUE(p.s().password.empty());
+  }
+}
