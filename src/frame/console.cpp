@@ -355,7 +355,14 @@ std::string Console::readLine(bool secret) {
   if (secret) text.reserve(kMaxLine + 1);
   screen_.cursorVisible = true;
   for (;;) {
-    terminal::Key k = nextKey();
+    terminal::Key k;
+    try {
+      k = nextKey();
+    } catch (const InputClosed&) {
+      // The keyboard went while a secret was half typed: the half goes too.
+      if (secret) secret::wipe(text);
+      throw;
+    }
     using Kind = terminal::Key::Kind;
     if (k.kind == Kind::Enter) break;
     if (k.kind == Kind::Function) {
