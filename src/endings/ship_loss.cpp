@@ -4,6 +4,7 @@
 // headquarters), and the self-destruct and abandon-ship commands.
 #include "frame/game.h"
 #include "frame/secret.h"
+#include "galaxy/generation.h"
 
 namespace engine {
 
@@ -100,9 +101,10 @@ Entry selfDestruct(Game& g) {
   };
   for (const char* text : kCountdown) g.con.line(text);
   g.con.printText("SECRET PASSWORD:", console::End::None);
-  // The entry echoes as stars and is wiped as soon as it has been compared.
+  // The entry echoes as stars, is checked against the password's salted hash
+  // (which a resumed game still has) and is wiped as soon as it has been.
   std::string destructEntry = g.con.readText("", true);
-  const bool match = destructEntry == g.s.password;
+  const bool match = passwordMatches(g.s, destructEntry);
   secret::wipe(destructEntry);
   if (match) {
     g.con.newLine();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "galaxy/generation.h"
 #include "support/test_game.h"
 
 namespace endings_test {
@@ -66,6 +67,12 @@ struct Play {
 inline std::vector<std::string> concat(std::vector<std::string> lines, const std::vector<std::string>& more) {
   lines.insert(lines.end(), more.begin(), more.end());
   return lines;
+}
+
+// The password as the start of a game keeps it: the text and its salted hash.
+inline void choosePassword(engine::GameState& s, const std::string& password) {
+  s.password = password;
+  engine::keepPasswordHash(s);
 }
 
 // The closing summary of a lost game with none of the 10 enemies destroyed.

@@ -10,6 +10,7 @@
 #include "endings/ending_play.h"
 #include "terminal/plain.h"
 
+using endings_test::choosePassword;
 using endings_test::Play;
 using engine::Entry;
 using testing_support::TestGame;
@@ -32,7 +33,7 @@ TEST(SecretQuestion, EchoesStarsAndBackspaceTakesOneBack) {
 TEST(SecretQuestion, SelfDestructScreenShowsOnlyStars) {
   TestGame t;
   testing_support::constructedState(t.s());
-  t.s().password = "TANGO";
+  choosePassword(t.s(), "TANGO");
   t.term.type("TANGX\bO\n");
   t.run(Entry::SelfDestruct);
   const std::string screen = t.screenText();
@@ -68,32 +69,51 @@ struct TempFile {
 }  // namespace
 
 TEST(SecretQuestion, PlainTranscriptHoldsNoPasswordText) {
-  TempFile keys, transcript;
-  ASSERT_GE(keys.fd, 0);
-  ASSERT_GE(transcript.fd, 0);
-  // A wrong entry, then the right one mended with Backspace (DEL) and ended by CR LF.
-  const std::string typed = "6\nAPPLES\n6\r\nORANGEZ\x7fS\r\n";
-  ASSERT_EQ(::write(keys.fd, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-  ::lseek(keys.fd, 0, SEEK_SET);
-  {
-    terminal::PlainTerminal term(keys.fd, transcript.fd);
-    console::Console con(term);
-    testing_support::FixedClock clock;
-    testing_support::MemoryDocs docs;
-    engine::Game game(con, clock, docs);
-    testing_support::constructedState(game.s);
-    game.s.password = "ORANGES";
-    engine::runGame(game, Entry::CommandInput);
-    term.close(con.screen());
-    EXPECT_TRUE(game.s.password.empty());
+  // At the self-destruct: a wrong entry, then the right one mended with
+  // Backspace (DEL) and ended by CR LF.
+  const std::string destruct = "6\nAPPLES\n6\r\nORANGEZ\x7fS\r\n";
+  struct Case {
+    const char* name;
+    bool wholeGame;  // from the start, the password chosen at its question
+    std::string typed;
+  };
+  const Case cases[] = {
+      {"constructed mid-game", false, destruct},
+      {"whole game", true, " 2\noranges\nN\n" + destruct},  // Caps Lock makes it ORANGES
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile keys, transcript;
+    ASSERT_GE(keys.fd, 0);
+    ASSERT_GE(transcript.fd, 0);
+    ASSERT_EQ(::write(keys.fd, c.typed.data(), c.typed.size()), static_cast<ssize_t>(c.typed.size()));
+    ::lseek(keys.fd, 0, SEEK_SET);
+    {
+      terminal::PlainTerminal term(keys.fd, transcript.fd);
+      console::Console con(term);
+      testing_support::FixedClock clock;
+      testing_support::MemoryDocs docs;
+      engine::Game game(con, clock, docs);
+      game.seedOverride = 1;
+      if (!c.wholeGame) {
+        testing_support::constructedState(game.s);
+        choosePassword(game.s, "ORANGES");
+      }
+      engine::runGame(game, c.wholeGame ? Entry::StartUp : Entry::CommandInput);
+      term.close(con.screen());
+      EXPECT_TRUE(game.s.password.empty());
+    }
+    const std::string out = transcript.contents();
+    if (c.wholeGame) {
+      EXPECT_NE(out.find("PLEASE ENTER YOUR SECRET PASSWORD:? *******\n"), std::string::npos) << out;
+    }
+    EXPECT_NE(out.find("SECRET PASSWORD:? ******\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("SERIES ENTER-BLITZ TERMINATED."), std::string::npos) << out;
+    EXPECT_NE(out.find("SECRET PASSWORD:? *******\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" ** ENTROPY OF PATHFINDER MAXIMIZED"), std::string::npos) << out;
+    for (const char* secret : {"APPLE", "ORANGE", "orange", "PPLE", "RANG", "rang"})
+      EXPECT_EQ(out.find(secret), std::string::npos) << secret << "\n" << out;
   }
-  const std::string out = transcript.contents();
-  EXPECT_NE(out.find("SECRET PASSWORD:? ******\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("SERIES ENTER-BLITZ TERMINATED."), std::string::npos) << out;
-  EXPECT_NE(out.find("SECRET PASSWORD:? *******\n"), std::string::npos) << out;
-  EXPECT_NE(out.find(" ** ENTROPY OF PATHFINDER MAXIMIZED"), std::string::npos) << out;
-  for (const char* secret : {"APPLE", "ORANGE", "PPLE", "RANG"})
-    EXPECT_EQ(out.find(secret), std::string::npos) << secret << "\n" << out;
 }
 
 TEST(SecretQuestion, PasswordIsWipedWhenTheGameEnds) {

@@ -10,6 +10,7 @@
 
 using endings_test::concat;
 using endings_test::lostSummary;
+using endings_test::choosePassword;
 using endings_test::Play;
 using engine::Entry;
 using Lines = std::vector<std::string>;
@@ -145,7 +146,7 @@ TEST(Capture, EnemiesOfTheStarbaseQuadrantFireOnArrival) {
 
 TEST(SelfDestruct, RightPasswordCountsDownToEntropy) {
   Play p;
-  p.s().password = "TANGO";
+  choosePassword(p.s(), "TANGO");
   p.term.line("TANGO");
   p.run(Entry::SelfDestruct);
   const Lines expected = concat(
@@ -186,6 +187,7 @@ TEST(SelfDestruct, ComparesThePasswordExactly) {
     const char* password;
     const char* typed;
     bool destroys;
+    bool onlyHashKept = false;  // a resumed game holds the salted hash, not the text
   };
   const Case cases[] = {
       {"TANGO", "TANGO", true},
@@ -197,12 +199,15 @@ TEST(SelfDestruct, ComparesThePasswordExactly) {
       {"", "X", false},
       {"TANGO", "", false},
       {"TANGO", "TANGX\bO", true},  // Backspace mends the entry
+      {"TANGO", "TANGO", true, true},
+      {"TANGO", "", false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.password) + " / " + c.typed);
+    SCOPED_TRACE(std::string(c.password) + " / " + c.typed + (c.onlyHashKept ? " (hash only)" : ""));
     Play p;
     p.s().replacementShip = 1;  // works with either ship
-    p.s().password = c.password;
+    choosePassword(p.s(), c.password);
+    if (c.onlyHashKept) p.s().password.clear();
     p.term.line(c.typed);
     p.run(Entry::SelfDestruct);
     EXPECT_EQ(p.has(" ** ENTROPY OF DERIVA RAVIVO MAXIMIZED **************"), c.destroys);
@@ -215,7 +220,7 @@ TEST(SelfDestruct, ComparesThePasswordExactly) {
 
 TEST(SelfDestruct, WrongPasswordStopsAndAnyNumberOfAttemptsFollow) {
   Play p;
-  p.s().password = "TANGO";
+  choosePassword(p.s(), "TANGO");
   for (const char* typed : {"WALTZ", "FOXTROT", "TANGO"}) {
     p.term.line("6");
     p.term.line(typed);
