@@ -53,8 +53,7 @@ Entry endOfGame(Game& g) {
                rating(destroyedCount, elapsed, 5000.0f));
     g.con.line(" ");
   }
-  // The game is over: its save is void and the password is no longer needed.
-  if (g.checkpoints) g.checkpoints->gameEnded();
+  // The game is over: the password is no longer needed.
   secret::wipe(s.password);
   return Entry::PlayAgain;
 }
