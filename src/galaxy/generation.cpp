@@ -3,6 +3,7 @@
 // the player's password and the enemy commanders. Every draw is taken in a
 // fixed order, so one seed always builds the same galaxy.
 #include "galaxy/generation.h"
+#include "frame/secret.h"
 
 #include <sys/random.h>
 
@@ -86,6 +87,8 @@ void keepPasswordHash(GameState& s) {
   salt.resize(got);
   s.passwordHash = saltedDigest(salt, s.password);
   s.passwordSalt = std::move(salt);
+  // Only the salted hash is kept: the password itself leaves memory at once.
+  secret::wipe(s.password);
 }
 
 bool passwordMatches(const GameState& s, std::string_view entry) {
@@ -149,8 +152,8 @@ Entry generateGalaxy(Game& g) {
   }
 
   // The password question covers the building message. The password is the
-  // player's secret: it echoes as stars, is held in memory only for the
-  // self-destruct, and a saved game gets its salted hash instead.
+  // player's secret: it echoes as stars, and only its salted hash is kept for
+  // the self-destruct to check against.
   s.srsCount = 1;
   g.con.newLine();
   g.con.locate(17, 1);

@@ -315,7 +315,7 @@ TEST(PasswordQuestion, KeepsAnyLineSecret) {
     SCOPED_TRACE(c.name);
     TestGame t;
     EXPECT_EQ(generate(t, "2\n" + c.typed), Entry::ShowOrders);
-    EXPECT_EQ(t.s().password, c.kept);
+    EXPECT_EQ(t.s().password, "");  // only the salted hash is kept
     EXPECT_EQ(t.s().passwordSalt.size(), 16u);
     EXPECT_EQ(t.s().passwordHash.size(), 32u);
     EXPECT_TRUE(engine::passwordMatches(t.s(), c.kept));
