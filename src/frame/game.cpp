@@ -70,15 +70,4 @@ void runGame(Game& g, Entry first) {
   secret::wipe(g.s.password);
 }
 
-Entry standIn(Game& g, const char* name) {
-  g.con.line(name, " IS NOT BUILT YET; THE GAME ENDS HERE.");
-  return Entry::Exit;
-}
-
-Entry notYetAvailable(Game& g, const char* name) {
-  g.con.line(name, " IS NOT AVAILABLE YET.");
-  g.con.newLine();
-  return Entry::CommandInput;
-}
-
 }  // namespace engine

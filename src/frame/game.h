@@ -158,9 +158,5 @@ void courseVector(GameState& s);
 // game goes on in a new quadrant, false when no starbase is left (noRescue).
 bool captureOrRescue(Game& g);
 
-// Until an entry is built: one line naming it, then the game ends cleanly.
-Entry standIn(Game& g, const char* name);
-// Until a command is built: one line saying so, then the prompt again.
-Entry notYetAvailable(Game& g, const char* name);
 
 }  // namespace engine

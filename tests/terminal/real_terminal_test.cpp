@@ -291,25 +291,13 @@ TEST(RealTerminal, F7AtThePromptGivesTheShortRangeScan) {
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.waitForText("Press space bar to continue"));
   game.send(" ");
-  const std::string notBuilt = "NOT BUILT YET";
-  ASSERT_TRUE(game.waitUntil([&] {
-    const std::string s = game.screenText();
-    return s.find("ENTER 2") != std::string::npos || s.find(notBuilt) != std::string::npos;
-  })) << game.screenText();
-  if (game.screenText().find(notBuilt) != std::string::npos)
-    GTEST_SKIP() << "waits for galaxy generation (the version question) to land on main";
+  ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
   game.send("2\r");
   game.settle(200);
   game.send("SECRET\r");
   game.settle(200);
   game.send("N\r");
-  ASSERT_TRUE(game.waitUntil([&] {
-    const std::string s = game.screenText();
-    return s.find("COMMAND:") != std::string::npos || s.find(notBuilt) != std::string::npos;
-  })) << game.screenText();
-  if (game.screenText().find("COMMAND:") == std::string::npos)
-    GTEST_SKIP() << "waits for the start of a game up to the first COMMAND: prompt:\n"
-                 << game.screenText();
+  ASSERT_TRUE(game.waitForText("COMMAND:")) << game.screenText();
 
   game.send(kF7);
   ASSERT_TRUE(game.waitForText("COMMAND:? 1")) << game.screenText();
