@@ -1,0 +1,47 @@
+// Reading and checking a saved game before play resumes.
+#include "app/resume.h"
+
+#include "app/autosave.h"
+#include "app/save_game.h"
+#include "frame/console.h"
+#include "frame/game.h"
+#include "terminal/scripted.h"
+
+namespace app {
+namespace {
+class NoClock : public engine::Clock {
+ public:
+  std::string timeOfDay() override { return "00:00:00"; }
+};
+class NoDocs : public engine::DocumentSource {
+ public:
+  std::unique_ptr<engine::DocumentReader> open() override { return nullptr; }
+};
+}  // namespace
+
+std::optional<SavedGame> loadSavedGame(const std::string& dir, bool previous, std::string& error) {
+  SavedGame saved;
+  saved.path = dir + (previous ? "/autosave.prev" : "/autosave");
+  std::string why;
+  std::optional<std::string> bytes = readFile(saved.path, why);
+  if (!bytes) {
+    error = "cannot resume from " + saved.path + ": " + why;
+    return std::nullopt;
+  }
+  // Check it by restoring it into a game of its own; the real one is
+  // restored only once the terminal is ready.
+  terminal::ScriptedTerminal term;
+  console::Console con(term);
+  NoClock clock;
+  NoDocs docs;
+  engine::Game scratch(con, clock, docs);
+  why = decodeSave(*bytes, scratch);
+  if (!why.empty()) {
+    error = "cannot resume from " + saved.path + ": " + why;
+    return std::nullopt;
+  }
+  saved.bytes = std::move(*bytes);
+  return saved;
+}
+
+}  // namespace app
