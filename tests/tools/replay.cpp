@@ -1,0 +1,82 @@
+// Plays a seeded game on the scripted backend and prints the page's view of
+// the screen the game is left at, as JSON: the browser test's reference for
+// the same seed and keys. Keys come on stdin, one page key name per line
+// (" ", "2", "Enter", "F7", "Backspace", ...).
+//
+//   darkzone_replay SEED DOCUMENT_DIR < keys
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "app/host.h"
+#include "frame/console.h"
+#include "frame/game.h"
+#include "terminal/cp437.h"
+#include "terminal/scripted.h"
+#include "terminal/web_page.h"
+
+namespace {
+
+// A clock that never moves: the seed given on the command line decides the game.
+class StillClock : public engine::Clock {
+ public:
+  std::string timeOfDay() override { return "00:00:00"; }
+};
+
+std::string jsonText(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
+void printFrame(const terminal::PageFrame& f) {
+  auto rows = [&](const char* name, auto cellText) {
+    std::cout << '"' << name << "\":[";
+    for (int r = 0; r < terminal::kRows; ++r) {
+      std::string line;
+      for (const terminal::PageCell& cell : f.cells[r]) line += cellText(cell);
+      if (std::string(name) == "text") line.erase(line.find_last_not_of(' ') + 1);
+      std::cout << (r ? "," : "") << jsonText(line);
+    }
+    std::cout << "],\n";
+  };
+  std::cout << "{";
+  rows("text", [](const terminal::PageCell& c) {
+    std::string s;
+    terminal::appendUtf8(s, c.ch);
+    return s;
+  });
+  rows("fg", [](const terminal::PageCell& c) { return std::string(1, "0123456789abcdef"[c.fg]); });
+  rows("bg", [](const terminal::PageCell& c) { return std::string(1, static_cast<char>('0' + c.bg)); });
+  rows("blink", [](const terminal::PageCell& c) { return std::string(1, c.blink ? '1' : '0'); });
+  std::cout << "\"cursor\":[" << f.cursorRow << ',' << f.cursorCol << ',' << (f.cursorVisible ? "true" : "false")
+            << "]}\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: darkzone_replay SEED DOCUMENT_DIR < keys\n", stderr);
+    return 2;
+  }
+  const app::SeedSetting seed = app::parseSeed(argv[1]);
+  if (seed.error) {
+    std::fputs("darkzone_replay: the seed must be a whole number from 0 to 65535\n", stderr);
+    return 2;
+  }
+  terminal::ScriptedTerminal term;
+  for (std::string name; std::getline(std::cin, name);) term.push(terminal::keyFromPage(name));
+  console::Console con(term);
+  StillClock clock;
+  app::DocumentFiles docs({argv[2]});
+  engine::Game game(con, clock, docs);
+  game.seedOverride = seed.seed;
+  engine::runGame(game);
+  term.close(con.screen());
+  printFrame(terminal::pageFrame(con.screen()));
+  return 0;
+}

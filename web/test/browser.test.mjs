@@ -1,0 +1,125 @@
+// The browser game in headless Chromium against the same seeded games played
+// natively on the scripted backend: after every step of keys the page's grid
+// (text, colours, blink, cursor) must equal the native screen cell for cell.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import path from 'node:path';
+import { startServer, launchBrowser, replay, readGrid, settle, press, root } from './harness.mjs';
+
+let server;
+let url;
+let browser;
+
+before(async () => {
+  ({ server, url } = await startServer());
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A page that fails the test on any script error or console error.
+async function openPage(query) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  await page.goto(url + query);
+  return { page, problems };
+}
+
+function expectedGrid(native) {
+  const [row, col, visible] = native.cursor;
+  return { text: native.text, fg: native.fg, bg: native.bg, blink: native.blink, cursor: visible ? [row, col, true] : null };
+}
+
+// Plays `steps` (lists of key names) on the page and natively, comparing the
+// screens before the first step and after each one.
+async function playAndCompare(t, seed, steps) {
+  const { page, problems } = await openPage(`?seed=${seed}`);
+  const keys = [];
+  for (const step of [[], ...steps]) {
+    for (const name of step) {
+      await press(page, name);
+      keys.push(name);
+    }
+    await settle(page, keys.length);
+    const shown = await readGrid(page);
+    const native = expectedGrid(replay(seed, keys));
+    const where = `seed ${seed} after keys ${JSON.stringify(keys)}`;
+    assert.deepEqual(shown.text, native.text, `screen text differs, ${where}`);
+    assert.deepEqual(shown, native, `colours, blink or cursor differ, ${where}`);
+  }
+  assert.deepEqual(problems, []);
+  const figures = await page.evaluate(() => ({ title: window.darkzone.firstScreenAt, latencies: window.darkzone.latencies }));
+  await page.close();
+  return figures;
+}
+
+const typed = (text) => [...text];
+
+// The gzipped size of what a player downloads besides the page itself.
+function pageWeight() {
+  const dist = path.join(root, 'web', 'dist');
+  const parts = readdirSync(dist).filter((name) => /\.(wasm|js|css)$/.test(name))
+    .map((name) => [name, gzipSync(readFileSync(path.join(dist, name)), { level: 9 }).length]);
+  const total = parts.reduce((sum, [, size]) => sum + size, 0);
+  return parts.map(([name, size]) => `${name} ${size}`).join(', ') + ` bytes; wasm + js + css ${(total / 1024).toFixed(1)} KiB gzipped`;
+}
+
+test('a seeded regular game plays as it does natively', async (t) => {
+  const figures = await playAndCompare(t, 4242, [
+    ['x', 'F7', 'Enter', ' '],          // only the space bar leaves the title
+    [...typed('2'), 'Enter'],           // regular version
+    [...typed('secret'), 'Enter'],      // password
+    [...typed('n'), 'Enter'],           // no instructions
+    ['F7'],                             // short-range scan
+    ['F8'],                             // long-range scan
+    [...typed('14'), 'Enter'],          // position
+    ['F9'],                             // map of the known galaxy
+    ['F10'],                            // command menu
+    [...typed('5'), 'Enter'],           // damage report
+    [...typed('1x'), 'Backspace', 'Enter'],
+    [...typed('99'), 'Enter'],          // the true galaxy
+  ]);
+  const sorted = [...figures.latencies].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)] ?? NaN;
+  t.diagnostic(`load to first screen: ${figures.title?.toFixed(0)} ms`);
+  t.diagnostic(`keystroke to painted screen: median ${median.toFixed(1)} ms, max ${sorted.at(-1)?.toFixed(1)} ms over ${sorted.length} keys`);
+  t.diagnostic(`page weight: ${pageWeight()}`);
+});
+
+test('a seeded short game shows the bundled instructions as natively', async (t) => {
+  await playAndCompare(t, 77, [
+    [' '],
+    [...typed('1'), 'Enter'],
+    [...typed('S'), 'Enter'],
+    [...typed('Y'), 'Enter'],
+    ['Enter'],
+    ['Enter'],
+    ['F7'],
+  ]);
+});
+
+test('the address seed follows the DARKZONE_SEED rules', async () => {
+  for (const bad of ['abc', '65536', '', '-1', '123456', '1e3', '%201']) {
+    const { page, problems } = await openPage(`?seed=${bad}`);
+    await page.waitForFunction(() => window.darkzone.state === 'failed', null, { timeout: 15000 });
+    const status = await page.textContent('#status');
+    assert.match(status, /seed .* must be a whole number from 0 to 65535/, `?seed=${bad}`);
+    const grid = await readGrid(page);
+    assert.ok(grid.text.every((row) => row === ''), `?seed=${bad} must leave the screen untouched`);
+    assert.equal(await page.evaluate(() => window.darkzone.presents), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+  // Leading zeros are digits like any other: 00042 is seed 42.
+  const { page } = await openPage('?seed=00042');
+  await settle(page, 0);
+  assert.deepEqual(await readGrid(page), expectedGrid(replay(42, [])));
+  await page.close();
+});
