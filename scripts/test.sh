@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Set everything up, then run the whole test suite.
+# Set everything up, then run the whole test suite: the unit and game tests,
+# then the browser version against the native game in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+echo "=== browser version: build, then the same seeded games in headless Chromium ==="
+bash web/build.sh
+(cd web && npm ci --no-audit --no-fund --loglevel=error && node --test test/browser.test.mjs)

@@ -14,22 +14,48 @@
 
   const screenEl = document.getElementById('screen');
   const statusEl = document.getElementById('status');
-  const spans = [];
+  const rowEls = [];
   for (let r = 0; r < ROWS; r++) {
     const row = document.createElement('div');
     row.className = 'row';
-    for (let c = 0; c < COLS; c++) {
-      const span = document.createElement('span');
-      span.className = 'f7 b0';
-      span.textContent = ' ';
-      row.appendChild(span);
-      spans.push(span);
-    }
     screenEl.appendChild(row);
+    rowEls.push(row);
   }
+  const cursorEl = document.createElement('div');
+  cursorEl.className = 'cursor';
+  cursorEl.hidden = true;
+  screenEl.appendChild(cursorEl);
 
-  const shown = new Uint32Array(ROWS * COLS).fill(0xFFFFFFFF);
-  let cursorSpan = null;
+  const shown = new Uint32Array(ROWS * COLS).fill(0x00E00020); // blank, light grey on black
+
+  // Redraw one row as runs of cells that share their colours, so each run is
+  // set as one piece of text and box characters join up.
+  function drawRow(r) {
+    const runs = [];
+    let text = '';
+    let attr = -1;
+    const flush = () => {
+      if (text === '') return;
+      const span = document.createElement('span');
+      span.className = 'f' + (attr & 15) + ' b' + ((attr >>> 4) & 7) + (attr & 128 ? ' blink' : '');
+      span.textContent = text;
+      runs.push(span);
+    };
+    for (let c = 0; c < COLS; c++) {
+      const v = shown[r * COLS + c];
+      const a = v >>> 21;
+      if (a !== attr) {
+        flush();
+        attr = a;
+        text = '';
+      }
+      text += String.fromCodePoint(v & 0x1FFFFF);
+    }
+    flush();
+    rowEls[r].replaceChildren(...runs);
+  }
+  for (let r = 0; r < ROWS; r++) drawRow(r);
+
   const queue = [];       // {name, at}: keys typed and not yet read
   let waiter = null;      // resolves the game's pending key read
   let keyAt = null;       // when the key the game just read was pressed
@@ -42,17 +68,23 @@
     latencies: [],        // ms from a keydown to the paint of its screen
 
     present(cells, row, col, visible) {
-      for (let i = 0; i < cells.length; i++) {
-        const v = cells[i];
-        if (v === shown[i]) continue;
-        shown[i] = v;
-        const span = spans[i];
-        span.textContent = String.fromCodePoint(v & 0x1FFFFF);
-        span.className = 'f' + ((v >>> 21) & 15) + ' b' + ((v >>> 25) & 7) + ((v >>> 28) & 1 ? ' blink' : '');
+      for (let r = 0; r < ROWS; r++) {
+        let changed = false;
+        for (let i = r * COLS; i < (r + 1) * COLS; i++) {
+          if (cells[i] !== shown[i]) {
+            shown[i] = cells[i];
+            changed = true;
+          }
+        }
+        if (changed) drawRow(r);
       }
-      if (cursorSpan) cursorSpan.classList.remove('cursor');
-      cursorSpan = visible ? spans[(row - 1) * COLS + (col - 1)] : null;
-      if (cursorSpan) cursorSpan.classList.add('cursor');
+      // The cursor is drawn in the foreground colour of the cell under it.
+      cursorEl.hidden = !visible;
+      cursorEl.style.setProperty('--row', row - 1);
+      cursorEl.style.setProperty('--col', col - 1);
+      cursorEl.className = 'cursor f' + ((shown[(row - 1) * COLS + col - 1] >>> 21) & 15);
+      cursorEl.dataset.row = row;
+      cursorEl.dataset.col = col;
       page.presents++;
       const pressed = keyAt;
       keyAt = null;

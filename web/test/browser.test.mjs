@@ -87,9 +87,11 @@ test('a seeded regular game plays as it does natively', async (t) => {
     [...typed('99'), 'Enter'],          // the true galaxy
   ]);
   const sorted = [...figures.latencies].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)] ?? NaN;
   t.diagnostic(`load to first screen: ${figures.title?.toFixed(0)} ms`);
-  t.diagnostic(`keystroke to painted screen: median ${median.toFixed(1)} ms, max ${sorted.at(-1)?.toFixed(1)} ms over ${sorted.length} keys`);
+  if (sorted.length > 0) {
+    const median = sorted[Math.floor(sorted.length / 2)];
+    t.diagnostic(`keystroke to painted screen: median ${median.toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms over ${sorted.length} keys`);
+  }
   t.diagnostic(`page weight: ${pageWeight()}`);
 });
 

@@ -66,18 +66,23 @@ export function replay(seed, keys) {
 // foreground, background and blink of every cell, and the cursor.
 export function readGrid(page) {
   return page.evaluate(() => {
-    const rows = [...document.querySelectorAll('#screen .row')];
     const out = { text: [], fg: [], bg: [], blink: [], cursor: null };
-    rows.forEach((row, r) => {
-      const cells = [...row.children];
-      out.text.push(cells.map((s) => s.textContent).join('').replace(/ +$/, ''));
-      out.fg.push(cells.map((s) => Number(/\bf(\d+)\b/.exec(s.className)[1]).toString(16)).join(''));
-      out.bg.push(cells.map((s) => /\bb(\d)\b/.exec(s.className)[1]).join(''));
-      out.blink.push(cells.map((s) => (s.classList.contains('blink') ? '1' : '0')).join(''));
-      cells.forEach((s, c) => {
-        if (s.classList.contains('cursor')) out.cursor = [r + 1, c + 1, true];
-      });
-    });
+    for (const row of document.querySelectorAll('#screen .row')) {
+      let text = '', fg = '', bg = '', blink = '';
+      for (const run of row.children) {
+        const n = [...run.textContent].length;
+        text += run.textContent;
+        fg += Number(/\bf(\d+)\b/.exec(run.className)[1]).toString(16).repeat(n);
+        bg += /\bb(\d)\b/.exec(run.className)[1].repeat(n);
+        blink += (run.classList.contains('blink') ? '1' : '0').repeat(n);
+      }
+      out.text.push(text.replace(/ +$/, ''));
+      out.fg.push(fg);
+      out.bg.push(bg);
+      out.blink.push(blink);
+    }
+    const cursor = document.querySelector('#screen .cursor');
+    if (!cursor.hidden) out.cursor = [Number(cursor.dataset.row), Number(cursor.dataset.col), true];
     return out;
   });
 }
