@@ -9,8 +9,9 @@
   const COLS = 80;
   const BLINK_MS = 267;  // half a PC blink period
   const MAX_QUEUED = 64; // keys typed ahead of the game; more are dropped
-  const NAMED_KEYS = new Set(['Enter', 'Backspace', 'Tab',
-    'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10']);
+  // F7-F10 type the game's commands; F1-F6 do nothing in the game, so they
+  // keep their browser meaning (F5 reloads).
+  const NAMED_KEYS = new Set(['Enter', 'Backspace', 'Tab', 'F7', 'F8', 'F9', 'F10']);
 
   const screenEl = document.getElementById('screen');
   const statusEl = document.getElementById('status');
@@ -121,7 +122,7 @@
     statusEl.classList.add('error');
   }
 
-  // A key the game can use: one character, Enter, Backspace, Tab or F1-F10.
+  // A key the game can use: one character, Enter, Backspace, Tab or F7-F10.
   // Shortcuts with Ctrl, Alt or Meta stay with the browser (AltGr still types).
   function gameKey(e) {
     if ((e.ctrlKey || e.metaKey || e.altKey) && !e.getModifierState('AltGraph')) return null;
@@ -164,6 +165,8 @@
       if (page.state === 'loading') page.state = 'running';
     }, (err) => fail('The game could not start: ' + err));
   };
+
+  window.darkzoneMissing = () => fail('The game could not be loaded (darkzone.js is missing).');
 
   window.darkzone = page;
 })();
