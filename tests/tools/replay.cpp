@@ -1,9 +1,11 @@
-// Plays a seeded game on the scripted backend and prints the page's view of
-// the screen the game is left at, as JSON: the browser test's reference for
-// the same seed and keys. Keys come on stdin, one page key name per line
-// (" ", "2", "Enter", "F7", "Backspace", ...).
+// Plays a game on the scripted backend and prints the page's view of the
+// screen the game is left at, as JSON: the browser test's reference for the
+// same seed and keys. Keys come on stdin, one page key name per line
+// (" ", "2", "Enter", "F7", "Backspace", ...). Instead of a seed, the time of
+// day the game reads from its clock may be given.
 //
 //   darkzone_replay SEED DOCUMENT_DIR < keys
+//   darkzone_replay --clock=HH:MM:SS DOCUMENT_DIR < keys
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -17,10 +19,11 @@
 
 namespace {
 
-// A clock that never moves: the seed given on the command line decides the game.
+// A clock that never moves.
 class StillClock : public engine::Clock {
  public:
-  std::string timeOfDay() override { return "00:00:00"; }
+  std::string time = "00:00:00";
+  std::string timeOfDay() override { return time; }
 };
 
 std::string jsonText(const std::string& s) {
@@ -60,10 +63,15 @@ void printFrame(const terminal::PageFrame& f) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: darkzone_replay SEED DOCUMENT_DIR < keys\n", stderr);
+    std::fputs("usage: darkzone_replay SEED|--clock=HH:MM:SS DOCUMENT_DIR < keys\n", stderr);
     return 2;
   }
-  const app::SeedSetting seed = app::parseSeed(argv[1]);
+  StillClock clock;
+  const std::string first = argv[1];
+  const std::string clockOption = "--clock=";
+  const bool fromClock = first.rfind(clockOption, 0) == 0;
+  if (fromClock) clock.time = first.substr(clockOption.size());
+  const app::SeedSetting seed = app::parseSeed(fromClock ? nullptr : argv[1]);
   if (seed.error) {
     std::fputs("darkzone_replay: the seed must be a whole number from 0 to 65535\n", stderr);
     return 2;
@@ -71,7 +79,6 @@ int main(int argc, char** argv) {
   terminal::ScriptedTerminal term;
   for (std::string name; std::getline(std::cin, name);) term.push(terminal::keyFromPage(name));
   console::Console con(term);
-  StillClock clock;
   app::DocumentFiles docs({argv[2]});
   engine::Game game(con, clock, docs);
   game.seedOverride = seed.seed;

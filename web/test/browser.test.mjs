@@ -5,6 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
+import { isDeepStrictEqual } from 'node:util';
 import path from 'node:path';
 import { startServer, launchBrowser, replay, readGrid, settle, press, root } from './harness.mjs';
 
@@ -105,6 +106,30 @@ test('a seeded short game shows the bundled instructions as natively', async (t)
     ['Enter'],
     ['F7'],
   ]);
+});
+
+test('without a seed the galaxy comes from the browser clock', async () => {
+  const { page, problems } = await openPage('');
+  await settle(page, 0);
+  const keys = [' ', '2', 'Enter', ...typed('secret'), 'Enter', 'N', 'Enter'];
+  const before = Date.now();
+  await press(page, keys[0]);
+  const after = Date.now();
+  for (const name of keys.slice(1)) await press(page, name);
+  await settle(page, keys.length);
+  const shown = await readGrid(page);
+  // The game reads the clock once the space bar is down: one of the seconds
+  // around that moment, on the same machine's local time, gives this screen.
+  const two = (n) => String(n).padStart(2, '0');
+  const times = [];
+  for (let s = Math.floor(before / 1000) - 1; s <= Math.ceil(after / 1000) + 1; s++) {
+    const d = new Date(s * 1000);
+    times.push(`${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`);
+  }
+  const matching = times.filter((time) => isDeepStrictEqual(shown, expectedGrid(replay(`--clock=${time}`, keys))));
+  assert.ok(matching.length > 0, `no native game seeded at ${times.join(', ')} shows the page's screen`);
+  assert.deepEqual(problems, []);
+  await page.close();
 });
 
 test('the address seed follows the DARKZONE_SEED rules', async () => {

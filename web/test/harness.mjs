@@ -51,9 +51,10 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath, args, headless: true });
 }
 
-// The screen a native game shows after the given keys, seen as the page shows it.
-export function replay(seed, keys) {
-  const run = spawnSync(replayTool, [String(seed), documentDir], {
+// The screen a native game shows after the given keys, seen as the page shows
+// it. `source` is a seed, or "--clock=HH:MM:SS" for a game seeded by its clock.
+export function replay(source, keys) {
+  const run = spawnSync(replayTool, [String(source), documentDir], {
     input: keys.map((k) => k + '\n').join(''),
     encoding: 'utf8',
     timeout: 30000,
