@@ -40,9 +40,10 @@ function expectedGrid(native) {
 
 // Plays `steps` (lists of key names) on the page and natively, comparing the
 // screens before the first step and after each one.
-async function playAndCompare(t, seed, steps) {
+async function playAndCompare(seed, steps) {
   const { page, problems } = await openPage(`?seed=${seed}`);
   const keys = [];
+  let screens = 0;
   for (const step of [[], ...steps]) {
     for (const name of step) {
       await press(page, name);
@@ -54,9 +55,13 @@ async function playAndCompare(t, seed, steps) {
     const where = `seed ${seed} after keys ${JSON.stringify(keys)}`;
     assert.deepEqual(shown.text, native.text, `screen text differs, ${where}`);
     assert.deepEqual(shown, native, `colours, blink or cursor differ, ${where}`);
+    screens++;
+    if (await page.evaluate(() => window.darkzone.state === 'ended')) break;
   }
   assert.deepEqual(problems, []);
   const figures = await page.evaluate(() => ({ title: window.darkzone.firstScreenAt, latencies: window.darkzone.latencies }));
+  figures.screens = screens;
+  figures.keys = keys.length;
   await page.close();
   return figures;
 }
@@ -73,7 +78,7 @@ function pageWeight() {
 }
 
 test('a seeded regular game plays as it does natively', async (t) => {
-  const figures = await playAndCompare(t, 4242, [
+  const figures = await playAndCompare(4242, [
     ['x', 'F7', 'Enter', ' '],          // only the space bar leaves the title
     [...typed('2'), 'Enter'],           // regular version
     [...typed('secret'), 'Enter'],      // password
@@ -97,7 +102,7 @@ test('a seeded regular game plays as it does natively', async (t) => {
 });
 
 test('a seeded short game shows the bundled instructions as natively', async (t) => {
-  await playAndCompare(t, 77, [
+  await playAndCompare(77, [
     [' '],
     [...typed('1'), 'Enter'],
     [...typed('S'), 'Enter'],
@@ -106,6 +111,33 @@ test('a seeded short game shows the bundled instructions as natively', async (t)
     ['Enter'],
     ['F7'],
   ]);
+});
+
+test('long games of random commands stay identical to the native game', async (t) => {
+  // Every command, with answers drawn from a fixed sequence: moves, fire and
+  // events exercise the game's arithmetic in WebAssembly against the native
+  // build. Games end when the ship is lost, so several galaxies are played.
+  let x = 2463534242;
+  const draw = (n) => {
+    x ^= x << 13; x >>>= 0; x ^= x >>> 17; x ^= x << 5; x >>>= 0;
+    return x % n;
+  };
+  const commands = [0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 98, 99];
+  let screens = 0;
+  let keys = 0;
+  for (const seed of [31337, 4242, 123, 7, 2024, 999, 1, 0]) {
+    const steps = [[' '], [...typed(String(1 + draw(2))), 'Enter'], [...typed('HAL'), 'Enter'], [...typed('N'), 'Enter']];
+    for (let i = 0; i < 120; i++) {
+      const step = [...typed(String(commands[draw(commands.length)])), 'Enter'];
+      for (let answer = 0; answer < 2; answer++) step.push(...typed((draw(900) / 100).toFixed(draw(3))), 'Enter');
+      steps.push(step);
+    }
+    const game = await playAndCompare(seed, steps);
+    screens += game.screens;
+    keys += game.keys;
+    if (screens >= 200) break;
+  }
+  t.diagnostic(`${screens} screens compared over ${keys} keys`);
 });
 
 test('without a seed the galaxy comes from the browser clock', async () => {
