@@ -182,3 +182,27 @@ test('the address seed follows the DARKZONE_SEED rules', async () => {
   assert.deepEqual(await readGrid(page), expectedGrid(replay(42, [])));
   await page.close();
 });
+
+test('blinking cells blink and steady cells stay', async () => {
+  // A page whose game never starts leaves its grid to this test.
+  const { page, problems } = await openPage('?seed=none');
+  await page.waitForFunction(() => window.darkzone.state === 'failed', null, { timeout: 15000 });
+  const samples = await page.evaluate(async () => {
+    const cells = new Uint32Array(25 * 80).fill(0x20 | (7 << 21));
+    cells[0] = 0x41 | (15 << 21) | (1 << 28); // a blinking bright white A
+    cells[1] = 0x42 | (15 << 21);             // a steady one beside it
+    window.darkzone.present(cells, 1, 3, true);
+    const [blinking, steady] = document.querySelector('#screen .row').children;
+    const out = [];
+    for (let i = 0; i < 5; i++) {
+      out.push([getComputedStyle(blinking).color, getComputedStyle(steady).color]);
+      await new Promise((resolve) => setTimeout(resolve, 150));
+    }
+    return out;
+  });
+  const white = 'rgb(255, 255, 255)';
+  assert.deepEqual(new Set(samples.map(([b]) => b)), new Set([white, 'rgba(0, 0, 0, 0)']));
+  assert.ok(samples.every(([, st]) => st === white));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
