@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, with sudo when not root),
 # configures and builds the game, its tests and benchmarks into build/.
-# emscripten, node-acorn and chromium are for the browser version and its test.
+# With DARKZONE_WITH_WEB=1 (the test command) it also installs what the
+# browser version and its test need: emscripten, node-acorn, chromium, node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libvterm-dev tmux emscripten node-acorn chromium ${DARKZONE_EXTRA_PACKAGES:-})
-# Node.js may come from elsewhere than Debian (the browser test needs node 20).
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
+          libbenchmark-dev libvterm-dev tmux ${DARKZONE_EXTRA_PACKAGES:-})
+if [ "${DARKZONE_WITH_WEB:-0}" = 1 ]; then
+  packages+=(emscripten node-acorn chromium)
+  # Node.js may come from elsewhere than Debian (the browser test needs node 20).
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

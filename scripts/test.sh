@@ -3,7 +3,7 @@
 # then the browser version against the native game in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+DARKZONE_WITH_WEB=1 bash scripts/setup.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 echo "=== browser version: build, then the same seeded games in headless Chromium ==="
