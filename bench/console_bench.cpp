@@ -62,4 +62,32 @@ void BM_CommandsPerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandsPerSecond)->Unit(benchmark::kMillisecond);
 
+// The commands a player repeats most, on a generated game (seed 1, regular
+// version) standing at its first "COMMAND:": the short-range scan, the
+// position report, the known-galaxy map, the command menu, and an invalid
+// number. None of them passes time, so one game serves every batch.
+void BM_CommandMix(benchmark::State& state) {
+  const char* mix[] = {"1", "14", "15", "98", "97"};
+  const int batch = 10000;
+  terminal::ScriptedTerminal term;
+  console::Console con(term);
+  NoClock clock;
+  NoDocs docs;
+  engine::Game game(con, clock, docs);
+  game.seedOverride = 1;
+  term.type(" ");
+  term.line("2");
+  term.line("SECRET");
+  term.line("N");
+  engine::runGame(game);  // to the first "COMMAND:", where the keys run out
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int k = 0; k < batch; ++k) term.line(mix[k % 5]);
+    state.ResumeTiming();
+    engine::runGame(game, engine::Entry::CommandInput);
+  }
+  state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_CommandMix)->Unit(benchmark::kMillisecond);
+
 }  // namespace
