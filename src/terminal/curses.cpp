@@ -205,7 +205,17 @@ void CursesTerminal::drawCell(int row, int col, const Cell& cell, int offset) {
   }
 }
 
+// Keys already read and not yet handed out are answered first: a picture
+// that the next of them replaces at once is never drawn, so typed-ahead or
+// pasted commands do not each repaint the terminal. The picture the game
+// waits at is always drawn whole, since the queue is empty by then.
 void CursesTerminal::present(const Screen& screen) {
+  last_ = &screen;
+  if (queuedNext_ < queued_.size()) return;
+  draw(screen);
+}
+
+void CursesTerminal::draw(const Screen& screen) {
   last_ = &screen;
   if (ended_ || !fitsGame()) return;
   // The 40-column title stands at terminal columns 21-60.
@@ -240,7 +250,7 @@ void CursesTerminal::followResize() {
   fullRedraw_ = true;
   clearok(curscr, TRUE);
   if (fitsGame()) {
-    if (last_) present(*last_);
+    if (last_) draw(*last_);
     return;
   }
   erase();
@@ -305,7 +315,7 @@ Key CursesTerminal::readKey() {
 
 void CursesTerminal::close(const Screen& screen) {
   if (ended_) return;
-  present(screen);
+  draw(screen);
   endSession(&screen);
 }
 
