@@ -2,6 +2,8 @@
 // scripted backend. Reported as items per second.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
@@ -86,6 +88,12 @@ void BM_CommandMix(benchmark::State& state) {
     state.ResumeTiming();
     engine::runGame(game, engine::Entry::CommandInput);
   }
+  // The last command of a batch is the invalid one: its answer must be on
+  // screen, or the commands never ran.
+  std::string text;
+  for (const auto& row : con.screen().cells)
+    for (const auto& cell : row) text += static_cast<char>(cell.code);
+  if (text.find("INVALID COMMAND ?") == std::string::npos) state.SkipWithError("the commands did not run");
   state.SetItemsProcessed(state.iterations() * batch);
 }
 BENCHMARK(BM_CommandMix)->Unit(benchmark::kMillisecond);

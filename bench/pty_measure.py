@@ -119,10 +119,11 @@ def pss_kib(pid):
     return -1
 
 
-def idle_cpu(pid, fd, seconds):
+def idle(pid, fd, seconds):
+    """Processor seconds used and bytes written while nobody types."""
     before = cpu_ticks(pid)
-    drain(fd, seconds)
-    return (cpu_ticks(pid) - before) / TICK
+    written = drain(fd, seconds)
+    return (cpu_ticks(pid) - before) / TICK, written
 
 
 def stop(pid, fd):
@@ -241,13 +242,13 @@ def type_commands(pid, fd, count):
     return time.perf_counter() - t0
 
 
-def game_report(binary, runs, idle, commands=0):
+def game_report(binary, runs, idle_s, commands=0):
     res = {"startup": startup([binary], TITLE, runs)}
     pid, fd, _ = start([binary])
     read_until(fd, TITLE)
     drain(fd, 0.3)
     res["rss_title_kib"] = rss_kib(pid)
-    res["idle_title_s"] = idle_cpu(pid, fd, idle)
+    res["idle_title_s"], res["idle_title_bytes"] = idle(pid, fd, idle_s)
     stop(pid, fd)
     pid, fd, at_prompt = to_prompt(binary)
     res["at_prompt"] = at_prompt
@@ -255,7 +256,7 @@ def game_report(binary, runs, idle, commands=0):
         drain(fd, 0.5)
         res["rss_prompt_kib"] = rss_kib(pid)
         res["pss_prompt_kib"] = pss_kib(pid)
-        res["idle_prompt_s"] = idle_cpu(pid, fd, idle)
+        res["idle_prompt_s"], res["idle_prompt_bytes"] = idle(pid, fd, idle_s)
         if commands:
             res["commands"] = commands
             before = cpu_ticks(pid)

@@ -76,8 +76,10 @@ print(f"| resident memory after 1,000,000 typed commands "
       f"| {mib(rss[2])} | < 4 MB | {met(0 < rss[2] < 4096)} |")
 print(f"| of which the game's own share (PSS) at the prompt / after the commands "
       f"| {mib(game.get('pss_prompt_kib', -1))} / {mib(game.get('pss_after_commands_kib', -1))} | | |")
-print(f"| CPU in 10 s idle at the title / at the prompt | {game['idle_title_s']:.2f} s / "
-      f"{game.get('idle_prompt_s', -1):.2f} s | 0 | {met(game['idle_title_s'] == 0 and game.get('idle_prompt_s') == 0)} |")
+print(f"| CPU and output in 10 s idle at the title / at the prompt | {game['idle_title_s']:.2f} s, "
+      f"{game['idle_title_bytes']} bytes / {game.get('idle_prompt_s', -1):.2f} s, "
+      f"{game.get('idle_prompt_bytes', -1)} bytes | 0 | "
+      f"{met(game['idle_title_s'] == 0 and game.get('idle_prompt_s') == 0)} |")
 print(f"| commands per second, engine + console headless (1, 14, 15, 98, invalid) | {mix:,.0f} "
       f"| >= 1,000,000 | {met(mix >= 1e6)} |")
 print(f"| commands per second, invalid commands only | {invalid:,.0f} | | |")
