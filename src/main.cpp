@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<terminal::Terminal> term = openTerminal();
   console::Console con(*term);
   app::SystemClock clock;
-  app::DocumentFiles docs(app::documentDirs(app::executablePath(), DARKZONE_BUILD_DATA_DIR,
-                                            DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR));
+  app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR);
   engine::Game game(con, clock, docs);
   game.seedOverride = seed.seed;
   engine::runGame(game);

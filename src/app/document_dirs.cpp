@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/document_file.h"
+
 namespace app {
 
 std::vector<std::string> documentDirs(const std::string& executable, const std::string& buildDir,
@@ -30,6 +32,11 @@ std::string executablePath() {
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
   if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return "";
   return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::unique_ptr<engine::DocumentReader> InstalledDocuments::open() {
+  if (dirs_.empty()) dirs_ = documentDirs(executablePath(), buildDir_, fromProgram_, installDir_);
+  return openDocument(dirs_);
 }
 
 }  // namespace app

@@ -4,8 +4,11 @@
 // program (the program in <prefix>/games, its data in
 // <prefix>/share/games/darkzone), then the directory compiled in.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "frame/game.h"
 
 namespace app {
 
@@ -17,5 +20,18 @@ std::vector<std::string> documentDirs(const std::string& executable, const std::
 
 // The running program's path, from /proc/self/exe; "" when it cannot be read.
 std::string executablePath();
+
+// DARKZONE.DOC from those directories. The list is made when the document is
+// first asked for, so starting the game does not look the program up.
+class InstalledDocuments : public engine::DocumentSource {
+ public:
+  InstalledDocuments(std::string buildDir, std::string fromProgram, std::string installDir)
+      : buildDir_(std::move(buildDir)), fromProgram_(std::move(fromProgram)), installDir_(std::move(installDir)) {}
+  std::unique_ptr<engine::DocumentReader> open() override;
+
+ private:
+  std::string buildDir_, fromProgram_, installDir_;
+  std::vector<std::string> dirs_;
+};
 
 }  // namespace app
