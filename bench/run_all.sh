@@ -54,7 +54,10 @@ def met(ok):
     return "yes" if ok else "**no**"
 
 def mib(kib):
-    return f"{kib / 1024:.2f} MB"
+    return f"{kib / 1024:.2f} MiB"
+
+def kib(k):
+    return f"{k} KiB"
 
 mix = median("BM_CommandMix")["items_per_second"]
 invalid = median("BM_CommandsPerSecond")["items_per_second"]
@@ -69,13 +72,13 @@ print(f"| start-up: exec to the title on screen, median of {sys.argv[3]} runs "
       f"(best / worst) | {s['median_ms']:.2f} ms ({s['best_ms']:.2f} / {s['worst_ms']:.2f}) "
       f"| < 5 ms | {met(s['median_ms'] < 5)} |")
 print(f"| the same for `/bin/echo` (the pseudo-terminal's own delay) | {floor:.2f} ms | | |")
-print(f"| resident memory at the title / at the prompt | {mib(rss[0])} / {mib(rss[1])} | < 4 MB "
+print(f"| resident memory at the title / at the prompt | {kib(rss[0])} / {kib(rss[1])} | < 4 MiB (4096 KiB) "
       f"| {met(max(rss[0], rss[1]) < 4096)} |")
 print(f"| resident memory after 1,000,000 typed commands "
       f"({game.get('commands_s', 0):.1f} s in the terminal, {game.get('commands_cpu_s', 0):.1f} s of the game's CPU) "
-      f"| {mib(rss[2])} | < 4 MB | {met(0 < rss[2] < 4096)} |")
+      f"| {kib(rss[2])} | < 4 MiB | {met(0 < rss[2] < 4096)} |")
 print(f"| of which the game's own share (PSS) at the prompt / after the commands "
-      f"| {mib(game.get('pss_prompt_kib', -1))} / {mib(game.get('pss_after_commands_kib', -1))} | | |")
+      f"| {kib(game.get('pss_prompt_kib', -1))} / {kib(game.get('pss_after_commands_kib', -1))} | | |")
 print(f"| CPU and output in 10 s idle at the title / at the prompt | {game['idle_title_s']:.2f} s, "
       f"{game['idle_title_bytes']} bytes / {game.get('idle_prompt_s', -1):.2f} s, "
       f"{game.get('idle_prompt_bytes', -1)} bytes | 0 | "
