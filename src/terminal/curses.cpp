@@ -115,9 +115,11 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   if (type == nullptr || *type == '\0' || std::strcmp(type, "dumb") == 0) return nullptr;
   if (!terminalCanBeDriven(type, outFd)) return nullptr;
 
-  std::setlocale(LC_ALL, "");
+  // Only the character set is taken from the environment: curses needs it
+  // to draw the box lines. Numbers are the game's own format everywhere, and
+  // messages read as they do through a pipe, so nothing else is loaded.
+  std::setlocale(LC_CTYPE, "");
   if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-  std::setlocale(LC_NUMERIC, "C");  // numbers are the game's own format everywhere
 
   std::unique_ptr<CursesTerminal> t(new CursesTerminal(inFd, outFd));
   t->wide_ = utf8Locale();
