@@ -68,8 +68,12 @@ BENCHMARK(BM_CommandsPerSecond)->Unit(benchmark::kMillisecond);
 // version) standing at its first "COMMAND:": the short-range scan, the
 // position report, the known-galaxy map, the command menu, and an invalid
 // number. None of them passes time, so one game serves every batch.
+// With an argument k from 0 to 4, only the k-th command of the mix, to see
+// what each costs.
 void BM_CommandMix(benchmark::State& state) {
-  const char* mix[] = {"1", "14", "15", "98", "97"};
+  const char* all[] = {"1", "14", "15", "98", "97"};
+  const char* mix[5];
+  for (int k = 0; k < 5; ++k) mix[k] = state.range(0) < 0 ? all[k] : all[state.range(0)];
   const int batch = 10000;
   terminal::ScriptedTerminal term;
   console::Console con(term);
@@ -93,9 +97,11 @@ void BM_CommandMix(benchmark::State& state) {
   std::string text;
   for (const auto& row : con.screen().cells)
     for (const auto& cell : row) text += static_cast<char>(cell.code);
-  if (text.find("INVALID COMMAND ?") == std::string::npos) state.SkipWithError("the commands did not run");
+  if (state.range(0) < 0 && text.find("INVALID COMMAND ?") == std::string::npos)
+    state.SkipWithError("the commands did not run");
+  state.SetLabel(state.range(0) < 0 ? "1, 14, 15, 98, 97" : all[state.range(0)]);
   state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK(BM_CommandMix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandMix)->Arg(-1)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

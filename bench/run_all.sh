@@ -59,7 +59,8 @@ def mib(kib):
 def kib(k):
     return f"{k} KiB"
 
-mix = median("BM_CommandMix")["items_per_second"]
+mix = median("BM_CommandMix/-1")["items_per_second"]
+alone = {c: median(f"BM_CommandMix/{k}")["items_per_second"] for k, c in enumerate(("1", "14", "15", "98", "97"))}
 invalid = median("BM_CommandsPerSecond")["items_per_second"]
 redraw = {k: median(f"BM_RedrawBytes/{k}/iterations:400") for k in (0, 1, 25)}
 s = game["startup"]
@@ -86,6 +87,8 @@ print(f"| CPU and output in 10 s idle at the title / at the prompt | {game['idle
 print(f"| commands per second, engine + console headless (1, 14, 15, 98, invalid) | {mix:,.0f} "
       f"| >= 1,000,000 | {met(mix >= 1e6)} |")
 print(f"| commands per second, invalid commands only | {invalid:,.0f} | | |")
+print("| commands per second, each command of the mix alone | "
+      + ", ".join(f"{c}: {v:,.0f}" for c, v in alone.items()) + " | | |")
 cells = [redraw[k]["changed_cells"] for k in (0, 1, 25)]
 bytes_ = [redraw[k]["bytes_per_redraw"] for k in (0, 1, 25)]
 per_cell = [redraw[k]["bytes_per_cell"] for k in (1, 25)]
