@@ -9,11 +9,12 @@ JSON).
   pty_measure.py report BINARY RUNS
   pty_measure.py json BINARY RUNS COMMANDS IDLE_SECONDS [PEER NEEDLE]...
 """
-import fcntl, json, os, pty, select, signal, struct, sys, tempfile, termios, time
+import atexit, fcntl, json, os, pty, select, shutil, signal, struct, sys, tempfile, termios, time
 
 TICK = os.sysconf("SC_CLK_TCK")
 TITLE = b"Press space bar to continue"
-STATE = tempfile.mkdtemp(prefix="darkzone-bench-")
+STATE = tempfile.mkdtemp(prefix="darkzone-bench-")  # home and saves of every program run
+atexit.register(shutil.rmtree, STATE, True)
 
 
 def environment():
