@@ -4,8 +4,8 @@
 # second through engine and console, bytes per redraw of the curses backend,
 # and the same start-up and memory figures for four small curses games from
 # the Debian archive, with what each does when its keyboard is gone.
-# Builds what it needs and installs the peer games when missing (apt, with
-# sudo when not root). Takes about three minutes. Not part of CI.
+# Builds what it needs and installs the peer games and python3 when missing
+# (apt, with sudo when not root). Takes about three minutes. Not part of CI.
 #   Usage: bench/run_all.sh [runs]    (start-ups per program, default 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,13 +13,13 @@ runs="${1:-20}"
 
 peers=(greed freesweep robotfindskitten nsnake)
 missing=()
-for p in "${peers[@]}"; do
+for p in "${peers[@]}" python3; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing the peer games: ${missing[*]}" >&2
+  echo "Installing: ${missing[*]}" >&2
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
