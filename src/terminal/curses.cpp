@@ -144,6 +144,12 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   session->screen = newterm(type, session->out, session->in);
   if (session->screen == nullptr) return nullptr;
   set_term(session->screen);
+  // Until it has been through one endwin and refresh, curses writes every
+  // cursor movement to the terminal on its own (dozens of writes for the
+  // title); after one, each picture goes out in a single write. The cycle
+  // comes before the modes, the keypad and the colours are set up.
+  endwin();
+  refresh();
 
   cbreak();
   noecho();
@@ -158,12 +164,6 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
     // Our own black background, whatever the terminal's default is.
     bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(t->pairFor(COLOR_WHITE, COLOR_BLACK)));
   }
-  // Until it has been through one endwin and refresh, curses writes every
-  // cursor movement to the terminal on its own (dozens of writes for the
-  // title); after one, each picture goes out in a single write. The cycle
-  // happens before anything is drawn.
-  endwin();
-  refresh();
   t->altScreen_ = usable(tigetstr("smcup"));
 
   const std::string reset = terminfoString("sgr0") + terminfoString("cnorm") +
