@@ -2,6 +2,8 @@
 // scripted backend. Reported as items per second.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
@@ -61,5 +63,45 @@ void BM_CommandsPerSecond(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * batch);
 }
 BENCHMARK(BM_CommandsPerSecond)->Unit(benchmark::kMillisecond);
+
+// The commands a player repeats most, on a generated game (seed 1, regular
+// version) standing at its first "COMMAND:": the short-range scan, the
+// position report, the known-galaxy map, the command menu, and an invalid
+// number. None of them passes time, so one game serves every batch.
+// With an argument k from 0 to 4, only the k-th command of the mix, to see
+// what each costs.
+void BM_CommandMix(benchmark::State& state) {
+  const char* all[] = {"1", "14", "15", "98", "97"};
+  const char* mix[5];
+  for (int k = 0; k < 5; ++k) mix[k] = state.range(0) < 0 ? all[k] : all[state.range(0)];
+  const int batch = 10000;
+  terminal::ScriptedTerminal term;
+  console::Console con(term);
+  NoClock clock;
+  NoDocs docs;
+  engine::Game game(con, clock, docs);
+  game.seedOverride = 1;
+  term.type(" ");
+  term.line("2");
+  term.line("SECRET");
+  term.line("N");
+  engine::runGame(game);  // to the first "COMMAND:", where the keys run out
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int k = 0; k < batch; ++k) term.line(mix[k % 5]);
+    state.ResumeTiming();
+    engine::runGame(game, engine::Entry::CommandInput);
+  }
+  // The last command of a batch is the invalid one: its answer must be on
+  // screen, or the commands never ran.
+  std::string text;
+  for (const auto& row : con.screen().cells)
+    for (const auto& cell : row) text += static_cast<char>(cell.code);
+  if (state.range(0) < 0 && text.find("INVALID COMMAND ?") == std::string::npos)
+    state.SkipWithError("the commands did not run");
+  state.SetLabel(state.range(0) < 0 ? "1, 14, 15, 98, 97" : all[state.range(0)]);
+  state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_CommandMix)->Arg(-1)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

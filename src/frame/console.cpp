@@ -2,10 +2,12 @@
 // format, and line input. Every text and number the game shows passes here.
 #include "frame/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "frame/secret.h"
 
@@ -125,10 +127,16 @@ std::string formatNumberReference(float x) { return format(x, true); }
 
 std::string formatUsing(std::string_view field, float x) {
   const double r = std::round(static_cast<double>(x));  // halves away from zero
-  char buf[64];
-  if (std::isfinite(r)) std::snprintf(buf, sizeof buf, "%.0f", r == 0.0 ? 0.0 : r);
-  else std::snprintf(buf, sizeof buf, "%s", r < 0 ? "-INF" : "INF");
-  std::string s = buf;
+  std::string s;
+  if (std::fabs(r) < 1e18) {
+    // Whole numbers the game meets: integer digits, as printf would give them.
+    s = std::to_string(static_cast<long long>(r));
+  } else {
+    char buf[64];
+    if (std::isfinite(r)) std::snprintf(buf, sizeof buf, "%.0f", r);
+    else std::snprintf(buf, sizeof buf, "%s", r < 0 ? "-INF" : "INF");
+    s = buf;
+  }
   if (s.size() > field.size()) return "%" + s;
   return std::string(field.size() - s.size(), ' ') + s;
 }
@@ -205,10 +213,7 @@ std::optional<std::string> parseText(std::string_view line) {
 // ---------------------------------------------------------------------------
 // The writer
 
-Console::Console(terminal::Terminal& term) : term_(term) {
-  for (auto& row : screen_.cells)
-    for (auto& cell : row) cell = blankCell();
-}
+Console::Console(terminal::Terminal& term) : term_(term) { blankScreen(); }
 
 terminal::Cell Console::blankCell() const {
   return terminal::Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), false};
@@ -216,9 +221,15 @@ terminal::Cell Console::blankCell() const {
 
 void Console::leaveRow() { term_.rowLeft(screen_, screen_.cursorRow); }
 
+void Console::blankScreen() {
+  const terminal::Cell blank = blankCell();
+  for (auto& row : screen_.cells) row.fill(blank);
+}
+
+// Rows 2-24 move up one in a single block move; row 25 stays.
 void Console::scroll() {
-  for (int r = 1; r < 24; ++r) screen_.cells[r - 1] = screen_.cells[r];
-  for (auto& cell : screen_.cells[23]) cell = blankCell();
+  std::memmove(&screen_.cells[0], &screen_.cells[1], 23 * sizeof screen_.cells[0]);
+  screen_.cells[23].fill(blankCell());
 }
 
 // Move to column 1 of the next row, scrolling rows 1-24 when on row 24.
@@ -242,10 +253,25 @@ void Console::putChar(std::uint8_t code) {
 void Console::newLine() { advanceRow(); }
 
 // An item that does not fit in the rest of the row starts on the next one.
+// It is written a row's worth at a time, in the current colours; reaching
+// the end of a row moves to the next one, as a single character does.
 void Console::writeFitted(std::string_view s) {
   const int room = screen_.width - screen_.cursorCol + 1;
   if (screen_.cursorCol > 1 && static_cast<int>(s.size()) > room) advanceRow();
-  for (char c : s) putChar(static_cast<std::uint8_t>(c));
+  const terminal::Cell ink{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), blink_};
+  while (!s.empty()) {
+    const int left = screen_.width - screen_.cursorCol + 1;
+    const std::size_t n = left < 1 ? 1 : std::min(s.size(), static_cast<std::size_t>(left));
+    terminal::Cell* cell = &screen_.at(screen_.cursorRow, screen_.cursorCol);
+    for (std::size_t k = 0; k < n; ++k) {
+      terminal::Cell c = ink;
+      c.code = static_cast<std::uint8_t>(s[k]);
+      std::memcpy(&cell[k], &c, sizeof c);  // one store per cell
+    }
+    s.remove_prefix(n);
+    screen_.cursorCol += static_cast<int>(n);
+    if (screen_.cursorCol > screen_.width) advanceRow();
+  }
 }
 
 void Console::applyEnd(End end) {
@@ -294,8 +320,7 @@ void Console::setColor(int fg, int bg, int /*border*/) {
 
 void Console::clearScreen() {
   leaveRow();
-  for (auto& row : screen_.cells)
-    for (auto& cell : row) cell = blankCell();
+  blankScreen();
   screen_.cursorRow = 1;
   screen_.cursorCol = 1;
 }
@@ -305,8 +330,7 @@ void Console::setWidth(int width) {
   if (width == screen_.width) return;
   leaveRow();
   screen_.width = width;
-  for (auto& row : screen_.cells)
-    for (auto& cell : row) cell = blankCell();
+  blankScreen();
   screen_.cursorRow = 1;
   screen_.cursorCol = 1;
 }

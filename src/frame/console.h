@@ -109,6 +109,7 @@ class Console {
   void advanceRow();
   void leaveRow();
   void scroll();
+  void blankScreen();
   void applyEnd(End end);
   terminal::Cell blankCell() const;
   std::string readLine(bool secret);

@@ -115,9 +115,11 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   if (type == nullptr || *type == '\0' || std::strcmp(type, "dumb") == 0) return nullptr;
   if (!terminalCanBeDriven(type, outFd)) return nullptr;
 
-  std::setlocale(LC_ALL, "");
+  // Only the character set is taken from the environment: curses needs it
+  // to draw the box lines. Numbers are the game's own format everywhere, and
+  // messages read as they do through a pipe, so nothing else is loaded.
+  std::setlocale(LC_CTYPE, "");
   if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-  std::setlocale(LC_NUMERIC, "C");  // numbers are the game's own format everywhere
 
   std::unique_ptr<CursesTerminal> t(new CursesTerminal(inFd, outFd));
   t->wide_ = utf8Locale();
@@ -142,6 +144,12 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   session->screen = newterm(type, session->out, session->in);
   if (session->screen == nullptr) return nullptr;
   set_term(session->screen);
+  // Until it has been through one endwin and refresh, curses writes every
+  // cursor movement to the terminal on its own (dozens of writes for the
+  // title); after one, each picture goes out in a single write. The cycle
+  // comes before the modes, the keypad and the colours are set up.
+  endwin();
+  refresh();
 
   cbreak();
   noecho();
@@ -205,7 +213,17 @@ void CursesTerminal::drawCell(int row, int col, const Cell& cell, int offset) {
   }
 }
 
+// Keys already read and not yet handed out are answered first: a picture
+// that the next of them replaces at once is never drawn, so typed-ahead or
+// pasted commands do not each repaint the terminal. The picture the game
+// waits at is always drawn whole, since the queue is empty by then.
 void CursesTerminal::present(const Screen& screen) {
+  last_ = &screen;
+  if (queuedNext_ < queued_.size()) return;
+  draw(screen);
+}
+
+void CursesTerminal::draw(const Screen& screen) {
   last_ = &screen;
   if (ended_ || !fitsGame()) return;
   // The 40-column title stands at terminal columns 21-60.
@@ -240,7 +258,7 @@ void CursesTerminal::followResize() {
   fullRedraw_ = true;
   clearok(curscr, TRUE);
   if (fitsGame()) {
-    if (last_) present(*last_);
+    if (last_) draw(*last_);
     return;
   }
   erase();
@@ -305,7 +323,7 @@ Key CursesTerminal::readKey() {
 
 void CursesTerminal::close(const Screen& screen) {
   if (ended_) return;
-  present(screen);
+  draw(screen);
   endSession(&screen);
 }
 

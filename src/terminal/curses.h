@@ -35,6 +35,7 @@ class CursesTerminal : public Terminal {
 
   bool fitsGame() const;
   void followResize();
+  void draw(const Screen& screen);
   void drawCell(int row, int col, const Cell& cell, int offset);
   int pairFor(int fg, int bg);
   void endSession(const Screen* last);

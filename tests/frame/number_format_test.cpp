@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frame/console.h"
 
@@ -67,6 +69,24 @@ TEST(NumberFormat, FixedWidthFieldsRoundAndOverflowWithPercent) {
   EXPECT_EQ(console::formatUsing("#", 7), "7");
   EXPECT_EQ(console::formatUsing("#", 12), "%12");
   EXPECT_EQ(console::formatUsing("###", 0.4f), "  0");
+  EXPECT_EQ(console::formatUsing("###", -0.4f), "  0");
+}
+
+// Whole numbers take a shortcut past printf; both ways must print alike, on
+// both sides of where the shortcut ends.
+TEST(NumberFormat, FixedWidthFieldsMatchPrintfAcrossTheRange) {
+  auto viaPrintf = [](float x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(static_cast<double>(x)) + 0.0);
+    return std::string(buf);
+  };
+  for (float x = 0.3f; x < 1e30f; x = x * 1.7f + 0.5f) {
+    for (float v : {x, -x}) {
+      const std::string want = viaPrintf(v);
+      const std::string got = console::formatUsing("#", v);
+      ASSERT_EQ(got, want.size() > 1 ? "%" + want : want) << v;
+    }
+  }
 }
 
 }  // namespace

@@ -309,6 +309,51 @@ TEST(RealTerminal, F7AtThePromptGivesTheShortRangeScan) {
   })) << game.screenText();
 }
 
+// Commands typed ahead (or pasted) are answered without drawing the pictures
+// the next of them replaces at once: the terminal ends up showing exactly
+// what it shows when the same commands are typed one at a time, for far
+// fewer bytes.
+TEST(RealTerminal, TypedAheadCommandsEndOnTheSamePictureForFewerBytes) {
+  auto toPrompt = [](GameInPty& game) {
+    if (!game.waitForText("Press space bar to continue")) return false;
+    game.send(" ");
+    if (!game.waitForText("ENTER 2")) return false;
+    for (const char* answer : {"2\r", "SECRET\r", "N\r"}) {
+      game.settle(150);
+      game.send(answer);
+    }
+    if (!game.waitForText("COMMAND:")) return false;
+    game.settle(200);
+    return true;
+  };
+  const char* commands[] = {"1\r", "14\r", "15\r", "98\r", "97\r"};
+  const int count = 40;
+
+  GameInPty oneByOne;
+  ASSERT_TRUE(oneByOne.started());
+  ASSERT_TRUE(toPrompt(oneByOne)) << oneByOne.screenText();
+  const std::size_t before1 = oneByOne.raw().size();
+  for (int k = 0; k < count; ++k) {
+    oneByOne.send(commands[k % 5]);
+    oneByOne.settle(40);
+  }
+  oneByOne.settle(300);
+  const std::size_t bytes1 = oneByOne.raw().size() - before1;
+
+  GameInPty pasted;
+  ASSERT_TRUE(pasted.started());
+  ASSERT_TRUE(toPrompt(pasted)) << pasted.screenText();
+  const std::size_t before2 = pasted.raw().size();
+  std::string all;
+  for (int k = 0; k < count; ++k) all += commands[k % 5];
+  pasted.send(all);
+  pasted.settle(500);
+  const std::size_t bytes2 = pasted.raw().size() - before2;
+
+  EXPECT_EQ(pasted.screenText(), oneByOne.screenText());
+  EXPECT_LT(bytes2 * 4, bytes1) << bytes2 << " bytes pasted, " << bytes1 << " one by one";
+}
+
 TEST(RealTerminal, TooSmallShowsANoticeAndGrowingBackRedraws) {
   GameInPty game;
   ASSERT_TRUE(game.started());
