@@ -7,8 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/arguments.h"
+#include "app/autosave.h"
+#include "app/resume.h"
+#include "app/save_game.h"
 #include "app/document_dirs.h"
 #include "app/host.h"
 #include "frame/console.h"
@@ -44,17 +49,26 @@ int main(int argc, char** argv) {
     case app::Arguments::Action::Play:
       break;
   }
-  // Continuing a saved game is not wired to the saves yet: refused, so
-  // nobody mistakes a new game for the one they asked back.
-  if (args.resume != app::Arguments::Resume::None) {
-    std::fputs("darkzone: resuming a saved game is not available yet\n", stderr);
-    return 2;
-  }
-
   const app::SeedSetting seed = app::parseSeed(std::getenv("DARKZONE_SEED"));
   if (seed.error) {
     std::fputs("darkzone: DARKZONE_SEED must be a whole number from 0 to 65535\n", stderr);
     return 2;
+  }
+  // A game to resume is found and checked before the terminal is touched, so
+  // a missing or damaged save costs one line on stderr and nothing else.
+  const std::optional<std::string> saveDir = app::saveDirectory();
+  std::optional<app::SavedGame> saved;
+  if (args.resume != app::Arguments::Resume::None) {
+    if (!saveDir) {
+      std::fputs("darkzone: cannot resume: neither XDG_STATE_HOME nor HOME names a directory\n", stderr);
+      return 2;
+    }
+    std::string error;
+    saved = app::loadSavedGame(*saveDir, args.resume == app::Arguments::Resume::Previous, error);
+    if (!saved) {
+      std::fprintf(stderr, "darkzone: %s\n", error.c_str());
+      return 2;
+    }
   }
   std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
@@ -65,7 +79,24 @@ int main(int argc, char** argv) {
   app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR);
   engine::Game game(con, clock, docs);
   game.seedOverride = seed.seed;
-  engine::runGame(game);
+
+  // The autosave: the whole game at every command prompt.
+  std::optional<app::Autosave> autosave;
+  if (saveDir) {
+    autosave.emplace(*saveDir, saved ? saved->path : std::string());
+    game.checkpoints = &*autosave;
+  }
+  engine::Entry first = engine::Entry::StartUp;
+  if (saved) {
+    app::decodeSave(saved->bytes, game);  // checked already: it restores
+    term->restored(con.screen());
+    first = engine::Entry::CommandInput;
+  }
+  engine::runGame(game, first);
   term->close(con.screen());
+  if (!saveDir)
+    std::fputs("darkzone: the game was not saved: neither XDG_STATE_HOME nor HOME names a directory\n", stderr);
+  else if (!autosave->failure().empty())
+    std::fprintf(stderr, "darkzone: %s\n", autosave->failure().c_str());
   return term->exitStatus();
 }

@@ -130,6 +130,14 @@ Key PlainTerminal::readKey() {
   }
 }
 
+// A resumed game's transcript starts with the rows above the cursor as they
+// were saved; the cursor's own row follows as usual.
+void PlainTerminal::restored(const Screen& screen) {
+  for (int row = 1; row < screen.cursorRow && row <= kRows; ++row) write(rowText(screen, row, 0) + "\n");
+  trackedRow_ = -1;
+  emitted_.clear();
+}
+
 void PlainTerminal::close(const Screen& screen) {
   if (closed_) return;
   closed_ = true;

@@ -19,6 +19,7 @@ class PlainTerminal : public Terminal {
   void rowLeft(const Screen& screen, int row) override;
   Key readKey() override;
   void close(const Screen& screen) override;
+  void restored(const Screen& screen) override;
   int exitStatus() const override { return exitStatus_; }
 
  private:

@@ -24,6 +24,10 @@ class Terminal {
   // has ended or a signal asked the game to stop.
   virtual Key readKey() = 0;
 
+  // The screen was restored from a saved game: show it as it stands (the
+  // curses backend redraws it at the next present anyway).
+  virtual void restored(const Screen& screen) { (void)screen; }
+
   // The game is over: bring the display up to date one last time and hand
   // the terminal back as it was found.
   virtual void close(const Screen& screen) { present(screen); }

@@ -1,6 +1,8 @@
 // The command line: what each argument list asks for, what the program
 // prints and the status it exits with, and where the document is looked for.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,11 +110,13 @@ TEST(Arguments, TheProgramAnswersAndExitsBeforeAnyGame) {
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err, std::string("darkzone: unknown argument '--bogus'; ") + app::kUsage + "\n");
 
-  // Until resuming is wired to the saves it is refused, never a new game.
+  // Nothing to resume: one line naming the file, and no game.
   const Outcome resume = runProgram({"--resume", "prev"});
   EXPECT_EQ(resume.status, 2);
   EXPECT_EQ(resume.out, "");
-  EXPECT_EQ(resume.err, "darkzone: resuming a saved game is not available yet\n");
+  const std::string dir = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+  EXPECT_EQ(resume.err, "darkzone: cannot resume from " + dir +
+                            "/darkzone/autosave.prev: there is no saved game\n");
 }
 
 TEST(DocumentDirs, TheDataBesideTheProgramComesBeforeTheCompiledOne) {
