@@ -95,8 +95,8 @@ void BM_CommandMix(benchmark::State& state) {
   // The last command of a batch is the invalid one: its answer must be on
   // screen, or the commands never ran.
   std::string text;
-  for (const auto& row : con.screen().cells)
-    for (const auto& cell : row) text += static_cast<char>(cell.code);
+  for (int r = 1; r <= terminal::kRows; ++r)
+    for (const auto& cell : con.screen().row(r)) text += static_cast<char>(cell.code);
   if (state.range(0) < 0 && text.find("INVALID COMMAND ?") == std::string::npos)
     state.SkipWithError("the commands did not run");
   state.SetLabel(state.range(0) < 0 ? "1, 14, 15, 98, 97" : all[state.range(0)]);

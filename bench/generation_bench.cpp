@@ -38,7 +38,7 @@ void firstScreens(benchmark::State& state) {
     term.line("SECRET");
     term.line("N");
     engine::runGame(game);  // ends at the first "COMMAND:" when the keys run out
-    benchmark::DoNotOptimize(con.screen().cells[0][0].code);
+    benchmark::DoNotOptimize(con.screen().at(1, 1).code);
   }
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(state.range(0) == 1 ? "short version" : "regular version");

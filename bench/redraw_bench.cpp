@@ -100,7 +100,7 @@ void BM_RedrawBytes(benchmark::State& state) {
     f.cursorVisible = false;
   }
   for (int r = 1; r <= terminal::kRows; ++r)
-    if (!(rowsChanged == 1 ? r == 12 : rowsChanged >= terminal::kRows)) frames[1].cells[r - 1] = frames[0].cells[r - 1];
+    if (!(rowsChanged == 1 ? r == 12 : rowsChanged >= terminal::kRows)) frames[1].row(r) = frames[0].row(r);
   term->present(frames[0]);
   term->present(frames[1]);
   const long start = pty.settledBytes();

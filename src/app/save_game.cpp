@@ -231,8 +231,8 @@ void transfer(IO& io, State& s, Con& c) {
   io.integer(c.screen.cursorCol, 1, terminal::kCols);
   io.flag(c.screen.cursorVisible);
   io.integer(c.screen.width, 40, 80);
-  for (auto& row : c.screen.cells)
-    for (auto& cell : row) {
+  for (int r = 1; r <= terminal::kRows; ++r)
+    for (auto& cell : c.screen.row(r)) {
       io.byte(cell.code);
       io.byte(cell.fg, 15);
       io.byte(cell.bg, 7);

@@ -223,14 +223,11 @@ void Console::leaveRow() { term_.rowLeft(screen_, screen_.cursorRow); }
 
 void Console::blankScreen() {
   const terminal::Cell blank = blankCell();
-  for (auto& row : screen_.cells) row.fill(blank);
+  screen_.fill(blank);
 }
 
-// Rows 2-24 move up one in a single block move; row 25 stays.
-void Console::scroll() {
-  std::memmove(&screen_.cells[0], &screen_.cells[1], 23 * sizeof screen_.cells[0]);
-  screen_.cells[23].fill(blankCell());
-}
+// Rows 2-24 move up one (a turn of the screen's ring of rows); row 25 stays.
+void Console::scroll() { screen_.scrollUp(blankCell()); }
 
 // Move to column 1 of the next row, scrolling rows 1-24 when on row 24.
 void Console::advanceRow() {
@@ -259,6 +256,17 @@ void Console::writeFitted(std::string_view s) {
   const int room = screen_.width - screen_.cursorCol + 1;
   if (screen_.cursorCol > 1 && static_cast<int>(s.size()) > room) advanceRow();
   const terminal::Cell ink{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), blink_};
+  if (static_cast<int>(s.size()) < room) {
+    // The common case: the item ends before the last column, no wrap.
+    terminal::Cell* cell = &screen_.at(screen_.cursorRow, screen_.cursorCol);
+    for (char ch : s) {
+      terminal::Cell c = ink;
+      c.code = static_cast<std::uint8_t>(ch);
+      std::memcpy(cell++, &c, sizeof c);
+    }
+    screen_.cursorCol += static_cast<int>(s.size());
+    return;
+  }
   while (!s.empty()) {
     const int left = screen_.width - screen_.cursorCol + 1;
     const std::size_t n = left < 1 ? 1 : std::min(s.size(), static_cast<std::size_t>(left));

@@ -18,15 +18,41 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-struct Screen {
-  std::array<std::array<Cell, kCols>, kRows> cells{};  // [row 0-24][col 0-79]
-  int cursorRow = 1;                                   // 1-based
-  int cursorCol = 1;                                   // 1-based, in virtual columns
-  bool cursorVisible = true;
-  int width = 80;                                      // 40 while the title is shown
+using Row = std::array<Cell, kCols>;
 
-  const Cell& at(int row, int col) const { return cells[row - 1][col - 1]; }
-  Cell& at(int row, int col) { return cells[row - 1][col - 1]; }
+// Rows 1-24 are kept as a ring, so scrolling them moves no cells: it turns
+// the ring by one row. Row 25 stands apart and never scrolls.
+struct Screen {
+  int cursorRow = 1;     // 1-based
+  int cursorCol = 1;     // 1-based, in virtual columns
+  bool cursorVisible = true;
+  int width = 80;        // 40 while the title is shown
+
+  const Cell& at(int r, int c) const { return row(r)[c - 1]; }
+  Cell& at(int r, int c) { return row(r)[c - 1]; }
+  // Screen row r, 1-25.
+  const Row& row(int r) const { return rows_[physical(r)]; }
+  Row& row(int r) { return rows_[physical(r)]; }
+
+  // Rows 2-24 move up one; row 24 becomes `blank`; row 25 stays.
+  void scrollUp(const Cell& blank) {
+    top_ = (top_ + 1) % 24;
+    row(24).fill(blank);
+  }
+  // Every cell becomes `blank`.
+  void fill(const Cell& blank) {
+    for (Row& r : rows_) r.fill(blank);
+    top_ = 0;
+  }
+
+ private:
+  int physical(int r) const {
+    if (r >= kRows) return kRows - 1;
+    const int p = r - 1 + top_;  // below 47: one turn of the ring at most
+    return p >= 24 ? p - 24 : p;
+  }
+  std::array<Row, kRows> rows_{};
+  int top_ = 0;
 };
 
 }  // namespace terminal

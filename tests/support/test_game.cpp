@@ -33,7 +33,7 @@ std::unique_ptr<engine::DocumentReader> MemoryDocs::open() {
 }
 
 void RecordingTerminal::rowLeft(const terminal::Screen& screen, int row) {
-  rows_.push_back(Row{row, rowText(screen, row), screen.cells[row - 1]});
+  rows_.push_back(Row{row, rowText(screen, row), screen.row(row)});
 }
 
 std::vector<std::string> RecordingTerminal::lines(const terminal::Screen& screen) const {
