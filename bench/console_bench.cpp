@@ -4,20 +4,12 @@
 
 #include <string>
 
+#include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
 
 namespace {
-
-class NoClock : public engine::Clock {
- public:
-  std::string timeOfDay() override { return "00:00:00"; }
-};
-class NoDocs : public engine::DocumentSource {
- public:
-  std::unique_ptr<engine::DocumentReader> open() override { return nullptr; }
-};
 
 void BM_FormatNumber(benchmark::State& state) {
   float x = 1.0f;
@@ -53,8 +45,8 @@ void BM_CommandsPerSecond(benchmark::State& state) {
     state.PauseTiming();
     terminal::ScriptedTerminal term;
     console::Console con(term);
-    NoClock clock;
-    NoDocs docs;
+    app::FixedClock clock;
+    app::NoDocument docs;
     engine::Game game(con, clock, docs);
     for (int k = 0; k < batch; ++k) term.line(mix[k % 5]);
     state.ResumeTiming();
@@ -77,8 +69,8 @@ void BM_CommandMix(benchmark::State& state) {
   const int batch = 10000;
   terminal::ScriptedTerminal term;
   console::Console con(term);
-  NoClock clock;
-  NoDocs docs;
+  app::FixedClock clock;
+  app::NoDocument docs;
   engine::Game game(con, clock, docs);
   game.seedOverride = 1;
   term.type(" ");

@@ -7,26 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
 
 namespace {
 
-class FixedClock : public engine::Clock {
- public:
-  std::string timeOfDay() override { return "10:15:07"; }
-};
-
-class NoDocument : public engine::DocumentSource {
- public:
-  std::unique_ptr<engine::DocumentReader> open() override { return nullptr; }
-};
-
 void firstScreens(benchmark::State& state) {
   const std::string version = std::to_string(state.range(0));
-  FixedClock clock;
-  NoDocument docs;
+  app::FixedClock clock;
+  app::NoDocument docs;
   std::uint16_t seed = 0;
   for (auto _ : state) {
     terminal::ScriptedTerminal term;

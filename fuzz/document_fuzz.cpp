@@ -8,16 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/fixed_host.h"
 #include "app/host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
 
 namespace {
-class FixedClock : public engine::Clock {
- public:
-  std::string timeOfDay() override { return "10:15:07"; }
-};
 
 std::string scratchDirectory() {
   static std::string dir = [] {
@@ -42,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   term.line("Y");
   for (int k = 0; k < 200; ++k) term.line("");
   console::Console con(term);
-  FixedClock clock;
+  app::FixedClock clock;
   app::DocumentFiles docs({dir});
   engine::Game game(con, clock, docs);
   game.seedOverride = 1;

@@ -4,21 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/key_decoder.h"
 #include "terminal/scripted.h"
-
-namespace {
-class FixedClock : public engine::Clock {
- public:
-  std::string timeOfDay() override { return "10:15:07"; }
-};
-class NoDocs : public engine::DocumentSource {
- public:
-  std::unique_ptr<engine::DocumentReader> open() override { return nullptr; }
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
@@ -36,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   console::Console con(term);
-  FixedClock clock;
-  NoDocs docs;
+  app::FixedClock clock;
+  app::NoDocument docs;
   engine::Game game(con, clock, docs);
   game.seedOverride = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
   engine::runGame(game);

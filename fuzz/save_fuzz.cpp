@@ -4,28 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "app/fixed_host.h"
 #include "app/save_game.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
 
-namespace {
-class FixedClock : public engine::Clock {
- public:
-  std::string timeOfDay() override { return "10:15:07"; }
-};
-class NoDocs : public engine::DocumentSource {
- public:
-  std::unique_ptr<engine::DocumentReader> open() override { return nullptr; }
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   terminal::ScriptedTerminal term;
   console::Console con(term);
-  FixedClock clock;
-  NoDocs docs;
+  app::FixedClock clock;
+  app::NoDocument docs;
   engine::Game game(con, clock, docs);
   if (!app::decodeSave(bytes, game).empty()) return 0;
   for (const char* c : {"1", "2", "15", "98", "99", "14", "5", "13", "0", "3", "1", "4", "5", "4", "2"})

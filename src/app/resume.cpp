@@ -1,4 +1,5 @@
 // Reading and checking a saved game before play resumes.
+#include "app/fixed_host.h"
 #include "app/resume.h"
 
 #include "app/autosave.h"
@@ -8,17 +9,6 @@
 #include "terminal/scripted.h"
 
 namespace app {
-namespace {
-class NoClock : public engine::Clock {
- public:
-  std::string timeOfDay() override { return "00:00:00"; }
-};
-class NoDocs : public engine::DocumentSource {
- public:
-  std::unique_ptr<engine::DocumentReader> open() override { return nullptr; }
-};
-}  // namespace
-
 std::optional<SavedGame> loadSavedGame(const std::string& dir, bool previous, std::string& error) {
   SavedGame saved;
   saved.path = dir + (previous ? "/autosave.prev" : "/autosave");
@@ -32,8 +22,8 @@ std::optional<SavedGame> loadSavedGame(const std::string& dir, bool previous, st
   // restored only once the terminal is ready.
   terminal::ScriptedTerminal term;
   console::Console con(term);
-  NoClock clock;
-  NoDocs docs;
+  app::FixedClock clock;
+  app::NoDocument docs;
   engine::Game scratch(con, clock, docs);
   why = decodeSave(*bytes, scratch);
   if (!why.empty()) {

@@ -14,32 +14,10 @@ using engine::Entry;
 using testing_support::addEnemy;
 using testing_support::constructedState;
 using testing_support::TestGame;
+using testing_support::forceNextDraw;
+using testing_support::kDrawStep;
 using Lines = std::vector<std::string>;
 
-constexpr float kDrawStep = 1.0f / 16777216.0f;  // draws are whole multiples of 2^-24
-
-// Sets the generator so that its next draw is exactly `draw`. With the top
-// five bits of the state clear the output is not rotated, and its bits are
-// bits 27-58 of state ^ (state >> 18), which can be solved from the top down.
-void forceNextDraw(engine::Random& rng, float draw) {
-  const std::uint32_t out = static_cast<std::uint32_t>(draw * 16777216.0f) << 8;
-  std::uint64_t state = 0;
-  for (int j = 31; j >= 0; --j) {
-    const std::uint64_t above = 45 + j <= 63 ? (state >> (45 + j)) & 1u : 0u;
-    state |= ((static_cast<std::uint64_t>(out >> j) & 1u) ^ above) << (27 + j);
-  }
-  rng.state = state;
-  engine::Random copy = rng;
-  ASSERT_EQ(copy.uniform(), draw);
-}
-
-// What the screen shows from row 1, trailing empty rows left out.
-Lines shown(const TestGame& t) {
-  Lines rows;
-  for (int r = 1; r <= 24; ++r) rows.push_back(t.row(r));
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  return rows;
-}
 
 // A quadrant ten stardates into the mission, where the ray can fire.
 void readyToFire(TestGame& t) {
@@ -73,7 +51,7 @@ TEST(DeathRay, RefusesBeforeDrawingAndChangesNothing) {
     t.s().shieldsUp = c.shieldsUp;
     const engine::Random before = t.s().rng;
     EXPECT_EQ(t.step(Entry::DeathRay), Entry::CommandInput) << c.says;
-    EXPECT_EQ(shown(t), Lines{c.says});
+    EXPECT_EQ(testing_support::shownRows(t), Lines{c.says});
     EXPECT_EQ(t.s().rng.state, before.state);
     EXPECT_EQ(t.s().deathRayRoll, c.roll);
     EXPECT_EQ(t.s().quadZargoths, 1);
@@ -106,7 +84,7 @@ TEST(DeathRay, DrawPicksTheOutcome) {
     addEnemy(t.s(), 7, 3);
     forceNextDraw(t.s().rng, c.draw);
     EXPECT_EQ(t.step(Entry::DeathRay), c.next) << c.draw;
-    const Lines rows = shown(t);
+    const Lines rows = testing_support::shownRows(t);
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], "");
     EXPECT_EQ(rows[1], c.firstLine) << c.draw;
@@ -120,7 +98,7 @@ TEST(DeathRay, BackfireAndGoingCrazyPrintTheirLines) {
   readyToFire(t);
   forceNextDraw(t.s().rng, 0.4375f);
   EXPECT_EQ(t.step(Entry::DeathRay), Entry::EntropyDeath);
-  EXPECT_EQ(shown(t), (Lines{"", "*** DEATH RAY BACKFIRES ***", "*** BETTER LUCK NEXT TIME ***"}));
+  EXPECT_EQ(testing_support::shownRows(t), (Lines{"", "*** DEATH RAY BACKFIRES ***", "*** BETTER LUCK NEXT TIME ***"}));
 
   // The whole fleet is gone, so no enemy is left for the closing summary;
   // the ray has nothing to do with a surrender.
@@ -130,7 +108,7 @@ TEST(DeathRay, BackfireAndGoingCrazyPrintTheirLines) {
   addEnemy(crazy.s(), 2, 2);
   forceNextDraw(crazy.s().rng, 0.99f);
   EXPECT_EQ(crazy.step(Entry::DeathRay), Entry::Victory);
-  EXPECT_EQ(shown(crazy), (Lines{"", "*** DEATH RAY GOES CRAZY ***",
+  EXPECT_EQ(testing_support::shownRows(crazy), (Lines{"", "*** DEATH RAY GOES CRAZY ***",
                                  "*** DESTROYS EVERY ZARGOTH IN THE GALAXY ***",
                                  "*** ALSO DESTROYS DERIVA RAVIVO"}));
   EXPECT_EQ(crazy.s().zargothsLeft, 0);
@@ -150,7 +128,7 @@ TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
   engine::rewriteGalaxyValue(s);
   forceNextDraw(s.rng, 0.125f);
   EXPECT_EQ(t.step(Entry::DeathRay), Entry::ShowSectorGrid);
-  EXPECT_EQ(shown(t), (Lines{"", " *ANTI-MATTER OVERLOAD,", " TEMPORARY PSEUDO-STARS CREATED FROM ENERGY."}));
+  EXPECT_EQ(testing_support::shownRows(t), (Lines{"", " *ANTI-MATTER OVERLOAD,", " TEMPORARY PSEUDO-STARS CREATED FROM ENERGY."}));
 
   int stars = 0;
   for (int r = 1; r <= 8; ++r)
@@ -216,7 +194,7 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     engine::rewriteGalaxyValue(s);
     forceNextDraw(s.rng, c.draw);
     EXPECT_EQ(t.step(Entry::DeathRay), Entry::CommandInput);
-    EXPECT_EQ(shown(t), c.printed);
+    EXPECT_EQ(testing_support::shownRows(t), c.printed);
     EXPECT_EQ(s.energy, c.energyAfter);
     EXPECT_EQ(s.zargothsLeft, 7);
     EXPECT_EQ(s.quadZargoths, 0);
@@ -262,7 +240,7 @@ TEST(DeathRay, TransformationDuplicatesEnemiesWithinTheTable) {
     engine::rewriteGalaxyValue(s);
     forceNextDraw(s.rng, 0.8f);
     EXPECT_EQ(t.step(Entry::DeathRay), Entry::EnterAtRandomSector);
-    EXPECT_EQ(shown(t), (Lines{"", "*MATTER/ANTI-MATTER TRANSFORMATION.",
+    EXPECT_EQ(testing_support::shownRows(t), (Lines{"", "*MATTER/ANTI-MATTER TRANSFORMATION.",
                                "ZARGOTHS HIT BY MAIN BEAM DUPLICATED.", "ENTIRE QUADRANT DISORDERD."}));
     EXPECT_EQ(s.quadZargoths, c.after) << c.present;
     EXPECT_EQ(s.zargothsLeft, 10 + c.after - c.present);
@@ -280,7 +258,7 @@ TEST(DeathRay, TransformationOfAnEmptyQuadrantMakesPseudoStars) {
   readyToFire(t);
   forceNextDraw(t.s().rng, 0.9f);
   EXPECT_EQ(t.step(Entry::DeathRay), Entry::ShowSectorGrid);
-  EXPECT_EQ(shown(t), (Lines{"", "*MATTER/ANTI-MATTER TRANSFORMATION.",
+  EXPECT_EQ(testing_support::shownRows(t), (Lines{"", "*MATTER/ANTI-MATTER TRANSFORMATION.",
                              " TEMPORARY PSEUDO-STARS CREATED FROM ENERGY."}));
   EXPECT_EQ(t.s().sector[1][1], engine::kStar);
   EXPECT_EQ(t.s().zargothsLeft, 10);
@@ -336,7 +314,7 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     for (int d = 1; d <= 7; ++d) expected[d] = s.damage[d] - (copy.uniform() * 4.0f + 1.0f);
 
     EXPECT_EQ(t.step(Entry::RammingCollision), Entry::DamageTable);
-    EXPECT_EQ(shown(t), c.printed);
+    EXPECT_EQ(testing_support::shownRows(t), c.printed);
 
     EXPECT_EQ(s.sector[4][6], c.shipCode);
     EXPECT_EQ(s.sectorRow, 4);

@@ -15,22 +15,6 @@ using testing_support::TestGame;
 using testing_support::addEnemy;
 using testing_support::constructedState;
 
-// Rows 1 to 24 as shown, the empty rows at the bottom left out.
-std::string shown(const TestGame& t) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= 24; ++r) rows.push_back(t.row(r));
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::string out;
-  for (const std::string& r : rows) out += r + "\n";
-  return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
-}
-
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -95,7 +79,7 @@ TEST(PhaserVolley, SharesTheUnitsOverTheEnemiesByDistance) {
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     // The survivors fire back at once: an empty line, then their hits.
     expected.push_back("");
-    EXPECT_TRUE(contains(shown(t), joined(expected))) << c.what << "\n" << shown(t);
+    EXPECT_TRUE(contains(testing_support::shownText(t), testing_support::joinedLines(expected))) << c.what << "\n" << testing_support::shownText(t);
     for (std::size_t k = 0; k < c.left.size(); ++k)
       EXPECT_FLOAT_EQ(s.zargoth[k + 1][3], c.left[k]) << c.what << " record " << k + 1;
     EXPECT_LT(s.energy, 5000 - std::stof(c.units)) << c.what;  // the volley, then the return fire
@@ -114,7 +98,7 @@ TEST(PhaserVolley, ADestroyedCommanderLeavesTheListAndOnlyItsOwnCell) {
   s.energy = 100000;  // enough to outlast the survivor's return fire
   t.term.line("3000");
   EXPECT_EQ(t.step(Entry::FirePhasers), Entry::CommandPrompt);
-  const std::string screen = shown(t);
+  const std::string screen = testing_support::shownText(t);
   EXPECT_TRUE(contains(screen, "*** ZARGOTH AT SECTOR 4 - 5 DESTROYED.\n")) << screen;
   EXPECT_EQ(count(screen, "UNIT HIT ON ZARGOTH AT SECTOR 6 - 6"), 1) << screen;
   EXPECT_EQ(s.commanderQuad[3][1], 0);
@@ -137,7 +121,7 @@ TEST(PhaserVolley, TheLastEnemyOfTheGalaxyEndsTheVolleyInVictory) {
   s.zargothsLeft = 1;
   t.term.line("1000");
   EXPECT_EQ(t.step(Entry::FirePhasers), Entry::Victory);
-  EXPECT_FALSE(contains(shown(t), "SECTOR 8 - 8")) << shown(t);
+  EXPECT_FALSE(contains(testing_support::shownText(t), "SECTOR 8 - 8")) << testing_support::shownText(t);
   EXPECT_EQ(s.zargoth[2][3], 200);
   EXPECT_EQ(s.zargothsLeft, 0);
 }
@@ -191,7 +175,7 @@ TEST(PhaserUnits, RefusalsCancelsAndTheEnergyCheck) {
     for (const Enemy& e : c.enemies) addEnemy(s, e.row, e.col, e.energy, e.commander);
     for (const std::string& k : c.keys) t.term.line(k);
     EXPECT_EQ(t.step(Entry::FirePhasers), c.next) << c.what;
-    EXPECT_EQ(shown(t), joined(c.lines)) << c.what;
+    EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(c.lines)) << c.what;
     EXPECT_EQ(s.energy, c.energyAfter) << c.what;
     EXPECT_TRUE(t.term.empty()) << c.what;
   }
@@ -206,8 +190,8 @@ TEST(PhaserUnits, SurvivorsFireAndAShipLeftWithoutEnergyIsLost) {
   addEnemy(s, 8, 8, 5000);
   t.term.line("1000");
   EXPECT_EQ(t.step(Entry::FirePhasers), Entry::ShipDestroyedFull);
-  EXPECT_TRUE(contains(shown(t), "UNIT HIT ON DERIVA RAVIVO FROM ZARGOTH, SECTOR 8 - 8"))
-      << shown(t);
+  EXPECT_TRUE(contains(testing_support::shownText(t), "UNIT HIT ON DERIVA RAVIVO FROM ZARGOTH, SECTOR 8 - 8"))
+      << testing_support::shownText(t);
   EXPECT_LT(s.energy, 0);
 }
 
@@ -236,7 +220,7 @@ TEST(Weapons, RefuseWithDamagedControlsOrShieldsUp) {
     if (c.device != 0) s.damage[c.device] = -0.0001f;
     s.shieldsUp = c.shieldsUp;
     EXPECT_EQ(t.step(c.command), c.next) << c.what;
-    EXPECT_EQ(shown(t), joined({c.message})) << c.what;
+    EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines({c.message})) << c.what;
     EXPECT_EQ(s.energy, 5000) << c.what;
     EXPECT_EQ(s.torpedoes, 13) << c.what;
   }
@@ -251,7 +235,7 @@ TEST(Shields, RaisedThenEveryWeaponIsRefusedAtThePrompt) {
   t.term.line("3");
   t.term.line("4");
   t.run(Entry::RaiseShields);
-  EXPECT_EQ(shown(t), joined({"",
+  EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines({"",
                               "ENERGY SHIELDS ACTIVATED.",
                               "",
                               "** ZARGOTHS ATTACK--ENERGY SHIELDS PROTECT THE  PATHFINDER  **",
@@ -300,7 +284,7 @@ TEST(Shields, RaisingRefusalsAndTheReserveBoundary) {
     s.shieldEnergy = c.reserve;
     s.energy = c.energy;
     EXPECT_EQ(t.step(Entry::RaiseShields), c.next) << c.what;
-    EXPECT_EQ(shown(t), joined(c.lines)) << c.what;
+    EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(c.lines)) << c.what;
     EXPECT_EQ(s.shieldsUp, c.shieldsUpAfter) << c.what;
     EXPECT_EQ(s.shieldState, c.shieldsUpAfter != 0 ? "UP" : "DOWN") << c.what;
     EXPECT_EQ(s.shieldEnergy, c.reserveAfter) << c.what;
@@ -317,7 +301,7 @@ TEST(Shields, LoweringCostsAnAttackEachTimeAndReturnsNoEnergy) {
   s.shieldEnergy = 2800;
   EXPECT_EQ(t.step(Entry::LowerShields), Entry::CommandPrompt);
   EXPECT_EQ(t.step(Entry::LowerShields), Entry::CommandPrompt);
-  const std::string screen = shown(t);
+  const std::string screen = testing_support::shownText(t);
   EXPECT_EQ(count(screen, "\nENERGY SHIELDS DEACTIVATED.\n\n"), 2) << screen;
   EXPECT_EQ(count(screen, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 8 - 8"), 2) << screen;
   EXPECT_EQ(s.shieldsUp, 0);

@@ -47,22 +47,6 @@ constexpr std::pair<int, int> kAnyDraw{0, 100};
 constexpr std::pair<int, int> kDamaged{0, 15};
 constexpr std::pair<int, int> kDestroyed{16, 100};
 
-// Rows 1 to 24 as shown, the empty rows at the bottom left out.
-std::string shown(const TestGame& t) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= 24; ++r) rows.push_back(t.row(r));
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::string out;
-  for (const std::string& r : rows) out += r + "\n";
-  return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
-}
-
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -119,7 +103,7 @@ TEST(TorpedoTrack, PrintsEveryCellForTheEightCoursesFromACornerAndTheCentre) {
       expected.push_back("");
     }
     expected.push_back("TORPEDO MISSED");
-    EXPECT_EQ(shown(t), joined(expected)) << c.row << "-" << c.col << " course " << c.course;
+    EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(expected)) << c.row << "-" << c.col << " course " << c.course;
     EXPECT_EQ(t.s().torpedoes, 12);
   }
 }
@@ -205,8 +189,8 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     std::vector<std::string> track;
     for (int col = 5; col <= c.col; ++col) track.push_back(" 4 - " + std::to_string(col));
     track[0] = "TORPEDO TRACK:" + track[0];
-    std::string expected = joined(track) + joined(c.message);
-    EXPECT_TRUE(contains(shown(t), expected)) << c.what << "\n" << shown(t);
+    std::string expected = testing_support::joinedLines(track) + testing_support::joinedLines(c.message);
+    EXPECT_TRUE(contains(testing_support::shownText(t), expected)) << c.what << "\n" << testing_support::shownText(t);
 
     const bool stillThere = c.energyLeft > 0;
     EXPECT_EQ(s.sector[4][c.col], stillThere ? c.code : engine::kEmpty) << c.what;
@@ -283,8 +267,8 @@ TEST(TorpedoHits, TheShipsOwnCellsAreFlownThrough) {
   s.sector[4][6] = engine::kStar;
   s.quadStars = 1;
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
-  EXPECT_TRUE(contains(shown(t), " 4 - 3\n 4 - 4\n 4 - 5\n 4 - 6\n\n***STAR DESTROYED***"))
-      << shown(t);
+  EXPECT_TRUE(contains(testing_support::shownText(t), " 4 - 3\n 4 - 4\n 4 - 5\n 4 - 6\n\n***STAR DESTROYED***"))
+      << testing_support::shownText(t);
 }
 
 TEST(TorpedoHits, TheStarbaseTheShipIsDockedAtNoLongerShieldsIt) {
@@ -296,7 +280,7 @@ TEST(TorpedoHits, TheStarbaseTheShipIsDockedAtNoLongerShieldsIt) {
   s.condition = "DOCKED";
   addEnemy(s, 8, 8);
   EXPECT_EQ(fireSingle(t, "1", seedForChances({kTrueLaunch})), Entry::CommandPrompt);
-  const std::string screen = shown(t);
+  const std::string screen = testing_support::shownText(t);
   EXPECT_TRUE(contains(screen, "***STARBASE DESTROYED ... CONGRATULATIONS***\n\n "))
       << screen;
   EXPECT_FALSE(contains(screen, "STARBASE SHIELDS PROTECT")) << screen;
@@ -311,7 +295,7 @@ TEST(TorpedoHits, APseudoStarLeavesTheStarCountAtZero) {
   s.sector[4][5] = engine::kStar;  // a star the galaxy value does not count
   s.quadStarbases = 1;
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
-  EXPECT_TRUE(contains(shown(t), "***STAR DESTROYED***"));
+  EXPECT_TRUE(contains(testing_support::shownText(t), "***STAR DESTROYED***"));
   EXPECT_EQ(s.quadStars, 0);
   EXPECT_EQ(s.galaxy[4][4], 10);
 }
@@ -325,8 +309,8 @@ TEST(TorpedoHits, TheEnemiesAnswerASingleTorpedo) {
   s.replacementShip = 1;  // no surrender offer for the replacement ship
   engine::shipIdentity(s);
   EXPECT_EQ(fireSingle(t, "5", seedForChances({kTrueLaunch})), Entry::ShipDestroyedFull);
-  EXPECT_TRUE(contains(shown(t), "UNIT HIT ON DERIVA RAVIVO FROM ZARGOTH, SECTOR 8 - 8"))
-      << shown(t);
+  EXPECT_TRUE(contains(testing_support::shownText(t), "UNIT HIT ON DERIVA RAVIVO FROM ZARGOTH, SECTOR 8 - 8"))
+      << testing_support::shownText(t);
 }
 
 TEST(TorpedoSpread, FliesThreeCoursesAroundTheTypedOneWithoutReturnFireBetween) {
@@ -341,7 +325,7 @@ TEST(TorpedoSpread, FliesThreeCoursesAroundTheTypedOneWithoutReturnFireBetween) 
   EXPECT_EQ(t.step(Entry::FireTorpedoes), Entry::CommandPrompt);
   // 2.7, 3 and 3.3: all three go north, the outer two drifting east and
   // west by a quarter of a cell each step.
-  const std::string screen = shown(t);
+  const std::string screen = testing_support::shownText(t);
   EXPECT_TRUE(contains(screen,
                        "SPREAD ANGLE (0.05-0.30):? 0.3\n"
                        "NUMBER 1 TORPEDO TRACK: 3 - 4\n 2 - 4\n 1 - 5\n\nTORPEDO MISSED\n"
@@ -371,7 +355,7 @@ TEST(TorpedoSpread, CoursesWrapBackIntoTheCompass) {
   t.step(Entry::FireTorpedoes);
   EXPECT_NEAR(s.course, 1.07f, 1e-5f);
   // 8.97 is just south of east: the first torpedo stays on row 4.
-  EXPECT_TRUE(contains(shown(t), "NUMBER 1 TORPEDO TRACK: 4 - 5\n 4 - 6\n 4 - 7\n 4 - 8\n"));
+  EXPECT_TRUE(contains(testing_support::shownText(t), "NUMBER 1 TORPEDO TRACK: 4 - 5\n 4 - 6\n 4 - 7\n 4 - 8\n"));
 }
 
 TEST(TorpedoSpread, ThatClearsTheQuadrantFiresAllThreeAndDrawsNoReturnFire) {
@@ -385,7 +369,7 @@ TEST(TorpedoSpread, ThatClearsTheQuadrantFiresAllThreeAndDrawsNoReturnFire) {
   t.term.line("3");
   t.term.line("0.05");
   EXPECT_EQ(t.step(Entry::FireTorpedoes), Entry::CommandPrompt);
-  const std::string screen = shown(t);
+  const std::string screen = testing_support::shownText(t);
   EXPECT_TRUE(contains(screen, "NUMBER 3 TORPEDO TRACK:")) << screen;
   EXPECT_FALSE(contains(screen, "UNIT HIT ON")) << screen;
   EXPECT_EQ(s.torpedoes, 10);
@@ -404,7 +388,7 @@ TEST(TorpedoSpread, DestroyingTheLastEnemyOfTheGalaxyIsVictoryAtOnce) {
   t.term.line("3");
   t.term.line("0.05");
   EXPECT_EQ(t.step(Entry::FireTorpedoes), Entry::Victory);
-  EXPECT_FALSE(contains(shown(t), "NUMBER 2")) << shown(t);
+  EXPECT_FALSE(contains(testing_support::shownText(t), "NUMBER 2")) << testing_support::shownText(t);
   EXPECT_EQ(s.zargothsLeft, 0);
   EXPECT_EQ(s.torpedoes, 12);
 }
@@ -423,7 +407,7 @@ TEST(TorpedoSpread, AMisfireAbortsTheRestAndTheEnemiesAnswer) {
   t.term.line("3");
   t.term.line("0.05");
   EXPECT_EQ(t.step(Entry::FireTorpedoes), Entry::CommandPrompt);
-  const std::string screen = shown(t);
+  const std::string screen = testing_support::shownText(t);
   EXPECT_TRUE(contains(screen, "NUMBER 1  TORPEDO MISFIRES.\nREMAINDER OF SPREAD ABORTED.\n"
                                "TORPEDO TRACK:"))
       << screen;
@@ -444,8 +428,8 @@ TEST(TorpedoSpread, WithFewerThanThreeTorpedoesASingleOneFlies) {
   t.term.line("Y");
   t.term.line("1");
   EXPECT_EQ(t.step(Entry::FireTorpedoes), Entry::CommandPrompt);
-  EXPECT_FALSE(contains(shown(t), "SPREAD ANGLE")) << shown(t);
-  EXPECT_FALSE(contains(shown(t), "NUMBER")) << shown(t);
+  EXPECT_FALSE(contains(testing_support::shownText(t), "SPREAD ANGLE")) << testing_support::shownText(t);
+  EXPECT_FALSE(contains(testing_support::shownText(t), "NUMBER")) << testing_support::shownText(t);
   EXPECT_EQ(s.torpedoes, 1);
 }
 
@@ -486,7 +470,7 @@ TEST(TorpedoCommand, RefusesOrReasksAndNeverUsesATorpedoItDoesNotFire) {
     s.shieldsUp = c.shieldsUp;
     for (const std::string& k : c.keys) t.term.line(k);
     EXPECT_EQ(t.step(Entry::FireTorpedoes), c.next) << c.what;
-    EXPECT_EQ(shown(t), joined(c.lines)) << c.what;
+    EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(c.lines)) << c.what;
     EXPECT_EQ(s.torpedoes, c.torpedoes) << c.what;
     EXPECT_EQ(s.spreadCount, 0) << c.what;
     EXPECT_TRUE(t.term.empty()) << c.what;
@@ -498,9 +482,9 @@ TEST(TorpedoCommand, AMisfiredSingleTorpedoStillFliesAndCounts) {
   engine::GameState& s = t.s();
   constructedState(s);
   EXPECT_EQ(fireSingle(t, "1", seedForChances({kMisfire})), Entry::CommandPrompt);
-  EXPECT_TRUE(contains(shown(t), "TORPEDO COURSE (1-8.9999):? 1\n TORPEDO MISFIRES.\nTORPEDO TRACK:"))
-      << shown(t);
-  EXPECT_TRUE(contains(shown(t), "TORPEDO MISSED"));
+  EXPECT_TRUE(contains(testing_support::shownText(t), "TORPEDO COURSE (1-8.9999):? 1\n TORPEDO MISFIRES.\nTORPEDO TRACK:"))
+      << testing_support::shownText(t);
+  EXPECT_TRUE(contains(testing_support::shownText(t), "TORPEDO MISSED"));
   EXPECT_EQ(s.torpedoes, 12);
 }
 
@@ -512,7 +496,7 @@ TEST(TorpedoCommand, TheLastTorpedoLeavesTheCountAtZero) {
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
   EXPECT_EQ(s.torpedoes, 0);
   EXPECT_EQ(t.step(Entry::FireTorpedoes), Entry::CommandPrompt);
-  EXPECT_TRUE(contains(shown(t), "ALL PHOTON TORPEDOES EXPENDED"));
+  EXPECT_TRUE(contains(testing_support::shownText(t), "ALL PHOTON TORPEDOES EXPENDED"));
   EXPECT_EQ(s.torpedoes, 0);
 }
 

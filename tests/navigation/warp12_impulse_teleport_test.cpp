@@ -15,32 +15,10 @@ using engine::Entry;
 using testing_support::addEnemy;
 using testing_support::constructedState;
 using testing_support::TestGame;
+using testing_support::forceNextDraw;
+using testing_support::kDrawStep;
 using Lines = std::vector<std::string>;
 
-constexpr float kDrawStep = 1.0f / 16777216.0f;  // draws are whole multiples of 2^-24
-
-// Sets the generator so that its next draw is exactly `draw`. With the top
-// five bits of the state clear the output is not rotated, and its bits are
-// bits 27-58 of state ^ (state >> 18), which can be solved from the top down.
-void forceNextDraw(engine::Random& rng, float draw) {
-  const std::uint32_t out = static_cast<std::uint32_t>(draw * 16777216.0f) << 8;
-  std::uint64_t state = 0;
-  for (int j = 31; j >= 0; --j) {
-    const std::uint64_t above = 45 + j <= 63 ? (state >> (45 + j)) & 1u : 0u;
-    state |= ((static_cast<std::uint64_t>(out >> j) & 1u) ^ above) << (27 + j);
-  }
-  rng.state = state;
-  engine::Random copy = rng;
-  ASSERT_EQ(copy.uniform(), draw);
-}
-
-// What the screen shows from row 1, trailing empty rows left out.
-Lines shown(const TestGame& t) {
-  Lines rows;
-  for (int r = 1; r <= 24; ++r) rows.push_back(t.row(r));
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  return rows;
-}
 
 Lines joined(Lines a, const Lines& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -67,7 +45,7 @@ TEST(Warp12, IsRefusedUntilNineStardatesHavePassed) {
   addEnemy(t.s(), 1, 1);
   engine::Random copy = t.s().rng;
   EXPECT_EQ(t.step(Entry::Warp12), Entry::WarpMove);
-  EXPECT_EQ(shown(t), Lines{"WARP 12 CANNOT BE USED UNTIL STARDATE 2509"});
+  EXPECT_EQ(testing_support::shownRows(t), Lines{"WARP 12 CANNOT BE USED UNTIL STARDATE 2509"});
   EXPECT_EQ(t.s().timeRoll, copy.uniform());  // drawn before the gate
   EXPECT_EQ(t.s().energy, 5000);              // no enemy fire
   EXPECT_EQ(t.s().stardate, 2508.9f);
@@ -96,7 +74,7 @@ TEST(Warp12, DrawPicksImplosionTimeTravelOrAMissedPortal) {
     atWarp12(t);
     forceNextDraw(t.s().rng, c.draw);
     EXPECT_EQ(t.step(Entry::Warp12), c.next) << c.draw;
-    EXPECT_EQ(shown(t), joined(kWarnings, c.after)) << c.draw;
+    EXPECT_EQ(testing_support::shownRows(t), joined(kWarnings, c.after)) << c.draw;
     EXPECT_EQ(t.s().stardate, c.stardate) << c.draw;
     EXPECT_EQ(t.s().timeRoll, c.draw);
   }
@@ -119,7 +97,7 @@ TEST(Warp12, TripForwardPastTheDeadlineLosesTheShip) {
     t.s().stardate = c.stardate;
     forceNextDraw(t.s().rng, 0.65f);
     EXPECT_EQ(t.step(Entry::Warp12), c.next);
-    EXPECT_EQ(shown(t), joined(kWarnings, c.after));
+    EXPECT_EQ(testing_support::shownRows(t), joined(kWarnings, c.after));
   }
 }
 
@@ -168,7 +146,7 @@ TEST(ImpulseEngines, OutOfRangeAnswersReturnToTheCommandPrompt) {
     constructedState(t.s());
     for (const std::string& k : c.keys) t.term.line(k);
     EXPECT_EQ(t.step(Entry::ImpulseEngines), Entry::CommandInput) << c.keys[0];
-    EXPECT_EQ(shown(t), joined(kStandby, c.asked));
+    EXPECT_EQ(testing_support::shownRows(t), joined(kStandby, c.asked));
     EXPECT_EQ(t.s().energy, 5000);
     EXPECT_EQ(t.s().condition, "GREEN");
   }
@@ -193,7 +171,7 @@ TEST(ImpulseEngines, EngageOrImplodeByTheDraw) {
     t.term.line("5");
     forceNextDraw(t.s().rng, c.draw);
     EXPECT_EQ(t.step(Entry::ImpulseEngines), c.next);
-    EXPECT_EQ(shown(t), joined(kStandby, joined({"COURSE(1-8.9999):? 7", "WARP FACTOR(1-5):? 5"}, c.after)));
+    EXPECT_EQ(testing_support::shownRows(t), joined(kStandby, joined({"COURSE(1-8.9999):? 7", "WARP FACTOR(1-5):? 5"}, c.after)));
     EXPECT_EQ(t.s().energy, 4600);
     EXPECT_EQ(t.s().condition, "MOVING");
     EXPECT_EQ(t.s().course, 7);
@@ -254,7 +232,7 @@ TEST(Teleporter, RefusalsKeepTheShipWhereItIs) {
     if (!c.starbase) s.galaxy[6][2] = 1005;  // a supernova's remains hold no base
     const engine::Random before = s.rng;
     EXPECT_EQ(t.step(Entry::Teleport), Entry::CommandInput) << c.why;
-    EXPECT_EQ(shown(t), c.printed) << c.why;
+    EXPECT_EQ(testing_support::shownRows(t), c.printed) << c.why;
     EXPECT_EQ(s.teleportUses, c.usesAfter) << c.why;
     EXPECT_EQ(s.quadRow, 4);
     EXPECT_EQ(s.quadCol, 4);
@@ -288,7 +266,7 @@ TEST(Teleporter, BeamsToTheFirstStarbaseOrDisintegrates) {
     s.quadStars = 6;
     forceNextDraw(s.rng, c.draw);
     EXPECT_EQ(t.step(Entry::Teleport), c.next);
-    EXPECT_EQ(shown(t), c.printed);
+    EXPECT_EQ(testing_support::shownRows(t), c.printed);
     EXPECT_EQ(s.quadRow, 2);
     EXPECT_EQ(s.quadCol, 8);
     EXPECT_EQ(s.teleportUses, 2);

@@ -1,6 +1,8 @@
 // Test support: the scripted game, its transcript, and hand-built quadrants.
 #include "support/test_game.h"
 
+#include <gtest/gtest.h>
+
 namespace testing_support {
 
 namespace {
@@ -71,6 +73,36 @@ std::string TestGame::screenText() const {
     out += row(r);
   }
   return out;
+}
+
+std::vector<std::string> shownRows(const TestGame& t) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 24; ++r) rows.push_back(t.row(r));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+std::string shownText(const TestGame& t) { return joinedLines(shownRows(t)); }
+
+// With the top five bits of the state clear the output is not rotated, and
+// its bits are bits 27-58 of state ^ (state >> 18), which can be solved from
+// the top down.
+void forceNextDraw(engine::Random& rng, float draw) {
+  const std::uint32_t out = static_cast<std::uint32_t>(draw * 16777216.0f) << 8;
+  std::uint64_t state = 0;
+  for (int j = 31; j >= 0; --j) {
+    const std::uint64_t above = 45 + j <= 63 ? (state >> (45 + j)) & 1u : 0u;
+    state |= ((static_cast<std::uint64_t>(out >> j) & 1u) ^ above) << (27 + j);
+  }
+  rng.state = state;
+  engine::Random copy = rng;
+  if (copy.uniform() != draw) ADD_FAILURE() << "cannot force the draw " << draw;
 }
 
 void queueStartOfGame(TestGame& t, int version, const std::string& password,

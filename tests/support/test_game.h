@@ -80,6 +80,19 @@ struct TestGame {
 void queueStartOfGame(TestGame& t, int version, const std::string& password = "SECRET",
                       const std::string& ordersAnswer = "N");
 
+// What the screen shows from row 1, trailing empty rows left out: as rows,
+// and as one text with a line break after each row.
+std::vector<std::string> shownRows(const TestGame& t);
+std::string shownText(const TestGame& t);
+// Lines joined with a line break after each.
+std::string joinedLines(const std::vector<std::string>& lines);
+
+// Draws are whole multiples of 2^-24.
+inline constexpr float kDrawStep = 1.0f / 16777216.0f;
+// Set the generator so that its next draw is exactly `draw` (a multiple of
+// kDrawStep), to hit a rule's boundary exactly.
+void forceNextDraw(engine::Random& rng, float draw);
+
 // Build a quadrant by hand: an empty 8 x 8 map with the ship at (row, col),
 // every starting value of a fresh game, galaxy values of 0.
 void constructedState(engine::GameState& s, int quadRow = 4, int quadCol = 4, int sectorRow = 4,
