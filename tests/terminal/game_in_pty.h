@@ -1,0 +1,221 @@
+// The real program on its own pseudo-terminal, watched through a terminal
+// emulator (libvterm), for the tests that need a player's real terminal.
+#pragma once
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "terminal/cp437.h"
+
+namespace pty_support {
+
+using Clock = std::chrono::steady_clock;
+
+// One run of the game on its own pseudo-terminal, watched through libvterm.
+class GameInPty {
+ public:
+  // `term` nullptr leaves TERM unset.
+  explicit GameInPty(const char* term = "xterm-256color", const char* seed = "1", int rows = 24,
+                     int cols = 80) {
+    vt_ = vterm_new(rows, cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    static const VTermScreenCallbacks callbacks = [] {
+      VTermScreenCallbacks cb{};
+      cb.settermprop = &GameInPty::onProp;
+      return cb;
+    }();
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+
+    char stateDir[] = "/tmp/darkzone-pty-XXXXXX";
+    stateDir_ = mkdtemp(stateDir) ? stateDir : "";
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      if (term) setenv("TERM", term, 1);
+      else unsetenv("TERM");
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      // Stale sizes, as a shell may leave behind: the window's own size wins.
+      setenv("LINES", "10", 1);
+      setenv("COLUMNS", "30", 1);
+      setenv("DARKZONE_SEED", seed, 1);
+      setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
+      execl(DARKZONE_BINARY, DARKZONE_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Our own hold on the terminal, to read its modes once the game is gone.
+    if (pid_ > 0) slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  }
+  ~GameInPty() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    vterm_free(vt_);
+    std::error_code ignored;
+    if (!stateDir_.empty()) std::filesystem::remove_all(stateDir_, ignored);
+  }
+
+  bool started() const { return pid_ > 0 && master_ >= 0 && slave_ >= 0; }
+  pid_t pid() const { return pid_; }
+
+  // The player's terminal window goes away.
+  void hangUp() {
+    close(master_);
+    master_ = -1;
+  }
+
+  void send(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+
+  // Feed the emulator whatever the game has written, for up to `ms`.
+  void pump(int ms) {
+    if (master_ < 0) {
+      poll(nullptr, 0, ms);
+      return;
+    }
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) return;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      raw_.append(buf, static_cast<std::size_t>(n));
+      vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+    }
+  }
+
+  // Keep reading for `ms`, whatever comes.
+  void settle(int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) pump(20);
+  }
+
+  // Keep reading until `done` holds or the time is up.
+  bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (Clock::now() > end) return false;
+      pump(20);
+    }
+    return true;
+  }
+  bool waitForText(const std::string& text, int ms = 5000) {
+    return waitUntil([&] { return screenText().find(text) != std::string::npos; }, ms);
+  }
+
+  // Wait for the game to end; its exit status, or -1 when it would not end.
+  int waitForExit(int ms = 5000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    int status = 0;
+    while (Clock::now() < end) {
+      pump(20);
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        for (int k = 0; k < 5; ++k) pump(20);  // its last words
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return 1000 + WTERMSIG(status);
+      }
+    }
+    return -1;
+  }
+
+  void resize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+    vterm_set_size(vt_, rows, cols);
+  }
+
+  // Row r (1-based) as UTF-8, trailing blanks trimmed.
+  std::string row(int r) const {
+    int rows = 0, cols = 0;
+    vterm_get_size(vt_, &rows, &cols);
+    std::string out;
+    for (int c = 0; c < cols; ++c) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{r - 1, c}, &cell);
+      terminal::appendUtf8(out, cell.chars[0] ? cell.chars[0] : U' ');
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+  std::string screenText() const {
+    int rows = 0, cols = 0;
+    vterm_get_size(vt_, &rows, &cols);
+    std::string out;
+    for (int r = 1; r <= rows; ++r) out += row(r) + "\n";
+    return out;
+  }
+  VTermScreenCell cell(int r, int c) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+    return cell;
+  }
+  // The palette index of the foreground at (r, c), or -1 for another colour.
+  int fgIndex(int r, int c) const {
+    VTermScreenCell x = cell(r, c);
+    return VTERM_COLOR_IS_INDEXED(&x.fg) ? x.fg.indexed.idx : -1;
+  }
+
+  bool cursorVisible() const { return cursorVisible_; }
+  bool altScreen() const { return altScreen_; }
+  const std::string& raw() const { return raw_; }
+  termios modes() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  // CPU time the game has used so far, in clock ticks.
+  long cpuTicks() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int k = 3; k <= 15 && rest >> field; ++k) {
+      if (k == 14) utime = std::atol(field.c_str());
+      if (k == 15) stime = std::atol(field.c_str());
+    }
+    return utime + stime;
+  }
+
+ private:
+  static int onProp(VTermProp prop, VTermValue* val, void* user) {
+    auto* self = static_cast<GameInPty*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = val->boolean;
+    if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = val->boolean;
+    return 1;
+  }
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  bool cursorVisible_ = true, altScreen_ = false;
+  std::string raw_;
+  std::string stateDir_;
+};
+
+}  // namespace pty_support
