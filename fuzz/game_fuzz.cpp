@@ -1,10 +1,12 @@
 // Fuzzes a whole game: the first two bytes are the seed, the rest are typed
 // on the keyboard through the same key decoding a pipe gets. The game must end
-// when the keys run out, whatever they were.
+// when the keys run out, whatever they were. The instructions are the shipped
+// document.
 #include <cstddef>
 #include <cstdint>
 
 #include "app/fixed_host.h"
+#include "app/host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/key_decoder.h"
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   console::Console con(term);
   app::FixedClock clock;
-  app::NoDocument docs;
+  app::DocumentFiles docs({DARKZONE_DATA_DIR});
   engine::Game game(con, clock, docs);
   game.seedOverride = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
   engine::runGame(game);
