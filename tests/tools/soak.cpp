@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
       total.lowFrame = std::min(total.lowFrame, r.lowFrame);
       total.highFrame = std::max(total.highFrame, r.highFrame);
     }
-    std::printf("campaign: %d seeds, %ld commands\n", seeds, total.commands);
+    std::printf("campaign: %d seeds, %ld commands, %ld games still going at 600 commands\n", seeds,
+                total.commands, seeds - total.games);
     printEndings(total);
     return 0;
   }
