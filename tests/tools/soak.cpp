@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     const long commands = argc > 2 ? std::atol(argv[2]) : 1000000;
     const unsigned long seed = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1;
     long startKb = 0;
+    std::printf("before the first command, RSS %ld kB\n", residentKb());
     alarm(600);
     const reliability::SoakResult r = reliability::soak(commands, seed, [&](long done) {
       const long kb = residentKb();
