@@ -5,12 +5,14 @@
 // reached at the same call depth every time.
 #include <gtest/gtest.h>
 
+#include "app/host.h"
 #include "tools/random_player.h"
 
 namespace {
 
 TEST(RandomPlay, ALongSessionKeepsPlayingAtTheSameDepth) {
-  const reliability::SoakResult r = reliability::soak(20000, 11);
+  app::DocumentFiles document({DARKZONE_SOURCE_DIR "/data"});
+  const reliability::SoakResult r = reliability::soak(20000, 11, nullptr, &document);
   EXPECT_EQ(r.commands, 20000);
   EXPECT_EQ(r.lowFrame, r.highFrame);
   EXPECT_GT(r.games, 10);

@@ -318,13 +318,14 @@ struct SoakResult {
 // One long session: random commands and answers, yes to every play-again
 // question, until `commands` commands have been given.
 inline SoakResult soak(long commands, std::uint64_t seed,
-                       const std::function<void(long)>& progress = nullptr) {
+                       const std::function<void(long)>& progress = nullptr,
+                       engine::DocumentSource* document = nullptr) {
   RandomPlayer player(seed);
   long exits = 0;
   console::Console con(player);
   RandomClock clock(seed * 7 + 1);
-  app::NoDocument docs;
-  engine::Game game(con, clock, docs);
+  app::NoDocument none;
+  engine::Game game(con, clock, document ? *document : none);
   game.checkpoints = &player;
   // runGame returns when the keyboard goes away at the budget, or when a
   // game leaves the program instead of asking to play again (counted).

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/host.h"
 #include "tools/random_player.h"
 
 namespace {
@@ -41,13 +42,14 @@ int main(int argc, char** argv) {
     long startKb = 0;
     std::printf("before the first command, RSS %ld kB\n", residentKb());
     alarm(600);
+    app::DocumentFiles document({DARKZONE_SOURCE_DIR "/data"});
     const reliability::SoakResult r = reliability::soak(commands, seed, [&](long done) {
       const long kb = residentKb();
       if (startKb == 0) startKb = kb;
       std::printf("%ld commands, RSS %ld kB\n", done, kb);
       std::fflush(stdout);
       alarm(600);
-    });
+    }, &document);
     std::printf("soak: %ld commands, RSS after the first tenth %ld kB, at the end %ld kB\n", r.commands,
                 startKb, residentKb());
     printEndings(r);
