@@ -1,6 +1,8 @@
 // The short-range scan: the ship's condition and its colour, docking at a
 // starbase next to the ship, the enemies' fire on the first scan after
 // arrival, and the sector grid with its eight-line status panel.
+#include <string>
+
 #include "frame/game.h"
 
 namespace engine {
@@ -75,11 +77,16 @@ Entry showSectorGrid(Game& g) {
   GameState& s = g.s;
   g.con.printText("----------------------");
   for (int i = 1; i <= 8; ++i) {
+    // Each cell's glyph and a blank, then four blanks: the 20 columns always
+    // fit from column 1, so they go out as one text.
+    std::string cells;
+    cells.reserve(20);
     for (int j = 1; j <= 8; ++j) {
-      g.con.printText(s.glyph[sub(s.sector[i][j], 6)], console::End::None);
-      g.con.printText(" ", console::End::None);
+      cells += s.glyph[sub(s.sector[i][j], 6)];
+      cells += ' ';
     }
-    g.con.printText("    ", console::End::None);
+    cells += "    ";
+    g.con.printText(cells, console::End::None);
     statusLine(g, i);
   }
   g.con.printText("--------------------------");

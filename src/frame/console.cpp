@@ -71,6 +71,16 @@ std::string format(float x, bool reference) {
   if (std::isnan(x)) return out + "NAN ";
   if (std::isinf(x)) return out + "INF ";
   if (x == 0.0f) return " 0 ";
+  const float ax = std::fabs(x);
+  if (!reference && ax < 10000000.0f && ax == std::floor(ax)) {
+    // A whole number of at most seven digits is written as it is.
+    char buf[8];
+    int n = 0;
+    for (auto v = static_cast<std::uint32_t>(ax); v > 0; v /= 10) buf[n++] = static_cast<char>('0' + v % 10);
+    while (n > 0) out += buf[--n];
+    out += ' ';
+    return out;
+  }
   // Round the exact expansion to 7 significant digits, ties away from zero:
   // the eighth digit decides.
   std::string digits;

@@ -41,7 +41,8 @@ struct Screen {
   }
   // Every cell becomes `blank`.
   void fill(const Cell& blank) {
-    for (Row& r : rows_) r.fill(blank);
+    rows_[0].fill(blank);
+    for (int r = 1; r < kRows; ++r) rows_[r] = rows_[0];  // whole-row copies
     top_ = 0;
   }
 
