@@ -57,6 +57,11 @@ TEST(NumberFormat, FastDigitsMatchTheExactExpansion) {
   }
   for (float x = 0.0001f; x < 100000.0f; x = x * 1.01f + 0.0003f)
     ASSERT_EQ(console::formatNumber(x), console::formatNumberReference(x)) << x;
+  // Whole numbers take a short cut of their own.
+  for (float x = -20000.0f; x <= 20000.0f; x += 1.0f)
+    ASSERT_EQ(console::formatNumber(x), console::formatNumberReference(x)) << x;
+  for (float x : {9999999.0f, 10000000.0f, 1234567.0f, 16777216.0f, -9999999.0f, 100000000.0f})
+    ASSERT_EQ(console::formatNumber(x), console::formatNumberReference(x)) << x;
 }
 
 TEST(NumberFormat, FixedWidthFieldsRoundAndOverflowWithPercent) {
