@@ -49,25 +49,24 @@ bool toVersion(GameInPty& g) {
   g.send("2");  // half typed: no Enter yet
   return g.waitForText("? 2");
 }
-bool toCommand(GameInPty& g) {
+// Title, version and password, up to the question whether to read the
+// instructions.
+bool toInstructionsQuestion(GameInPty& g) {
   if (!toTitle(g)) return false;
   g.send(" ");
   if (!g.waitForText("ENTER 2")) return false;
   g.send("2\r");
   if (!g.waitForText("PASSWORD")) return false;
   g.send("PW\r");
-  if (!g.waitForText("INSTRUCTIONS")) return false;
+  return g.waitForText("INSTRUCTIONS");
+}
+bool toCommand(GameInPty& g) {
+  if (!toInstructionsQuestion(g)) return false;
   g.send("N\r");
   return g.waitForText("COMMAND:");
 }
 bool toPagedInstructions(GameInPty& g) {
-  if (!toTitle(g)) return false;
-  g.send(" ");
-  if (!g.waitForText("ENTER 2")) return false;
-  g.send("2\r");
-  if (!g.waitForText("PASSWORD")) return false;
-  g.send("PW\r");
-  if (!g.waitForText("INSTRUCTIONS")) return false;
+  if (!toInstructionsQuestion(g)) return false;
   g.send("Y\r");
   return g.waitForText("Hit the ENTER key");
 }
