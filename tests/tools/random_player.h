@@ -4,6 +4,7 @@
 // at the enemies in the quadrant, head for the quadrants that hold some), and
 // it names every ending it sees from the lines the game prints.
 #pragma once
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +61,9 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
   bool playAgain = true;
   // Steer: fire at enemies in the quadrant and travel towards the others.
   bool steer = false;
+  // Also press F7-F10 at the prompt, mistype and take it back with
+  // Backspace, and type in lower case now and then.
+  bool extraKeys = false;
   // Called at the first prompt of each game, e.g. to shrink the galaxy.
   std::function<void(engine::GameState&)> atFirstCommand;
 
@@ -248,9 +252,28 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
     const auto& row = screen->row(screen->cursorRow);
     for (int c = 0; c < screen->cursorCol - 1 && c < terminal::kCols; ++c) prompt += static_cast<char>(row[c].code);
     if (has(prompt, "COMMAND:") && commands >= commandBudget) return;  // the keyboard goes away
-    const std::string a = reply(prompt, *screen);
-    if (a == " ") type(" ");
-    else line(a);
+    if (extraKeys && has(prompt, "COMMAND:") && chance(8)) {
+      ++commands;
+      push(terminal::Key::function(uniform(7, 10)));
+      return;
+    }
+    std::string a = reply(prompt, *screen);
+    if (a == " ") {
+      type(" ");
+      return;
+    }
+    if (extraKeys && chance(10))
+      for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extraKeys && chance(10)) {
+      const std::size_t at = static_cast<std::size_t>(uniform(0, static_cast<int>(a.size())));
+      type(a.substr(0, at));
+      if (at == 0 && chance(50)) push(terminal::Key::backspace());  // nothing to take back yet
+      type(oneOf("Q", "7", "."));  // a slip, taken back at once
+      push(terminal::Key::backspace());
+      line(a.substr(at));
+      return;
+    }
+    line(a);
   }
 
   std::mt19937_64 pick_;
