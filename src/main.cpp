@@ -35,7 +35,12 @@ std::unique_ptr<terminal::Terminal> openTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const app::Arguments args = app::parseArguments(argc, argv);
+  const app::Result<app::Arguments> parsed = app::parseArguments(argc, argv);
+  if (!parsed) {
+    std::fprintf(stderr, "%s\n", parsed.error().c_str());
+    return 2;
+  }
+  const app::Arguments& args = *parsed;
   switch (args.action) {
     case app::Arguments::Action::Help:
       std::fputs(app::helpText().c_str(), stdout);
@@ -43,13 +48,22 @@ int main(int argc, char** argv) {
     case app::Arguments::Action::Version:
       std::puts("darkzone " DARKZONE_VERSION);
       return std::fflush(stdout) == 0 ? 0 : 1;
-    case app::Arguments::Action::UsageError:
-      std::fprintf(stderr, "%s\n", args.error.c_str());
+    case app::Arguments::Action::ListLog:
+    case app::Arguments::Action::ListUnfinished:
+    case app::Arguments::Action::Replay:
+      std::fputs("darkzone: this option is not available yet\n", stderr);
       return 2;
     case app::Arguments::Action::Play:
       break;
   }
-  const app::SeedSetting seed = app::parseSeed(std::getenv("DARKZONE_SEED"));
+  if (args.plain || args.daily || args.resume == app::Arguments::Resume::Numbered) {
+    std::fputs("darkzone: this option is not available yet\n", stderr);
+    return 2;
+  }
+  // --seed wins over DARKZONE_SEED.
+  app::SeedSetting seed;
+  seed.seed = args.seed;
+  if (!args.seed) seed = app::parseSeed(std::getenv("DARKZONE_SEED"));
   if (seed.error) {
     std::fputs("darkzone: DARKZONE_SEED must be a whole number from 0 to 65535\n", stderr);
     return 2;

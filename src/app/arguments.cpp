@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "app/host.h"
+
 namespace app {
 namespace {
 
@@ -14,33 +16,93 @@ std::string quoted(std::string_view arg) {
   return out + "'";
 }
 
-Arguments usageError(std::string_view arg) {
-  Arguments a;
-  a.action = Arguments::Action::UsageError;
-  a.error = "darkzone: unknown argument " + quoted(arg) + "; " + kUsage;
-  return a;
+Failure unknown(std::string_view arg) {
+  return fail("darkzone: unknown argument " + quoted(arg) + "; " + kUsage);
+}
+
+// A game number of a list: 1 to 9 digits, at least 1.
+std::optional<int> listNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1) return std::nullopt;
+  return n;
 }
 
 }  // namespace
 
-Arguments parseArguments(int argc, const char* const* argv) {
+Result<Arguments> parseArguments(int argc, const char* const* argv) {
   Arguments a;
-  if (argc <= 1) return a;
-  const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
-    a.action = Arguments::Action::Help;
-  } else if (argc == 2 && first == "--version") {
-    a.action = Arguments::Action::Version;
-  } else if (first == "--resume") {
-    const bool prev = argc >= 3 && std::string_view(argv[2]) == "prev";
-    if (argc == 2) a.resume = Arguments::Resume::Latest;
-    else if (argc == 3 && prev) a.resume = Arguments::Resume::Previous;
-    else return usageError(argv[prev ? 3 : 2]);
-  } else {
-    // "--help" or "--version" followed by more is refused at the first extra.
-    const bool known = first == "--help" || first == "--version";
-    return usageError(known ? argv[2] : argv[1]);
+  // The options met so far, by name, to refuse repeats and bad combinations.
+  bool seenResume = false, seenReplay = false, seenLog = false, seenSeed = false;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view arg = argv[k];
+    const std::string_view next = k + 1 < argc ? std::string_view(argv[k + 1]) : std::string_view();
+    const bool hasNext = k + 1 < argc;
+    if ((arg == "--help" || arg == "--version") && argc == 2) {
+      a.action = arg == "--help" ? Arguments::Action::Help : Arguments::Action::Version;
+    } else if (arg == "--help" || arg == "--version") {
+      // Either of them followed by more is refused at the first extra.
+      return unknown(k == 1 ? argv[2] : argv[k]);
+    } else if (arg == "--plain" && !a.plain) {
+      a.plain = true;
+    } else if (arg == "--resume" && !seenResume) {
+      seenResume = true;
+      a.resume = Arguments::Resume::First;
+      if (hasNext && next == "list") {
+        a.action = Arguments::Action::ListUnfinished;
+        a.resume = Arguments::Resume::None;
+        ++k;
+      } else if (hasNext && next == "prev") {
+        a.resume = Arguments::Resume::Previous;
+        ++k;
+      } else if (hasNext && listNumber(next)) {
+        a.resume = Arguments::Resume::Numbered;
+        a.resumeNumber = *listNumber(next);
+        ++k;
+      }
+    } else if (arg == "--replay" && !seenReplay) {
+      seenReplay = true;
+      const std::optional<int> n = hasNext ? listNumber(next) : std::nullopt;
+      if (!n) return fail("darkzone: --replay needs the number of a game in the log (1 is the newest)");
+      a.action = Arguments::Action::Replay;
+      a.replayNumber = *n;
+      ++k;
+    } else if (arg == "--log" && !seenLog) {
+      seenLog = true;
+      a.action = Arguments::Action::ListLog;
+      if (hasNext && next == "all") {
+        a.logView = Arguments::LogView::All;
+        ++k;
+      } else if (hasNext && next == "daily") {
+        a.logView = Arguments::LogView::Daily;
+        ++k;
+      }
+    } else if (arg == "--seed" && !seenSeed) {
+      seenSeed = true;
+      const SeedSetting s = parseSeed(hasNext ? argv[k + 1] : "");
+      if (!s.seed) return fail("darkzone: --seed must be a whole number from 0 to 65535");
+      a.seed = s.seed;
+      ++k;
+    } else if (arg == "--daily" && !a.daily) {
+      a.daily = true;
+    } else {
+      return unknown(arg);
+    }
   }
+
+  // What cannot go together.
+  const char* game = seenSeed ? "--seed" : a.daily ? "--daily" : nullptr;
+  if (seenSeed && a.daily) return fail("darkzone: --seed and --daily cannot be used together");
+  if (game && seenResume) return fail(std::string("darkzone: ") + game + " cannot be used with --resume");
+  if (game && seenReplay) return fail(std::string("darkzone: ") + game + " cannot be used with --replay");
+  if (seenReplay && seenResume) return fail("darkzone: --replay cannot be used with --resume");
+  if (seenLog && (seenResume || seenReplay || game))
+    return fail(std::string("darkzone: --log cannot be used with ") +
+                (seenResume ? "--resume" : seenReplay ? "--replay" : game));
   return a;
 }
 
@@ -49,11 +111,23 @@ std::string helpText() {
          "\n"
          "Turn-based space-combat strategy game for an 80 x 25 colour text console.\n"
          "\n"
-         "  --help           show this text and exit\n"
-         "  --version        show the version and exit\n"
-         "  --resume [prev]  continue the last unfinished game (or the one before it)\n"
+         "  --plain             write the game as a plain transcript, without colours\n"
+         "                      or cursor movement, even on a terminal (for screen\n"
+         "                      readers and session logs)\n"
+         "  --seed N            start every game of the run from seed N (0 to 65535)\n"
+         "  --daily             the galaxy of the day: the same for every player today\n"
+         "  --resume            continue the newest unfinished game\n"
+         "  --resume prev       continue the one before it\n"
+         "  --resume N          continue unfinished game number N\n"
+         "  --resume list       list the unfinished games and exit\n"
+         "  --replay N          play game number N of the log back, as it was played\n"
+         "  --log [all|daily]   the best ratings and the latest games (every game, or\n"
+         "                      today's daily games) and exit\n"
+         "  --help              show this text and exit\n"
+         "  --version           show the version and exit\n"
          "\n"
-         "DARKZONE_SEED=N (0 to 65535) fixes the random numbers. See darkzone(6).\n";
+         "DARKZONE_SEED=N does what --seed N does. NO_COLOR draws without colours.\n"
+         "See darkzone(6).\n";
 }
 
 }  // namespace app

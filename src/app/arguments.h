@@ -1,25 +1,54 @@
-// The command line: no argument starts a game; --help and --version answer
-// and exit; --resume [prev] asks to continue an unfinished game. Anything
-// else is a usage error. Parsed before the terminal is touched.
+// The command line. No argument starts a new game. --help and --version
+// answer and exit; --log and --resume list print a list and exit; --resume
+// continues an unfinished game, --replay plays a logged game back; --seed
+// and --daily choose the galaxies of a new game; --plain writes the plain
+// transcript even on a terminal. Parsed before the terminal is touched: a
+// list that makes no sense is refused with one line.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "app/result.h"
 
 namespace app {
 
 struct Arguments {
-  enum class Action { Play, Help, Version, UsageError } action = Action::Play;
-  // Which unfinished game --resume continues: the last one, or the one
-  // before it ("--resume prev").
-  enum class Resume { None, Latest, Previous } resume = Resume::None;
-  std::string error;  // the one-line message of a usage error
+  enum class Action {
+    Play,            // a new game, or a resumed one (see `resume`)
+    Help,
+    Version,
+    ListLog,         // --log [all | daily]
+    ListUnfinished,  // --resume list
+    Replay,          // --replay N
+  } action = Action::Play;
+
+  bool plain = false;  // --plain: the plain transcript on a terminal too
+
+  // Which unfinished game --resume continues: the newest one not being
+  // played elsewhere, the one after it ("prev"), or the one numbered N in
+  // the list.
+  enum class Resume { None, First, Previous, Numbered } resume = Resume::None;
+  int resumeNumber = 0;
+
+  std::optional<std::uint16_t> seed;  // --seed N: wins over DARKZONE_SEED
+  bool daily = false;                 // --daily: the galaxy of the day
+
+  // --log: the ten best ratings and the latest games, every game, or
+  // today's daily games.
+  enum class LogView { Standard, All, Daily } logView = LogView::Standard;
+
+  int replayNumber = 0;  // --replay N (1 is the newest game of the log)
 };
 
-Arguments parseArguments(int argc, const char* const* argv);
+Result<Arguments> parseArguments(int argc, const char* const* argv);
 
 // The --help text, ending in a line break.
 std::string helpText();
 
-// The usage line the usage error points to.
-inline constexpr const char* kUsage = "usage: darkzone [--help | --version | --resume [prev]]";
+// The usage line a usage error points to.
+inline constexpr const char* kUsage =
+    "usage: darkzone [--plain] [--seed N | --daily | --resume [list|prev|N] | --replay N] "
+    "| --log [all|daily] | --help | --version";
 
 }  // namespace app

@@ -16,42 +16,82 @@ namespace {
 
 using Action = app::Arguments::Action;
 using Resume = app::Arguments::Resume;
+using LogView = app::Arguments::LogView;
+
+app::Result<app::Arguments> parse(const std::vector<const char*>& args) {
+  std::vector<const char*> argv{"darkzone"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return app::parseArguments(static_cast<int>(argv.size()), argv.data());
+}
 
 TEST(Arguments, EachListAsksForOneThing) {
   struct Case {
     std::vector<const char*> args;
     Action action;
     Resume resume;
-    const char* unknown;  // the argument a usage error names
+    int number;  // the game number of --resume N or --replay N
   } cases[] = {
-      {{}, Action::Play, Resume::None, nullptr},
-      {{"--help"}, Action::Help, Resume::None, nullptr},
-      {{"--version"}, Action::Version, Resume::None, nullptr},
-      {{"--resume"}, Action::Play, Resume::Latest, nullptr},
-      {{"--resume", "prev"}, Action::Play, Resume::Previous, nullptr},
-      {{"--resume", "last"}, Action::UsageError, Resume::None, "'last'"},
-      {{"--resume", "prev", "x"}, Action::UsageError, Resume::None, "'x'"},
-      {{"--help", "--version"}, Action::UsageError, Resume::None, "'--version'"},
-      {{"--version", "x"}, Action::UsageError, Resume::None, "'x'"},
-      {{"-h"}, Action::UsageError, Resume::None, "'-h'"},
-      {{"--HELP"}, Action::UsageError, Resume::None, "'--HELP'"},
-      {{"prev"}, Action::UsageError, Resume::None, "'prev'"},
-      {{""}, Action::UsageError, Resume::None, "''"},
-      {{"\x1b[2J"}, Action::UsageError, Resume::None, "'?[2J'"},
+      {{}, Action::Play, Resume::None, 0},
+      {{"--help"}, Action::Help, Resume::None, 0},
+      {{"--version"}, Action::Version, Resume::None, 0},
+      {{"--resume"}, Action::Play, Resume::First, 0},
+      {{"--resume", "prev"}, Action::Play, Resume::Previous, 0},
+      {{"--resume", "3"}, Action::Play, Resume::Numbered, 3},
+      {{"--resume", "list"}, Action::ListUnfinished, Resume::None, 0},
+      {{"--plain", "--resume"}, Action::Play, Resume::First, 0},
+      {{"--replay", "12"}, Action::Replay, Resume::None, 12},
+      {{"--log"}, Action::ListLog, Resume::None, 0},
+      {{"--log", "all"}, Action::ListLog, Resume::None, 0},
+      {{"--seed", "65535", "--plain"}, Action::Play, Resume::None, 0},
+      {{"--daily"}, Action::Play, Resume::None, 0},
   };
   for (const Case& c : cases) {
-    std::vector<const char*> argv{"darkzone"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
     const std::string label = c.args.empty() ? "(none)" : c.args[0];
-    const app::Arguments a = app::parseArguments(static_cast<int>(argv.size()), argv.data());
-    EXPECT_EQ(a.action, c.action) << label;
-    EXPECT_EQ(a.resume, c.resume) << label;
-    if (c.unknown) {
-      EXPECT_EQ(a.error, std::string("darkzone: unknown argument ") + c.unknown + "; " + app::kUsage);
-      EXPECT_EQ(a.error.find('\n'), std::string::npos);
-    } else {
-      EXPECT_TRUE(a.error.empty()) << label;
-    }
+    const app::Result<app::Arguments> a = parse(c.args);
+    ASSERT_TRUE(a.ok()) << label << ": " << a.error();
+    EXPECT_EQ(a->action, c.action) << label;
+    EXPECT_EQ(a->resume, c.resume) << label;
+    EXPECT_EQ(c.action == Action::Replay ? a->replayNumber : a->resumeNumber, c.number) << label;
+  }
+  EXPECT_EQ(parse({"--seed", "0"})->seed, 0);
+  EXPECT_TRUE(parse({"--plain", "--daily"})->daily);
+  EXPECT_TRUE(parse({"--plain", "--daily"})->plain);
+  EXPECT_EQ(parse({"--log", "daily"})->logView, LogView::Daily);
+  EXPECT_EQ(parse({"--log"})->logView, LogView::Standard);
+}
+
+TEST(Arguments, WhatMakesNoSenseIsRefusedInOneLine) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string message;
+  } cases[] = {
+      {{"--resume", "last"}, "darkzone: unknown argument 'last'; " + std::string(app::kUsage)},
+      {{"--resume", "prev", "x"}, "darkzone: unknown argument 'x'; " + std::string(app::kUsage)},
+      {{"--help", "--version"}, "darkzone: unknown argument '--version'; " + std::string(app::kUsage)},
+      {{"--version", "x"}, "darkzone: unknown argument 'x'; " + std::string(app::kUsage)},
+      {{"-h"}, "darkzone: unknown argument '-h'; " + std::string(app::kUsage)},
+      {{"--HELP"}, "darkzone: unknown argument '--HELP'; " + std::string(app::kUsage)},
+      {{"prev"}, "darkzone: unknown argument 'prev'; " + std::string(app::kUsage)},
+      {{""}, "darkzone: unknown argument ''; " + std::string(app::kUsage)},
+      {{"\x1b[2J"}, "darkzone: unknown argument '?[2J'; " + std::string(app::kUsage)},
+      {{"--plain", "--plain"}, "darkzone: unknown argument '--plain'; " + std::string(app::kUsage)},
+      {{"--resume", "0"}, "darkzone: unknown argument '0'; " + std::string(app::kUsage)},
+      {{"--seed"}, "darkzone: --seed must be a whole number from 0 to 65535"},
+      {{"--seed", "65536"}, "darkzone: --seed must be a whole number from 0 to 65535"},
+      {{"--seed", "-1"}, "darkzone: --seed must be a whole number from 0 to 65535"},
+      {{"--seed", "1", "--daily"}, "darkzone: --seed and --daily cannot be used together"},
+      {{"--daily", "--resume"}, "darkzone: --daily cannot be used with --resume"},
+      {{"--seed", "4", "--replay", "1"}, "darkzone: --seed cannot be used with --replay"},
+      {{"--replay", "1", "--resume"}, "darkzone: --replay cannot be used with --resume"},
+      {{"--replay"}, "darkzone: --replay needs the number of a game in the log (1 is the newest)"},
+      {{"--replay", "x"}, "darkzone: --replay needs the number of a game in the log (1 is the newest)"},
+      {{"--log", "--resume", "list"}, "darkzone: --log cannot be used with --resume"},
+  };
+  for (const Case& c : cases) {
+    const app::Result<app::Arguments> a = parse(c.args);
+    ASSERT_FALSE(a.ok()) << c.message;
+    EXPECT_EQ(a.error(), c.message);
+    EXPECT_EQ(a.error().find('\n'), std::string::npos);
   }
 }
 
@@ -97,8 +137,7 @@ TEST(Arguments, TheProgramAnswersAndExitsBeforeAnyGame) {
   const Outcome help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, app::helpText());
-  EXPECT_NE(help.out.find("--resume [prev]  continue the last unfinished game (or the one before it)"),
-            std::string::npos);
+  EXPECT_NE(help.out.find("--resume prev       continue the one before it"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   const Outcome version = runProgram({"--version"});
