@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/save_game.h"
+#include "common/fd_io.h"
 
 namespace app {
 namespace {
@@ -75,17 +76,11 @@ std::string writeFileAtomically(const std::string& path, const std::string& byte
   const std::string tmp = path + ".tmp." + std::to_string(getpid());
   const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return std::strerror(errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string err = n < 0 ? std::strerror(errno) : "nothing written";
-      close(fd);
-      unlink(tmp.c_str());
-      return err;
-    }
-    done += static_cast<std::size_t>(n);
+  if (common::writeAll(fd, bytes) != common::WriteOutcome::Done) {
+    const std::string err = std::strerror(errno);
+    close(fd);
+    unlink(tmp.c_str());
+    return err;
   }
   if (fsync(fd) != 0 || close(fd) != 0) {
     const std::string err = std::strerror(errno);

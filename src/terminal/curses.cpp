@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/fd_io.h"
 #include "terminal/cp437.h"
 #include "terminal/signals.h"
 #include "terminal/terminfo_probe.h"
@@ -76,16 +77,6 @@ void appendDrawn(std::string& out, std::uint8_t code, bool wide) {
   const char32_t u = pcToUnicode(code);
   if (wide) appendUtf8(out, u);
   else out += asciiFor(u);
-}
-
-void writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 }  // namespace
@@ -349,7 +340,7 @@ void CursesTerminal::endSession(const Screen* last) {
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     std::string out;
     for (const std::string& row : rows) out += row + "\n";
-    writeAll(out_, out);
+    common::writeAll(out_, out);
   }
   session_.reset();
 }

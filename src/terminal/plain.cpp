@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/fd_io.h"
 #include "terminal/cp437.h"
 #include "terminal/signals.h"
 
@@ -43,13 +44,7 @@ void PlainTerminal::restoreInput() {
 }
 
 void PlainTerminal::write(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(out_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the reader is gone; nothing more to show
-    done += static_cast<std::size_t>(n);
-  }
+  common::writeAll(out_, bytes);  // when the reader is gone there is nothing more to show
 }
 
 // Row text up to column `upTo` (0: the whole row, trailing blanks trimmed).

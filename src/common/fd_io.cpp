@@ -1,0 +1,27 @@
+// The whole-buffer write loop.
+#include "common/fd_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace common {
+
+WriteOutcome writeAll(int fd, std::string_view bytes, bool (*stopRequested)()) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) {
+      if (stopRequested && stopRequested()) return WriteOutcome::Stopped;
+      continue;
+    }
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return WriteOutcome::Failed;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return WriteOutcome::Done;
+}
+
+}  // namespace common
