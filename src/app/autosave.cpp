@@ -13,9 +13,7 @@
 #include "common/fd_io.h"
 
 namespace app {
-namespace {
 
-// mkdir -p with private permissions.
 bool makeDirectories(const std::string& dir) {
   std::string partial;
   std::size_t pos = 0;
@@ -28,6 +26,8 @@ bool makeDirectories(const std::string& dir) {
   struct stat st {};
   return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+namespace {
 
 bool exists(const std::string& path) {
   struct stat st {};

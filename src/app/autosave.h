@@ -15,6 +15,10 @@ namespace app {
 // HOME says where that is.
 std::optional<std::string> saveDirectory();
 
+// mkdir -p, each directory it makes private (0700); false when `dir` is not
+// a directory afterwards.
+bool makeDirectories(const std::string& dir);
+
 // Read a whole file; nullopt with `error` set when it cannot be read.
 std::optional<std::string> readFile(const std::string& path, std::string& error);
 

@@ -1,0 +1,233 @@
+// Reading, appending to and trimming the captain's log.
+#include "app/log_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/autosave.h"
+#include "common/fd_io.h"
+
+namespace app {
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string reason(int error) { return error == EEXIST ? "it is not a directory" : std::strerror(error); }
+
+Failure cannotRead(const std::string& path, const std::string& why) {
+  return fail("cannot read the captain's log " + path + ": " + why);
+}
+Failure cannotWrite(const std::string& path, const std::string& why) {
+  return fail("cannot write the captain's log " + path + ": " + why);
+}
+
+// Anything but a regular file (a directory, a pipe, a device) is refused: it
+// could block the game or never end.
+Status checkRegular(int fd, const std::string& path) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return cannotRead(path, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return cannotRead(path, "it is not a regular file");
+  return {};
+}
+
+bool lock(int fd, int how) {
+  while (flock(fd, how) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+// True when `path` no longer names the file open on `fd`: a trim renamed a
+// new log into its place while this process waited for the lock.
+bool replaced(int fd, const std::string& path) {
+  struct stat open {}, named {};
+  if (fstat(fd, &open) != 0 || stat(path.c_str(), &named) != 0) return true;
+  return open.st_dev != named.st_dev || open.st_ino != named.st_ino;
+}
+
+class LineReader {
+ public:
+  explicit LineReader(LogContents& out) : out_(out) {}
+
+  void add(const char* data, std::size_t n) {
+    while (n > 0) {
+      const char* end = static_cast<const char*>(std::memchr(data, '\n', n));
+      const std::size_t piece = end ? static_cast<std::size_t>(end - data) : n;
+      if (!overlong_ && line_.size() + piece <= kMaxLineLength) {
+        line_.append(data, piece);
+      } else {
+        // Passed over without being kept, so a huge line costs no memory.
+        overlong_ = true;
+        line_.clear();
+      }
+      if (!end) return;
+      finishLine();
+      data = end + 1;
+      n -= piece + 1;
+    }
+  }
+
+  void finish() {
+    if (!line_.empty() || overlong_) finishLine();
+  }
+
+ private:
+  void finishLine() {
+    if (overlong_) {
+      ++out_.skipped;
+    } else if (!line_.empty()) {
+      ParsedLine parsed = parseLine(line_);
+      if (parsed.kind == LineKind::Damaged) {
+        ++out_.skipped;
+      } else {
+        LogEntry e;
+        e.foreign = parsed.kind == LineKind::Foreign;
+        if (e.foreign) {
+          ++out_.skipped;
+          e.line = line_;
+        } else {
+          e.record = std::move(parsed.record);
+        }
+        out_.entries.push_back(std::move(e));
+      }
+    }
+    line_.clear();
+    overlong_ = false;
+  }
+
+  LogContents& out_;
+  std::string line_;
+  bool overlong_ = false;
+};
+
+Result<LogContents> readOpenLog(int fd, const std::string& path) {
+  LogContents out;
+  out.found = true;
+  LineReader lines(out);
+  static constexpr std::size_t kChunk = 64 * 1024;
+  std::string buf(kChunk, '\0');
+  char last = '\n';
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data(), kChunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return cannotRead(path, std::strerror(errno));
+    if (n == 0) break;
+    last = buf[static_cast<std::size_t>(n) - 1];
+    lines.add(buf.data(), static_cast<std::size_t>(n));
+  }
+  lines.finish();
+  out.endsWithLineBreak = last == '\n';
+  return out;
+}
+
+// Keep the latest games, and the replays of the latest games and of the best
+// ratings; true when anything had to go.
+bool trim(std::vector<LogEntry>& entries) {
+  bool changed = false;
+  if (entries.size() > kKeptGames) {
+    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kKeptGames));
+    changed = true;
+  }
+  std::vector<LogRecord*> records;
+  std::vector<std::optional<float>> ratings;
+  for (LogEntry& e : entries)
+    if (!e.foreign) {
+      records.push_back(&e.record);
+      ratings.push_back(ratingValue(e.record));
+    }
+  std::vector<bool> keep(records.size(), false);
+  for (std::size_t k = records.size() > kKeptReplays ? records.size() - kKeptReplays : 0; k < records.size(); ++k)
+    keep[k] = true;
+  for (std::size_t k : bestRatings(ratings, kBestRatings)) keep[k] = true;
+  for (std::size_t k = 0; k < records.size(); ++k)
+    if (!keep[k] && records[k]->hasReplay()) {
+      records[k]->keys.clear();
+      changed = true;
+    }
+  return changed;
+}
+
+std::string logText(const std::vector<LogEntry>& entries) {
+  std::string text;
+  for (const LogEntry& e : entries) {
+    text += e.foreign ? e.line : formatLine(e.record);
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string logPath(const std::string& dir) { return dir + "/log"; }
+
+std::vector<const LogRecord*> LogContents::records() const {
+  std::vector<const LogRecord*> out;
+  for (const LogEntry& e : entries)
+    if (!e.foreign) out.push_back(&e.record);
+  return out;
+}
+
+Result<LogContents> readLog(const std::string& path) {
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return LogContents{};
+    return cannotRead(path, std::strerror(errno));
+  }
+  if (Status ok = checkRegular(fd.get(), path); !ok) return fail(ok.error());
+  if (!lock(fd.get(), LOCK_SH)) return cannotRead(path, std::strerror(errno));
+  return readOpenLog(fd.get(), path);
+}
+
+Status appendToLog(const std::string& dir, const LogRecord& record) {
+  const std::string path = logPath(dir);
+  errno = 0;
+  if (!makeDirectories(dir)) return cannotWrite(path, "cannot create " + dir + ": " + reason(errno));
+  // A trim replaces the file; a process that was waiting for the lock of the
+  // old one opens the new one and waits again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600));
+    if (fd.get() < 0) return cannotWrite(path, std::strerror(errno));
+    if (Status ok = checkRegular(fd.get(), path); !ok) return cannotWrite(path, "it is not a regular file");
+    if (!lock(fd.get(), LOCK_EX)) return cannotWrite(path, std::strerror(errno));
+    if (replaced(fd.get(), path)) continue;
+    struct stat st {};
+    if (fstat(fd.get(), &st) == 0 && (st.st_mode & 077) != 0) (void)fchmod(fd.get(), 0600);
+
+    Result<LogContents> contents = readOpenLog(fd.get(), path);
+    if (!contents) return fail(contents.error());
+    std::vector<LogEntry>& entries = contents->entries;
+    entries.push_back(LogEntry{false, record, {}});
+    if (trim(entries)) {
+      const std::string error = writeFileAtomically(path, logText(entries));
+      if (!error.empty()) return cannotWrite(path, error);
+      return {};
+    }
+    // A record always starts a line of its own, even after a line that a
+    // crash cut short.
+    std::string text = contents->endsWithLineBreak ? "" : "\n";
+    text += formatLine(record);
+    text += '\n';
+    if (common::writeAll(fd.get(), text) != common::WriteOutcome::Done || fdatasync(fd.get()) != 0)
+      return cannotWrite(path, std::strerror(errno));
+    return {};
+  }
+  return cannotWrite(path, "another game keeps replacing it");
+}
+
+}  // namespace app
