@@ -12,6 +12,7 @@
 
 #include "app/arguments.h"
 #include "app/autosave.h"
+#include "app/log_command.h"
 #include "app/resume.h"
 #include "app/save_game.h"
 #include "app/document_dirs.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
       std::puts("darkzone " DARKZONE_VERSION);
       return std::fflush(stdout) == 0 ? 0 : 1;
     case app::Arguments::Action::ListLog:
+      return app::runLogCommand(args.logView);
     case app::Arguments::Action::ListUnfinished:
     case app::Arguments::Action::Replay:
       std::fputs("darkzone: this option is not available yet\n", stderr);

@@ -1,0 +1,49 @@
+// The --log command: the log's directory, the listing, the notes.
+#include "app/log_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "app/autosave.h"
+#include "app/calendar.h"
+#include "app/log_file.h"
+#include "app/log_listing.h"
+#include "common/fd_io.h"
+
+namespace app {
+namespace {
+
+// One line on standard error; a failure to write it changes nothing.
+void note(const std::string& text) { (void)common::writeAll(2, "darkzone: " + text + "\n"); }
+
+}  // namespace
+
+int runLogCommand(Arguments::LogView view) {
+  const std::optional<std::string> dir = saveDirectory();
+  if (!dir) {
+    note("cannot read the captain's log: neither XDG_STATE_HOME nor HOME names a directory");
+    return 2;
+  }
+  const std::string path = logPath(*dir);
+  const Result<LogContents> log = readLog(path);
+  if (!log) {
+    note(log.error());
+    return 2;
+  }
+  const std::vector<const LogRecord*> records = log->records();
+  const std::string text = records.empty()
+                               ? "No game is in the captain's log yet (" + path + ").\n"
+                               : formatListing(records, view, dailySeed(std::time(nullptr)));
+  if (common::writeAll(1, text) != common::WriteOutcome::Done) {
+    note(std::string("cannot write the listing: ") + std::strerror(errno));
+    return 1;
+  }
+  if (log->skipped > 0)
+    note(path + ": " + std::to_string(log->skipped) + (log->skipped == 1 ? " line" : " lines") +
+         " skipped (damaged, or from another release)");
+  return 0;
+}
+
+}  // namespace app
