@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-// Floor division and its remainder, for moments before 1970.
+// Division rounded down, for moments before 1970.
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
