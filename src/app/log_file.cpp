@@ -199,8 +199,10 @@ Status appendToLog(const std::string& dir, const LogRecord& record) {
   errno = 0;
   if (!makeDirectories(dir)) return cannotWrite(path, "cannot create " + dir + ": " + reason(errno));
   // A trim replaces the file; a process that was waiting for the lock of the
-  // old one opens the new one and waits again.
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  // old one opens the new one and waits again. Each retry means another game
+  // was logged meanwhile, so the loop ends once the others are done; the bound
+  // only guards against a file replaced by something that is not a game.
+  for (int attempt = 0; attempt < 100000; ++attempt) {
     const Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600));
     if (fd.get() < 0) return cannotWrite(path, std::strerror(errno));
     if (Status ok = checkRegular(fd.get(), path); !ok) return cannotWrite(path, "it is not a regular file");
