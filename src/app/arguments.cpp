@@ -4,17 +4,14 @@
 #include <string_view>
 
 #include "app/host.h"
+#include "app/printable.h"
 
 namespace app {
 namespace {
 
-// An argument quoted in the error line: anything but printable ASCII shows
-// as "?", so a stray control sequence cannot reach the terminal.
-std::string quoted(std::string_view arg) {
-  std::string out = "'";
-  for (char c : arg) out += (c >= 32 && c < 127) ? c : '?';
-  return out + "'";
-}
+// An argument quoted in the error line, its control bytes escaped, so a stray
+// control sequence cannot reach the terminal.
+std::string quoted(std::string_view arg) { return "'" + printable(arg) + "'"; }
 
 Failure unknown(std::string_view arg) {
   return fail("darkzone: unknown argument " + quoted(arg) + "; " + kUsage);

@@ -10,6 +10,7 @@
 #include "app/calendar.h"
 #include "app/log_file.h"
 #include "app/log_listing.h"
+#include "app/printable.h"
 #include "common/fd_io.h"
 
 namespace app {
@@ -34,14 +35,14 @@ int runLogCommand(Arguments::LogView view) {
   }
   const std::vector<const LogRecord*> records = log->records();
   const std::string text = records.empty()
-                               ? "No game is in the captain's log yet (" + path + ").\n"
+                               ? "No game is in the captain's log yet (" + printable(path) + ").\n"
                                : formatListing(records, view, dailySeed(std::time(nullptr)));
   if (common::writeAll(1, text) != common::WriteOutcome::Done) {
     note(std::string("cannot write the listing: ") + std::strerror(errno));
     return 1;
   }
   if (log->skipped > 0)
-    note(path + ": " + std::to_string(log->skipped) + (log->skipped == 1 ? " line" : " lines") +
+    note(printable(path) + ": " + std::to_string(log->skipped) + (log->skipped == 1 ? " line" : " lines") +
          " skipped (damaged, or from another release)");
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/autosave.h"
+#include "app/printable.h"
 #include "common/fd_io.h"
 
 namespace app {
@@ -32,10 +33,10 @@ class Descriptor {
 std::string reason(int error) { return error == EEXIST ? "it is not a directory" : std::strerror(error); }
 
 Failure cannotRead(const std::string& path, const std::string& why) {
-  return fail("cannot read the captain's log " + path + ": " + why);
+  return fail("cannot read the captain's log " + printable(path) + ": " + why);
 }
 Failure cannotWrite(const std::string& path, const std::string& why) {
-  return fail("cannot write the captain's log " + path + ": " + why);
+  return fail("cannot write the captain's log " + printable(path) + ": " + why);
 }
 
 // Anything but a regular file (a directory, a pipe, a device) is refused: it
@@ -197,7 +198,7 @@ Result<LogContents> readLog(const std::string& path) {
 Status appendToLog(const std::string& dir, const LogRecord& record) {
   const std::string path = logPath(dir);
   errno = 0;
-  if (!makeDirectories(dir)) return cannotWrite(path, "cannot create " + dir + ": " + reason(errno));
+  if (!makeDirectories(dir)) return cannotWrite(path, "cannot create " + printable(dir) + ": " + reason(errno));
   // A trim replaces the file; a process that was waiting for the lock of the
   // old one opens the new one and waits again.
   for (int attempt = 0; attempt < 100; ++attempt) {

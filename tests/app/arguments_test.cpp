@@ -73,7 +73,7 @@ TEST(Arguments, WhatMakesNoSenseIsRefusedInOneLine) {
       {{"--HELP"}, "darkzone: unknown argument '--HELP'; " + std::string(app::kUsage)},
       {{"prev"}, "darkzone: unknown argument 'prev'; " + std::string(app::kUsage)},
       {{""}, "darkzone: unknown argument ''; " + std::string(app::kUsage)},
-      {{"\x1b[2J"}, "darkzone: unknown argument '?[2J'; " + std::string(app::kUsage)},
+      {{"\x1b[2J"}, "darkzone: unknown argument '\\x1b[2J'; " + std::string(app::kUsage)},
       {{"--plain", "--plain"}, "darkzone: unknown argument '--plain'; " + std::string(app::kUsage)},
       {{"--resume", "0"}, "darkzone: unknown argument '0'; " + std::string(app::kUsage)},
       {{"--seed"}, "darkzone: --seed must be a whole number from 0 to 65535"},
