@@ -15,8 +15,8 @@
 #include "app/log_command.h"
 #include "app/resume.h"
 #include "app/save_game.h"
-#include "app/document_dirs.h"
 #include "app/host.h"
+#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/curses.h"
@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<terminal::Terminal> term = openTerminal();
   console::Console con(*term);
   app::SystemClock clock;
-  app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR);
+  // A stop signal ends a long read of the document at once.
+  app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR,
+                               [] { return terminal::pendingStopSignal() != 0; });
   engine::Game game(con, clock, docs);
   game.seedOverride = seed.seed;
 

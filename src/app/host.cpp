@@ -1,7 +1,5 @@
-// System clock, document files and the seed setting.
+// System clock and the seed setting.
 #include "app/host.h"
-
-#include "app/document_file.h"
 
 #include <cstdio>
 #include <ctime>
@@ -19,8 +17,6 @@ std::string SystemClock::timeOfDay() {
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   return buf;
 }
-
-std::unique_ptr<engine::DocumentReader> DocumentFiles::open() { return openDocument(dirs_); }
 
 SeedSetting parseSeed(const char* value) {
   SeedSetting out;

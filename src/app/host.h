@@ -1,10 +1,7 @@
-// The front end's side of the engine's small interfaces: the system clock, the
-// instructions document on disk, and the DARKZONE_SEED setting.
+// The front end's side of the engine's clock, and the DARKZONE_SEED setting.
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "frame/game.h"
 
@@ -13,16 +10,6 @@ namespace app {
 class SystemClock : public engine::Clock {
  public:
   std::string timeOfDay() override;
-};
-
-// DARKZONE.DOC, looked for in each directory in turn.
-class DocumentFiles : public engine::DocumentSource {
- public:
-  explicit DocumentFiles(std::vector<std::string> dirs) : dirs_(std::move(dirs)) {}
-  std::unique_ptr<engine::DocumentReader> open() override;
-
- private:
-  std::vector<std::string> dirs_;
 };
 
 // The value of DARKZONE_SEED: nullopt when unset; `error` is set when it is

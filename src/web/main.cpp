@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/host.h"
+#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/web/browser.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/arguments.h"
-#include "app/document_dirs.h"
 
 namespace {
 
@@ -156,22 +155,6 @@ TEST(Arguments, TheProgramAnswersAndExitsBeforeAnyGame) {
   const std::string dir = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
   EXPECT_EQ(resume.err, "darkzone: cannot resume from " + dir +
                             "/darkzone/autosave.prev: there is no saved game\n");
-}
-
-TEST(DocumentDirs, TheDataBesideTheProgramComesBeforeTheCompiledOne) {
-  EXPECT_EQ(app::documentDirs("/opt/dz/games/darkzone", "/src/data", "../share/games/darkzone",
-                              "/usr/local/share/games/darkzone"),
-            (std::vector<std::string>{"", "/src/data", "/opt/dz/share/games/darkzone",
-                                      "/usr/local/share/games/darkzone"}));
-  // Installed where it was compiled for: the directory is looked in once.
-  EXPECT_EQ(app::documentDirs("/usr/games/darkzone", "/src/data", "../share/games/darkzone",
-                              "/usr/share/games/darkzone/"),
-            (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));
-  // The program's path unknown: only the fixed places.
-  EXPECT_EQ(app::documentDirs("", "/src/data", "../share/games/darkzone", "/usr/share/games/darkzone"),
-            (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));
-  const std::string self = app::executablePath();
-  EXPECT_EQ(self.substr(self.rfind('/') + 1), "darkzone_tests");
 }
 
 }  // namespace

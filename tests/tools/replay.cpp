@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/host.h"
+#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/cp437.h"
