@@ -63,10 +63,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   // --seed wins over DARKZONE_SEED.
-  app::SeedSetting seed;
-  seed.seed = args.seed;
-  if (!args.seed) seed = app::parseSeed(std::getenv("DARKZONE_SEED"));
-  if (seed.error) {
+  const app::Result<std::optional<std::uint16_t>> seed =
+      args.seed ? app::Result<std::optional<std::uint16_t>>(args.seed) : app::parseSeed(std::getenv("DARKZONE_SEED"));
+  if (!seed) {
     std::fputs("darkzone: DARKZONE_SEED must be a whole number from 0 to 65535\n", stderr);
     return 2;
   }
@@ -96,7 +95,7 @@ int main(int argc, char** argv) {
   app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR,
                                [] { return terminal::pendingStopSignal() != 0; });
   engine::Game game(con, clock, docs);
-  game.seedOverride = seed.seed;
+  game.seedOverride = *seed;
 
   // The autosave: the whole game at every command prompt.
   std::optional<app::Autosave> autosave;

@@ -80,9 +80,9 @@ Result<Arguments> parseArguments(int argc, const char* const* argv) {
       }
     } else if (arg == "--seed" && !seenSeed) {
       seenSeed = true;
-      const SeedSetting s = parseSeed(hasNext ? argv[k + 1] : "");
-      if (!s.seed) return fail("darkzone: --seed must be a whole number from 0 to 65535");
-      a.seed = s.seed;
+      const Result<std::optional<std::uint16_t>> s = parseSeed(hasNext ? argv[k + 1] : "");
+      if (!s) return fail("darkzone: --seed must be a whole number from 0 to 65535");
+      a.seed = *s;
       ++k;
     } else if (arg == "--daily" && !a.daily) {
       a.daily = true;

@@ -1,8 +1,10 @@
 // The front end's side of the engine's clock, and the DARKZONE_SEED setting.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "app/result.h"
 #include "frame/game.h"
 
 namespace app {
@@ -12,12 +14,9 @@ class SystemClock : public engine::Clock {
   std::string timeOfDay() override;
 };
 
-// The value of DARKZONE_SEED: nullopt when unset; `error` is set when it is
-// set but not 1 to 5 digits of value at most 65535.
-struct SeedSetting {
-  std::optional<std::uint16_t> seed;
-  bool error = false;
-};
-SeedSetting parseSeed(const char* value);
+// A seed setting (DARKZONE_SEED, --seed, the browser's ?seed=): no seed when
+// `value` is null; a failure when it is set but not 1 to 5 digits of value
+// at most 65535.
+Result<std::optional<std::uint16_t>> parseSeed(const char* value);
 
 }  // namespace app
