@@ -6,11 +6,11 @@
 #include <ctime>
 #include <string>
 
-#include "app/autosave.h"
 #include "app/calendar.h"
 #include "app/log_file.h"
 #include "app/log_listing.h"
 #include "app/printable.h"
+#include "app/unfinished_games.h"
 #include "common/fd_io.h"
 
 namespace app {
@@ -22,9 +22,9 @@ void note(const std::string& text) { (void)common::writeAll(2, "darkzone: " + te
 }  // namespace
 
 int runLogCommand(Arguments::LogView view) {
-  const std::optional<std::string> dir = saveDirectory();
+  const Result<std::string> dir = saveDirectory();
   if (!dir) {
-    note("cannot read the captain's log: neither XDG_STATE_HOME nor HOME names a directory");
+    note("cannot read the captain's log: " + dir.error());
     return 2;
   }
   const std::string path = logPath(*dir);

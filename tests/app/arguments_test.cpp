@@ -148,13 +148,12 @@ TEST(Arguments, TheProgramAnswersAndExitsBeforeAnyGame) {
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err, std::string("darkzone: unknown argument '--bogus'; ") + app::kUsage + "\n");
 
-  // Nothing to resume: one line naming the file, and no game.
+  // Saves belong to games at a terminal: a keyboard from a pipe or a file
+  // resumes none.
   const Outcome resume = runProgram({"--resume", "prev"});
   EXPECT_EQ(resume.status, 2);
   EXPECT_EQ(resume.out, "");
-  const std::string dir = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
-  EXPECT_EQ(resume.err, "darkzone: cannot resume from " + dir +
-                            "/darkzone/autosave.prev: there is no saved game\n");
+  EXPECT_EQ(resume.err, "darkzone: --resume needs a terminal: standard input is not one\n");
 }
 
 }  // namespace
