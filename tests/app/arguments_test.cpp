@@ -136,7 +136,7 @@ TEST(Arguments, TheProgramAnswersAndExitsBeforeAnyGame) {
   const Outcome help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, app::helpText());
-  EXPECT_NE(help.out.find("--resume prev       continue the one before it"), std::string::npos);
+  EXPECT_NE(help.out.find("--resume list       list the unfinished games, newest first, and exit"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   const Outcome version = runProgram({"--version"});
