@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace app {
@@ -101,16 +102,20 @@ std::vector<std::string> documentDirs(const std::string& executable, const std::
   return unique;
 }
 
-std::string executablePath() {
+Result<std::string> executablePath() {
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
-  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return "";
+  if (n < 0) return fail(std::strerror(errno));
+  if (n == 0 || static_cast<std::size_t>(n) >= sizeof buf) return fail("the program's path is too long");
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
 std::unique_ptr<engine::DocumentReader> InstalledDocuments::open() {
-  if (!files_)
-    files_.emplace(documentDirs(executablePath(), buildDir_, fromProgram_, installDir_), stopRequested_);
+  if (!files_) {
+    // Without the program's own path the places beside it are left out.
+    const Result<std::string> self = executablePath();
+    files_.emplace(documentDirs(self ? *self : "", buildDir_, fromProgram_, installDir_), stopRequested_);
+  }
   return files_->open();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/result.h"
 #include "frame/game.h"
 
 namespace app {
@@ -62,8 +63,8 @@ std::unique_ptr<engine::DocumentReader> openDocument(const std::vector<std::stri
 std::vector<std::string> documentDirs(const std::string& executable, const std::string& buildDir,
                                       const std::string& fromProgram, const std::string& installDir);
 
-// The running program's path, from /proc/self/exe; "" when it cannot be read.
-std::string executablePath();
+// The running program's path, from /proc/self/exe.
+Result<std::string> executablePath();
 
 // The document source handed to the engine: DARKZONE.DOC from a fixed list
 // of directories. The program hands it its stop-signal flag as

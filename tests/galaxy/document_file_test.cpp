@@ -248,8 +248,9 @@ TEST(DocumentDirs, TheDataBesideTheProgramComesBeforeTheCompiledOne) {
   // The program's path unknown: only the fixed places.
   EXPECT_EQ(app::documentDirs("", "/src/data", "../share/games/darkzone", "/usr/share/games/darkzone"),
             (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));
-  const std::string self = app::executablePath();
-  EXPECT_EQ(self.substr(self.rfind('/') + 1), "darkzone_tests");
+  const app::Result<std::string> self = app::executablePath();
+  ASSERT_TRUE(self) << self.error();
+  EXPECT_EQ(self->substr(self->rfind('/') + 1), "darkzone_tests");
 }
 
 }  // namespace
