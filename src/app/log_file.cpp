@@ -198,8 +198,11 @@ Status appendToLog(const std::string& dir, const LogRecord& record) {
   if (Status made = makeDirectories(dir); !made)
     return cannotWrite(path, "cannot create " + printable(dir) + ": " + made.error());
   // A trim replaces the file; a process that was waiting for the lock of the
-  // old one opens the new one and waits again.
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  // old one opens the new one and waits again. Each time that happens
+  // another game has added its record, so under load a process may lose the
+  // race many times in a row: the bound only stops a file that is replaced
+  // for ever.
+  for (int attempt = 0; attempt < 10000; ++attempt) {
     const Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600));
     if (fd.get() < 0) return cannotWrite(path, std::strerror(errno));
     if (Status ok = checkRegular(fd.get(), path); !ok) return cannotWrite(path, "it is not a regular file");
