@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/fixed_host.h"
-#include "app/host.h"
+#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "app/fixed_host.h"
-#include "app/host.h"
+#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/key_decoder.h"

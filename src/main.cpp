@@ -13,10 +13,10 @@
 #include "app/arguments.h"
 #include "app/autosave.h"
 #include "app/log_command.h"
-#include "app/resume.h"
-#include "app/save_game.h"
-#include "app/document_dirs.h"
 #include "app/host.h"
+#include "app/instructions.h"
+#include "app/resume.h"
+#include "app/unfinished_games.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/curses.h"
@@ -49,42 +49,60 @@ int main(int argc, char** argv) {
     case app::Arguments::Action::Version:
       std::puts("darkzone " DARKZONE_VERSION);
       return std::fflush(stdout) == 0 ? 0 : 1;
+    case app::Arguments::Action::ListUnfinished: {
+      const app::Result<std::string> dir = app::saveDirectory();
+      if (!dir) {
+        std::fprintf(stderr, "darkzone: cannot list the unfinished games: %s\n", dir.error().c_str());
+        return 2;
+      }
+      std::fputs(app::unfinishedGamesList(app::UnfinishedGames(*dir)).c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     case app::Arguments::Action::ListLog:
       return app::runLogCommand(args.logView);
-    case app::Arguments::Action::ListUnfinished:
     case app::Arguments::Action::Replay:
       std::fputs("darkzone: this option is not available yet\n", stderr);
       return 2;
     case app::Arguments::Action::Play:
       break;
   }
-  if (args.plain || args.daily || args.resume == app::Arguments::Resume::Numbered) {
+  if (args.plain || args.daily) {
     std::fputs("darkzone: this option is not available yet\n", stderr);
     return 2;
   }
   // --seed wins over DARKZONE_SEED.
-  app::SeedSetting seed;
-  seed.seed = args.seed;
-  if (!args.seed) seed = app::parseSeed(std::getenv("DARKZONE_SEED"));
-  if (seed.error) {
+  const app::Result<std::optional<std::uint16_t>> seed =
+      args.seed ? app::Result<std::optional<std::uint16_t>>(args.seed) : app::parseSeed(std::getenv("DARKZONE_SEED"));
+  if (!seed) {
     std::fputs("darkzone: DARKZONE_SEED must be a whole number from 0 to 65535\n", stderr);
     return 2;
   }
+  // Saves belong to games played at a terminal: a game fed from a pipe or a
+  // file reads none, writes none and leaves the player's games alone.
+  const bool interactive = isatty(0);
+  const app::Result<std::string> saveDir = app::saveDirectory();
+  const std::optional<app::UnfinishedGames> games =
+      saveDir ? std::optional<app::UnfinishedGames>(*saveDir) : std::nullopt;
   // A game to resume is found and checked before the terminal is touched, so
-  // a missing or damaged save costs one line on stderr and nothing else.
-  const std::optional<std::string> saveDir = app::saveDirectory();
-  std::optional<app::SavedGame> saved;
+  // a missing, damaged or busy game costs one line on stderr and nothing else.
+  std::optional<app::GameToResume> resumed;
   if (args.resume != app::Arguments::Resume::None) {
-    if (!saveDir) {
-      std::fputs("darkzone: cannot resume: neither XDG_STATE_HOME nor HOME names a directory\n", stderr);
+    if (!interactive) {
+      std::fputs("darkzone: --resume needs a terminal: standard input is not one\n", stderr);
       return 2;
     }
-    std::string error;
-    saved = app::loadSavedGame(*saveDir, args.resume == app::Arguments::Resume::Previous, error);
-    if (!saved) {
-      std::fprintf(stderr, "darkzone: %s\n", error.c_str());
+    if (!games) {
+      std::fprintf(stderr, "darkzone: cannot resume: %s\n", saveDir.error().c_str());
       return 2;
     }
+    app::Result<app::GameToResume> found = app::findGameToResume(*games, args.resume, args.resumeNumber);
+    if (!found) {
+      std::fprintf(stderr, "%s\n", found.error().c_str());
+      return 2;
+    }
+    resumed = std::move(*found);
+  } else if (interactive && games) {
+    games->tidy();
   }
   std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
@@ -92,27 +110,28 @@ int main(int argc, char** argv) {
   std::unique_ptr<terminal::Terminal> term = openTerminal();
   console::Console con(*term);
   app::SystemClock clock;
-  app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR);
+  // A stop signal ends a long read of the document at once.
+  app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR,
+                               [] { return terminal::pendingStopSignal() != 0; });
   engine::Game game(con, clock, docs);
-  game.seedOverride = seed.seed;
+  game.seedOverride = *seed;
 
   // The autosave: the whole game at every command prompt.
   std::optional<app::Autosave> autosave;
-  if (saveDir) {
-    autosave.emplace(*saveDir, saved ? saved->path : std::string());
+  if (interactive) {
+    autosave.emplace(games ? app::Result<app::UnfinishedGames>(*games) : app::fail(saveDir.error()),
+                     resumed ? std::optional<app::GameLock>(std::move(resumed->lock)) : std::nullopt);
     game.checkpoints = &*autosave;
   }
   engine::Entry first = engine::Entry::StartUp;
-  if (saved) {
-    app::decodeSave(saved->bytes, game);  // checked already: it restores
+  if (resumed) {
+    (void)app::restoreGame(resumed->bytes, game);  // checked already: it restores
     term->restored(con.screen());
     first = engine::Entry::CommandInput;
   }
   engine::runGame(game, first);
   term->close(con.screen());
-  if (!saveDir)
-    std::fputs("darkzone: the game was not saved: neither XDG_STATE_HOME nor HOME names a directory\n", stderr);
-  else if (!autosave->failure().empty())
-    std::fprintf(stderr, "darkzone: %s\n", autosave->failure().c_str());
+  if (autosave)
+    for (const std::string& line : autosave->finish()) std::fprintf(stderr, "%s\n", line.c_str());
   return term->exitStatus();
 }

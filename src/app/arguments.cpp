@@ -4,17 +4,14 @@
 #include <string_view>
 
 #include "app/host.h"
+#include "app/printable.h"
 
 namespace app {
 namespace {
 
-// An argument quoted in the error line: anything but printable ASCII shows
-// as "?", so a stray control sequence cannot reach the terminal.
-std::string quoted(std::string_view arg) {
-  std::string out = "'";
-  for (char c : arg) out += (c >= 32 && c < 127) ? c : '?';
-  return out + "'";
-}
+// An argument quoted in the error line, its control bytes escaped, so a stray
+// control sequence cannot reach the terminal.
+std::string quoted(std::string_view arg) { return "'" + printable(arg) + "'"; }
 
 Failure unknown(std::string_view arg) {
   return fail("darkzone: unknown argument " + quoted(arg) + "; " + kUsage);
@@ -83,9 +80,9 @@ Result<Arguments> parseArguments(int argc, const char* const* argv) {
       }
     } else if (arg == "--seed" && !seenSeed) {
       seenSeed = true;
-      const SeedSetting s = parseSeed(hasNext ? argv[k + 1] : "");
-      if (!s.seed) return fail("darkzone: --seed must be a whole number from 0 to 65535");
-      a.seed = s.seed;
+      const Result<std::optional<std::uint16_t>> s = parseSeed(hasNext ? argv[k + 1] : "");
+      if (!s) return fail("darkzone: --seed must be a whole number from 0 to 65535");
+      a.seed = *s;
       ++k;
     } else if (arg == "--daily" && !a.daily) {
       a.daily = true;
@@ -116,16 +113,20 @@ std::string helpText() {
          "                      readers and session logs)\n"
          "  --seed N            start every game of the run from seed N (0 to 65535)\n"
          "  --daily             the galaxy of the day: the same for every player today\n"
-         "  --resume            continue the newest unfinished game\n"
-         "  --resume prev       continue the one before it\n"
-         "  --resume N          continue unfinished game number N\n"
-         "  --resume list       list the unfinished games and exit\n"
+         "  --resume            continue the newest unfinished game that is not being\n"
+         "                      played in another window\n"
+         "  --resume prev       continue the next one after it\n"
+         "  --resume N          continue game number N of --resume list\n"
+         "  --resume list       list the unfinished games, newest first, and exit\n"
          "  --replay N          play game number N of the log back, as it was played\n"
          "  --log [all|daily]   the best ratings and the latest games (every game, or\n"
          "                      today's daily games) and exit\n"
          "  --help              show this text and exit\n"
          "  --version           show the version and exit\n"
          "\n"
+         "A game played at a terminal is saved at every prompt, one save per game, in\n"
+         "$XDG_STATE_HOME/darkzone (~/.local/state/darkzone); the latest ten unfinished\n"
+         "games are kept. A game whose keys come from a pipe or a file is never saved.\n"
          "DARKZONE_SEED=N does what --seed N does. NO_COLOR draws without colours.\n"
          "See darkzone(6).\n";
 }

@@ -195,9 +195,9 @@ ParsedLine parseLine(std::string_view line) {
   r.release = f[2];
   if (f[3] != "short" && f[3] != "regular") return damaged("the version is neither short nor regular");
   r.shortVersion = f[3] == "short";
-  const SeedSetting seed = parseSeed(std::string(f[4]).c_str());
-  if (!seed.seed || std::to_string(*seed.seed) != f[4]) return damaged("the seed is not 0 to 65535");
-  r.seed = *seed.seed;
+  const Result<std::optional<std::uint16_t>> seed = parseSeed(std::string(f[4]).c_str());
+  if (!seed || !*seed || std::to_string(**seed) != f[4]) return damaged("the seed is not 0 to 65535");
+  r.seed = **seed;
   if (f[5] != "daily" && f[5] != "-") return damaged("the daily mark is neither daily nor -");
   r.daily = f[5] == "daily";
   const std::optional<Ending> ending = endingNamed(f[6]);

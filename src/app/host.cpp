@@ -1,7 +1,5 @@
-// System clock, document files and the seed setting.
+// System clock and the seed setting.
 #include "app/host.h"
-
-#include "app/document_file.h"
 
 #include <cstdio>
 #include <ctime>
@@ -20,30 +18,18 @@ std::string SystemClock::timeOfDay() {
   return buf;
 }
 
-std::unique_ptr<engine::DocumentReader> DocumentFiles::open() { return openDocument(dirs_); }
-
-SeedSetting parseSeed(const char* value) {
-  SeedSetting out;
-  if (value == nullptr) return out;
-  std::string v = value;
-  if (v.empty() || v.size() > 5) {
-    out.error = true;
-    return out;
-  }
+Result<std::optional<std::uint16_t>> parseSeed(const char* value) {
+  if (value == nullptr) return std::optional<std::uint16_t>();
+  const std::string v = value;
+  const Failure refused = fail("a seed is a whole number from 0 to 65535");
+  if (v.empty() || v.size() > 5) return refused;
   unsigned long n = 0;
   for (char c : v) {
-    if (c < '0' || c > '9') {
-      out.error = true;
-      return out;
-    }
+    if (c < '0' || c > '9') return refused;
     n = n * 10 + static_cast<unsigned long>(c - '0');
   }
-  if (n > 65535) {
-    out.error = true;
-    return out;
-  }
-  out.seed = static_cast<std::uint16_t>(n);
-  return out;
+  if (n > 65535) return refused;
+  return std::optional<std::uint16_t>(static_cast<std::uint16_t>(n));
 }
 
 }  // namespace app

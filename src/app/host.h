@@ -1,11 +1,10 @@
-// The front end's side of the engine's small interfaces: the system clock, the
-// instructions document on disk, and the DARKZONE_SEED setting.
+// The front end's side of the engine's clock, and the DARKZONE_SEED setting.
 #pragma once
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "app/result.h"
 #include "frame/game.h"
 
 namespace app {
@@ -15,22 +14,9 @@ class SystemClock : public engine::Clock {
   std::string timeOfDay() override;
 };
 
-// DARKZONE.DOC, looked for in each directory in turn.
-class DocumentFiles : public engine::DocumentSource {
- public:
-  explicit DocumentFiles(std::vector<std::string> dirs) : dirs_(std::move(dirs)) {}
-  std::unique_ptr<engine::DocumentReader> open() override;
-
- private:
-  std::vector<std::string> dirs_;
-};
-
-// The value of DARKZONE_SEED: nullopt when unset; `error` is set when it is
-// set but not 1 to 5 digits of value at most 65535.
-struct SeedSetting {
-  std::optional<std::uint16_t> seed;
-  bool error = false;
-};
-SeedSetting parseSeed(const char* value);
+// A seed setting (DARKZONE_SEED, --seed, the browser's ?seed=): no seed when
+// `value` is null; a failure when it is set but not 1 to 5 digits of value
+// at most 65535.
+Result<std::optional<std::uint16_t>> parseSeed(const char* value);
 
 }  // namespace app

@@ -6,10 +6,11 @@
 #include <ctime>
 #include <string>
 
-#include "app/autosave.h"
 #include "app/calendar.h"
 #include "app/log_file.h"
 #include "app/log_listing.h"
+#include "app/printable.h"
+#include "app/unfinished_games.h"
 #include "common/fd_io.h"
 
 namespace app {
@@ -21,9 +22,9 @@ void note(const std::string& text) { (void)common::writeAll(2, "darkzone: " + te
 }  // namespace
 
 int runLogCommand(Arguments::LogView view) {
-  const std::optional<std::string> dir = saveDirectory();
+  const Result<std::string> dir = saveDirectory();
   if (!dir) {
-    note("cannot read the captain's log: neither XDG_STATE_HOME nor HOME names a directory");
+    note("cannot read the captain's log: " + dir.error());
     return 2;
   }
   const std::string path = logPath(*dir);
@@ -34,14 +35,14 @@ int runLogCommand(Arguments::LogView view) {
   }
   const std::vector<const LogRecord*> records = log->records();
   const std::string text = records.empty()
-                               ? "No game is in the captain's log yet (" + path + ").\n"
+                               ? "No game is in the captain's log yet (" + printable(path) + ").\n"
                                : formatListing(records, view, dailySeed(std::time(nullptr)));
   if (common::writeAll(1, text) != common::WriteOutcome::Done) {
     note(std::string("cannot write the listing: ") + std::strerror(errno));
     return 1;
   }
   if (log->skipped > 0)
-    note(path + ": " + std::to_string(log->skipped) + (log->skipped == 1 ? " line" : " lines") +
+    note(printable(path) + ": " + std::to_string(log->skipped) + (log->skipped == 1 ? " line" : " lines") +
          " skipped (damaged, or from another release)");
   return 0;
 }

@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/autosave.h"
+#include "app/files.h"
+#include "app/printable.h"
 #include "common/fd_io.h"
 
 namespace app {
@@ -29,13 +30,11 @@ class Descriptor {
   int fd_;
 };
 
-std::string reason(int error) { return error == EEXIST ? "it is not a directory" : std::strerror(error); }
-
 Failure cannotRead(const std::string& path, const std::string& why) {
-  return fail("cannot read the captain's log " + path + ": " + why);
+  return fail("cannot read the captain's log " + printable(path) + ": " + why);
 }
 Failure cannotWrite(const std::string& path, const std::string& why) {
-  return fail("cannot write the captain's log " + path + ": " + why);
+  return fail("cannot write the captain's log " + printable(path) + ": " + why);
 }
 
 // Anything but a regular file (a directory, a pipe, a device) is refused: it
@@ -196,8 +195,8 @@ Result<LogContents> readLog(const std::string& path) {
 
 Status appendToLog(const std::string& dir, const LogRecord& record) {
   const std::string path = logPath(dir);
-  errno = 0;
-  if (!makeDirectories(dir)) return cannotWrite(path, "cannot create " + dir + ": " + reason(errno));
+  if (Status made = makeDirectories(dir); !made)
+    return cannotWrite(path, "cannot create " + printable(dir) + ": " + made.error());
   // A trim replaces the file; a process that was waiting for the lock of the
   // old one opens the new one and waits again. Each retry means another game
   // was logged meanwhile, so the loop ends once the others are done; the bound
@@ -216,8 +215,8 @@ Status appendToLog(const std::string& dir, const LogRecord& record) {
     std::vector<LogEntry>& entries = contents->entries;
     entries.push_back(LogEntry{false, record, {}});
     if (trim(entries)) {
-      const std::string error = writeFileAtomically(path, logText(entries));
-      if (!error.empty()) return cannotWrite(path, error);
+      if (Status written = writeFileAtomically(path, logText(entries), path + ".tmp."); !written)
+        return cannotWrite(path, written.error());
       return {};
     }
     // A record always starts a line of its own, even after a line that a

@@ -1,37 +1,113 @@
-// Reading and checking a saved game before play resumes.
-#include "app/fixed_host.h"
+// Choosing, checking and listing the games --resume continues.
 #include "app/resume.h"
 
-#include "app/autosave.h"
+#include "app/fixed_host.h"
+#include "app/files.h"
+#include "app/printable.h"
 #include "app/save_game.h"
 #include "frame/console.h"
-#include "frame/game.h"
 #include "terminal/scripted.h"
 
 namespace app {
-std::optional<SavedGame> loadSavedGame(const std::string& dir, bool previous, std::string& error) {
-  SavedGame saved;
-  saved.path = dir + (previous ? "/autosave.prev" : "/autosave");
-  std::string why;
-  std::optional<std::string> bytes = readFile(saved.path, why);
-  if (!bytes) {
-    error = "cannot resume from " + saved.path + ": " + why;
-    return std::nullopt;
-  }
-  // Check it by restoring it into a game of its own; the real one is
-  // restored only once the terminal is ready.
+namespace {
+
+std::string numberText(float x) {
+  std::string s = console::formatNumber(x);
+  const std::size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+  return first == std::string::npos ? s : s.substr(first, last - first + 1);
+}
+
+Result<std::string> readSave(const std::string& path) { return readFile(path, UnfinishedGames::kLargestSave); }
+
+Failure cannotResume(const std::string& path, const std::string& why) {
+  return fail("darkzone: cannot resume " + printable(path) + ": " + printable(why));
+}
+
+}  // namespace
+
+Status restoreGame(const std::string& bytes, engine::Game& g) {
+  const std::string why = decodeSave(bytes, g);
+  if (!why.empty()) return fail(why);
+  return {};
+}
+
+Result<SaveSummary> checkSave(const std::string& bytes) {
+  // Restored into a game of its own: the real one is restored only once the
+  // terminal is ready.
   terminal::ScriptedTerminal term;
   console::Console con(term);
-  app::FixedClock clock;
-  app::NoDocument docs;
+  FixedClock clock;
+  NoDocument docs;
   engine::Game scratch(con, clock, docs);
-  why = decodeSave(*bytes, scratch);
-  if (!why.empty()) {
-    error = "cannot resume from " + saved.path + ": " + why;
-    return std::nullopt;
+  if (Status restored = restoreGame(bytes, scratch); !restored) return fail(restored.error());
+  return SaveSummary{scratch.s.stardate, scratch.s.zargothsLeft};
+}
+
+Result<GameToResume> findGameToResume(const UnfinishedGames& games, Arguments::Resume which, int number) {
+  games.tidy();
+  const std::vector<UnfinishedGame> all = games.list();
+  const std::string where = " in " + printable(games.dir());
+  if (all.empty()) return fail("darkzone: cannot resume: there is no unfinished game" + where);
+  const UnfinishedGame* chosen = nullptr;
+  std::optional<GameLock> held;
+  if (which == Arguments::Resume::Numbered) {
+    if (number > static_cast<int>(all.size()))
+      return fail("darkzone: cannot resume game " + std::to_string(number) + ": there " +
+                  (all.size() == 1 ? "is 1 unfinished game" : "are " + std::to_string(all.size()) + " unfinished games") +
+                  where);
+    chosen = &all[static_cast<std::size_t>(number - 1)];
+    Result<GameLock> claimed = games.claim(*chosen);
+    if (!claimed) return cannotResume(chosen->path, claimed.error());
+    held = std::move(*claimed);
+  } else {
+    // The first (or second) one no other program is playing.
+    int wanted = which == Arguments::Resume::Previous ? 2 : 1;
+    for (const UnfinishedGame& g : all) {
+      if (g.playedElsewhere) continue;
+      Result<GameLock> claimed = games.claim(g);
+      if (!claimed) return cannotResume(g.path, claimed.error());
+      if (--wanted == 0) {
+        chosen = &g;
+        held = std::move(*claimed);
+        break;
+      }
+    }
+    if (!chosen && all.front().playedElsewhere && which == Arguments::Resume::First)
+      return cannotResume(all.front().path, "it is being played elsewhere");
+    if (!chosen)
+      return fail(std::string("darkzone: cannot resume: there is no ") +
+                  (which == Arguments::Resume::Previous ? "second " : "") +
+                  "unfinished game that is not being played elsewhere" + where);
   }
-  saved.bytes = std::move(*bytes);
-  return saved;
+  Result<std::string> bytes = readSave(chosen->path);
+  if (!bytes) return cannotResume(chosen->path, bytes.error());
+  if (Result<SaveSummary> checked = checkSave(*bytes); !checked)
+    return cannotResume(chosen->path, checked.error() + " (darkzone --resume list shows the others)");
+  return GameToResume{std::move(*held), chosen->path, std::move(*bytes)};
+}
+
+std::string unfinishedGamesList(const UnfinishedGames& games) {
+  const std::vector<UnfinishedGame> all = games.list();
+  if (all.empty()) return "There are no unfinished games in " + printable(games.dir()) + ".\n";
+  std::string out = "Unfinished games in " + printable(games.dir()) +
+                    ", newest first (darkzone --resume N continues number N):\n";
+  int n = 0;
+  for (const UnfinishedGame& g : all) {
+    std::string line = std::to_string(++n);
+    line.insert(0, line.size() < 3 ? 3 - line.size() : 0, ' ');
+    line += "  " + savedWhen(g.savedAt) + "  ";
+    Result<std::string> bytes = readSave(g.path);
+    Result<SaveSummary> summary = bytes ? checkSave(*bytes) : fail(bytes.error());
+    if (summary) {
+      line += "stardate " + numberText(summary->stardate) + ", " + numberText(summary->enemiesLeft) +
+              " ZARGOTHS left";
+    } else {
+      line += "cannot be resumed: " + printable(summary.error());
+    }
+    if (g.playedElsewhere) line += "  (being played elsewhere)";
+    out += line + "\n";
+  }
+  return out;
 }
 
 }  // namespace app

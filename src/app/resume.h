@@ -1,19 +1,41 @@
-// Finding and checking the saved game `darkzone --resume [prev]` continues,
-// before the terminal is touched, so a missing or damaged file costs one clear
-// line on stderr and nothing else.
+// Continuing an unfinished game: `darkzone --resume [prev|N]` picks one and
+// checks its save before the terminal is touched, so a missing, damaged or
+// busy game costs one clear line on stderr and nothing else; and
+// `darkzone --resume list` shows them all.
 #pragma once
-#include <optional>
 #include <string>
+
+#include "app/arguments.h"
+#include "app/result.h"
+#include "app/unfinished_games.h"
+#include "frame/game.h"
 
 namespace app {
 
-struct SavedGame {
-  std::string path;   // the file it came from
-  std::string bytes;  // its checked contents
+// The game chosen to go on: held for this program, its save read and checked.
+struct GameToResume {
+  GameLock lock;
+  std::string path;
+  std::string bytes;
 };
 
-// The save in `dir` ("autosave", or "autosave.prev" when `previous`), read and
-// checked; nullopt with a one-line `error` naming the file otherwise.
-std::optional<SavedGame> loadSavedGame(const std::string& dir, bool previous, std::string& error);
+// `which` is First (the newest not being played elsewhere), Previous (the
+// one after it) or Numbered (number `number` of the list). A failure is the
+// whole line to show.
+Result<GameToResume> findGameToResume(const UnfinishedGames& games, Arguments::Resume which, int number);
+
+// The saved game's state and screen put into `g`; `g` is untouched on failure.
+Status restoreGame(const std::string& bytes, engine::Game& g);
+
+// What the list shows of a save.
+struct SaveSummary {
+  float stardate = 0;
+  float enemiesLeft = 0;
+};
+Result<SaveSummary> checkSave(const std::string& bytes);
+
+// The text `darkzone --resume list` prints: the unfinished games, newest
+// first, numbered as --resume N takes them.
+std::string unfinishedGamesList(const UnfinishedGames& games);
 
 }  // namespace app

@@ -5,13 +5,14 @@
 #include <cstdio>
 
 #include "app/host.h"
+#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/web/browser.h"
 
 int main(int argc, char** argv) {
-  const app::SeedSetting seed = app::parseSeed(argc > 1 ? argv[1] : nullptr);
-  if (seed.error) {
+  const app::Result<std::optional<std::uint16_t>> seed = app::parseSeed(argc > 1 ? argv[1] : nullptr);
+  if (!seed) {
     std::fputs("darkzone: the seed in the address (?seed=N) must be a whole number from 0 to 65535\n", stderr);
     return 2;
   }
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   app::SystemClock clock;
   app::DocumentFiles docs({""});
   engine::Game game(con, clock, docs);
-  game.seedOverride = seed.seed;
+  game.seedOverride = *seed;
   engine::runGame(game);
   term.close(con.screen());
   return 0;

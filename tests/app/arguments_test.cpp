@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/arguments.h"
-#include "app/document_dirs.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ TEST(Arguments, WhatMakesNoSenseIsRefusedInOneLine) {
       {{"--HELP"}, "darkzone: unknown argument '--HELP'; " + std::string(app::kUsage)},
       {{"prev"}, "darkzone: unknown argument 'prev'; " + std::string(app::kUsage)},
       {{""}, "darkzone: unknown argument ''; " + std::string(app::kUsage)},
-      {{"\x1b[2J"}, "darkzone: unknown argument '?[2J'; " + std::string(app::kUsage)},
+      {{"\x1b[2J"}, "darkzone: unknown argument '\\x1b[2J'; " + std::string(app::kUsage)},
       {{"--plain", "--plain"}, "darkzone: unknown argument '--plain'; " + std::string(app::kUsage)},
       {{"--resume", "0"}, "darkzone: unknown argument '0'; " + std::string(app::kUsage)},
       {{"--seed"}, "darkzone: --seed must be a whole number from 0 to 65535"},
@@ -137,7 +136,7 @@ TEST(Arguments, TheProgramAnswersAndExitsBeforeAnyGame) {
   const Outcome help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, app::helpText());
-  EXPECT_NE(help.out.find("--resume prev       continue the one before it"), std::string::npos);
+  EXPECT_NE(help.out.find("--resume list       list the unfinished games, newest first, and exit"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   const Outcome version = runProgram({"--version"});
@@ -149,29 +148,12 @@ TEST(Arguments, TheProgramAnswersAndExitsBeforeAnyGame) {
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err, std::string("darkzone: unknown argument '--bogus'; ") + app::kUsage + "\n");
 
-  // Nothing to resume: one line naming the file, and no game.
+  // Saves belong to games at a terminal: a keyboard from a pipe or a file
+  // resumes none.
   const Outcome resume = runProgram({"--resume", "prev"});
   EXPECT_EQ(resume.status, 2);
   EXPECT_EQ(resume.out, "");
-  const std::string dir = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
-  EXPECT_EQ(resume.err, "darkzone: cannot resume from " + dir +
-                            "/darkzone/autosave.prev: there is no saved game\n");
-}
-
-TEST(DocumentDirs, TheDataBesideTheProgramComesBeforeTheCompiledOne) {
-  EXPECT_EQ(app::documentDirs("/opt/dz/games/darkzone", "/src/data", "../share/games/darkzone",
-                              "/usr/local/share/games/darkzone"),
-            (std::vector<std::string>{"", "/src/data", "/opt/dz/share/games/darkzone",
-                                      "/usr/local/share/games/darkzone"}));
-  // Installed where it was compiled for: the directory is looked in once.
-  EXPECT_EQ(app::documentDirs("/usr/games/darkzone", "/src/data", "../share/games/darkzone",
-                              "/usr/share/games/darkzone/"),
-            (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));
-  // The program's path unknown: only the fixed places.
-  EXPECT_EQ(app::documentDirs("", "/src/data", "../share/games/darkzone", "/usr/share/games/darkzone"),
-            (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));
-  const std::string self = app::executablePath();
-  EXPECT_EQ(self.substr(self.rfind('/') + 1), "darkzone_tests");
+  EXPECT_EQ(resume.err, "darkzone: --resume needs a terminal: standard input is not one\n");
 }
 
 }  // namespace

@@ -1,36 +1,23 @@
 // The autosave: a game saved at a prompt and resumed in a fresh game plays on
-// exactly as if it had never stopped; an unfinished game is never lost
-// silently; a finished one cannot be resumed; a save that fails never stops
-// the game.
+// exactly as if it had never stopped; a game that ends leaves nothing behind
+// and the next game of the run is a new one; a save that fails never stops
+// the game and is reported once.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "app/autosave.h"
-#include "app/save_game.h"
+#include "app/files.h"
+#include "app/resume.h"
+#include "app/state_files.h"
 #include "support/test_game.h"
 
 namespace {
 
+using app_test::TempDir;
 using testing_support::TestGame;
-
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/darkzone-autosave-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { (void)std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string path;
-};
-
-bool exists(const std::string& p) {
-  struct stat st {};
-  return stat(p.c_str(), &st) == 0;
-}
 
 // Random answers for a stretch of play: commands and whatever the questions
 // that follow them might want.
@@ -56,6 +43,7 @@ class CountingSave : public engine::CheckpointSink {
     pending = term_.pending();
     inner_.checkpoint(g);
   }
+  void gameEnded() override { inner_.gameEnded(); }
   std::size_t pending = 0;
 
  private:
@@ -76,25 +64,28 @@ TEST(Autosave, AResumedGamePlaysOnExactlyAsTheUninterruptedOne) {
     whole.run();
 
     TempDir dir;
+    const app::UnfinishedGames games(dir.path);
     std::size_t unread = 0;
+    std::string savePath;
     {
       TestGame first;
       first.game.seedOverride = static_cast<std::uint16_t>(seed);
-      app::Autosave save(dir.path, "");
+      app::Autosave save(games, std::nullopt);
       CountingSave counting(save, first.term);
       first.game.checkpoints = &counting;
       testing_support::queueStartOfGame(first, 2);
       first.term.type(before);
       first.run();  // the keyboard goes away somewhere after the last prompt
-      ASSERT_EQ(save.failure(), "");
       unread = counting.pending;
+      savePath = save.savePath();
+      ASSERT_EQ(save.finish(), std::vector<std::string>{});
     }
-    std::string error;
-    auto bytes = app::readFile(dir.path + "/autosave", error);
-    if (!bytes) continue;  // that game ended before the keys ran out: nothing to resume
+    if (savePath.empty()) continue;  // that game ended before the keys ran out: nothing to resume
+    const app::Result<std::string> bytes = app::readFile(savePath, app::UnfinishedGames::kLargestSave);
+    ASSERT_TRUE(bytes) << bytes.error();
     TestGame resumed;
     resumed.game.seedOverride = static_cast<std::uint16_t>(seed);
-    ASSERT_EQ(app::decodeSave(*bytes, resumed.game), "");
+    ASSERT_TRUE(app::restoreGame(*bytes, resumed.game));
     resumed.term.type(before.substr(before.size() - unread) + after);
     resumed.run(engine::Entry::CommandInput);
     EXPECT_EQ(resumed.screenText(), whole.screenText()) << "seed " << seed;
@@ -104,47 +95,46 @@ TEST(Autosave, AResumedGamePlaysOnExactlyAsTheUninterruptedOne) {
   EXPECT_GE(resumedGames, 3);
 }
 
-TEST(Autosave, ANewGameKeepsAnUnfinishedOneAsPrevAndAFinishedGameIsDeleted) {
+TEST(Autosave, AGameThatEndsLeavesNothingAndTheNextGameOfTheRunIsANewOne) {
   TempDir dir;
-  const std::string save = dir.path + "/autosave", prev = dir.path + "/autosave.prev";
-  {
-    TestGame t;
-    app::Autosave sink(dir.path, "");
-    t.game.checkpoints = &sink;
-    testing_support::queueStartOfGame(t, 1);
-    t.run();
-  }
-  ASSERT_TRUE(exists(save));
-  EXPECT_FALSE(exists(prev));
-  std::string error;
-  const std::string unfinished = *app::readFile(save, error);
-  {
-    TestGame t;
-    app::Autosave sink(dir.path, "");
-    t.game.checkpoints = &sink;
-    testing_support::queueStartOfGame(t, 2);
-    t.run();
-    EXPECT_EQ(*app::readFile(prev, error), unfinished);
-    sink.gameEnded();  // the new game ends
-  }
-  EXPECT_FALSE(exists(save));
-  EXPECT_TRUE(exists(prev));
+  const app::UnfinishedGames games(dir.path + "/darkzone");
+  TestGame t;
+  app::Autosave sink(games, std::nullopt);
+  t.game.checkpoints = &sink;
+  testing_support::queueStartOfGame(t, 2);
+  t.term.line("6");
+  t.term.line("SECRET");  // self-destruct
+  t.term.line("Y");       // and play again
+  testing_support::queueStartOfGame(t, 1, "OTHER");
+  t.run();
+  ASSERT_NE(t.screenText().find("COMMAND:"), std::string::npos) << t.screenText();
+  const std::vector<app::UnfinishedGame> left = games.list();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].path, sink.savePath());
+  // It is the second game's: the short version, as saved at its prompt.
+  const app::Result<app::SaveSummary> summary =
+      app::checkSave(*app::readFile(left[0].path, app::UnfinishedGames::kLargestSave));
+  ASSERT_TRUE(summary) << summary.error();
+  EXPECT_EQ(summary->stardate, t.s().stardate);
+  EXPECT_EQ(summary->enemiesLeft, t.s().zargothsLeft);
 }
 
-TEST(Autosave, AFailureToSaveNeverStopsTheGame) {
-  // A directory below a plain file cannot be made, even by root.
+TEST(Autosave, AFailureToSaveNeverStopsTheGameAndIsReportedOnceOnOneLine) {
+  // A directory below a plain file cannot be made, even by root; the path
+  // holds control bytes, which the line shows escaped.
   TempDir dir;
   const std::string blocker = dir.path + "/file";
   ASSERT_EQ(std::system(("touch '" + blocker + "'").c_str()), 0);
   TestGame t;
-  app::Autosave sink(blocker + "/darkzone", "");
+  app::Autosave sink(app::UnfinishedGames(blocker + "/\x1b]0;X\a\nY/darkzone"), std::nullopt);
   t.game.checkpoints = &sink;
   testing_support::queueStartOfGame(t, 2);
   t.term.line("1");
   t.term.line("14");
   t.run();
-  EXPECT_NE(sink.failure(), "");
   EXPECT_NE(t.screenText().find("CURRENT POSITION"), std::string::npos);
+  EXPECT_EQ(sink.finish(), std::vector<std::string>{"darkzone: cannot save the game: cannot create " + blocker +
+                                                    "/\\x1b]0;X\\x07\\x0aY/darkzone: Not a directory"});
 }
 
 }  // namespace

@@ -1,189 +1,225 @@
-// The real program saves at every prompt: a game cut off by a hang-up goes on
-// with `darkzone --resume` exactly where it was, and a new game started over
-// an unfinished one keeps that one for `darkzone --resume prev`.
+// The real program at a terminal saves at every prompt, one save per game: a
+// game cut off by a hang-up goes on with `darkzone --resume` exactly where it
+// was; two windows play two games side by side without touching each other's
+// save; a game ended after --resume prev leaves the other one alone; a
+// damaged save or a pipe named like a save is refused at once; a piped game
+// leaves the state directory exactly as it was.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/program_in_pty.h"
+#include "app/state_files.h"
+
 namespace {
 
-class TempState {
- public:
-  TempState() {
-    char tmpl[] = "/tmp/darkzone-resume-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  ~TempState() { (void)std::system(("rm -rf '" + dir + "'").c_str()); }
-  std::string dir;
-};
+using app_test::Launch;
+using app_test::ProgramInPty;
+using app_test::TempDir;
+using app_test::readFile;
+using app_test::expectHungUp;
+using app_test::kTitle;
+using app_test::leaveAGameAtItsPrompt;
+using app_test::runPiped;
+using app_test::Piped;
 
-// The program on pipes (the plain transcript), with its own state directory.
-class Program {
- public:
-  Program(const std::string& state, std::vector<std::string> args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      dup2(out[1], 2);
-      close(in[1]);
-      close(out[0]);
-      setenv("XDG_STATE_HOME", state.c_str(), 1);
-      setenv("DARKZONE_SEED", "7", 1);
-      std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(DARKZONE_BINARY, argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    in_ = in[1];
-    out_ = out[0];
-  }
-  ~Program() {
-    if (in_ >= 0) close(in_);
-    if (out_ >= 0) close(out_);
-    if (pid_ > 0 && status_ < 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  void type(const std::string& keys) { (void)!write(in_, keys.data(), keys.size()); }
-  void endInput() {
-    close(in_);
-    in_ = -1;
-  }
-  // Read output until `text` has appeared `times` times (or 5 s pass).
-  bool waitFor(const std::string& text, int times = 1) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (count(text) < times) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, 100) > 0) {
-        char buf[4096];
-        const ssize_t n = read(out_, buf, sizeof buf);
-        if (n <= 0) return count(text) >= times;
-        output.append(buf, static_cast<std::size_t>(n));
-      }
-    }
-    return true;
-  }
-  int finish() {
-    char buf[4096];
-    for (ssize_t n; (n = read(out_, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-    int ws = 0;
-    waitpid(pid_, &ws, 0);
-    status_ = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-    return status_;
-  }
-  void signal(int sig) { kill(pid_, sig); }
-  std::string output;
 
- private:
-  int count(const std::string& text) const {
-    int n = 0;
-    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
-    return n;
-  }
-  pid_t pid_ = -1;
-  int in_ = -1, out_ = -1;
-  int status_ = -1;
-};
-
-std::string after(const std::string& text, const std::string& mark) {
-  const std::size_t at = text.rfind(mark);
-  return at == std::string::npos ? std::string() : text.substr(at);
-}
-
-bool exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
+// `text` from the first `from` to the end of the line holding the next `to`.
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t start = text.find(from);
+  const std::size_t mark = start == std::string::npos ? start : text.find(to, start);
+  if (mark == std::string::npos) return "";
+  return text.substr(start, text.find('\n', mark) - start);
 }
 
 TEST(ResumeProgram, AGameCutOffByAHangUpGoesOnWhereItWas) {
-  TempState state;
+  TempDir state, other;
   std::string whole;
   {
-    TempState other;
-    Program p(other.dir, {});
+    ProgramInPty p{Launch(other.path)};
+    ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
     p.type(" 2\nSECRET\nN\n1\n3\n250\n14\n");
-    p.endInput();
-    ASSERT_EQ(p.finish(), 0);
+    ASSERT_TRUE(p.waitFor("CURRENT POSITION")) << p.output;
+    ASSERT_TRUE(p.waitFor("COMMAND:?", 4)) << p.output;
     whole = p.output;
   }
   {
-    Program p(state.dir, {});
+    ProgramInPty p{Launch(state.path)};
+    ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
     p.type(" 2\nSECRET\nN\n1\n");
-    ASSERT_TRUE(p.waitFor("COMMAND:? ", 2)) << p.output;
-    p.signal(SIGHUP);
-    EXPECT_EQ(p.finish(), 128 + SIGHUP);
+    ASSERT_TRUE(p.waitFor("COMMAND:?", 2)) << p.output;
+    p.hangUp();
+    expectHungUp(p);
   }
-  ASSERT_TRUE(exists(state.dir + "/darkzone/autosave"));
-  Program resumed(state.dir, {"--resume"});
+  ProgramInPty resumed{Launch(state.path, {"--resume"})};
+  ASSERT_TRUE(resumed.waitFor("COMMAND:?")) << resumed.output;
   resumed.type("3\n250\n14\n");
-  resumed.endInput();
-  EXPECT_EQ(resumed.finish(), 0);
+  ASSERT_TRUE(resumed.waitFor("CURRENT POSITION")) << resumed.output;
+  ASSERT_TRUE(resumed.waitFor("COMMAND:?", 3)) << resumed.output;
   // The saved screen comes first, then the same play as the whole game's.
   EXPECT_NE(resumed.output.find("ENERGY SHEILDS   DOWN, 3000"), std::string::npos) << resumed.output;
-  EXPECT_EQ(after(resumed.output, "COMMAND:? 3"), after(whole, "COMMAND:? 3"));
-  EXPECT_NE(after(whole, "COMMAND:? 3").find("CURRENT POSITION"), std::string::npos) << whole;
+  const std::string play = between(whole, "COMMAND:? 3", "CURRENT POSITION");
+  EXPECT_NE(play, "");
+  EXPECT_EQ(between(resumed.output, "COMMAND:? 3", "CURRENT POSITION"), play);
 }
 
-TEST(ResumeProgram, ANewGameKeepsTheUnfinishedOneForResumePrev) {
-  TempState state;
-  {
-    Program p(state.dir, {});
-    p.type(" 1\nSECRET\nN\n14\n");
-    p.endInput();
-    ASSERT_EQ(p.finish(), 0);
+// Whatever signal ends the game, the save of its last prompt is there to
+// go on from, with what that prompt's screen showed.
+TEST(ResumeProgram, EverySignalThatEndsTheGameKeepsTheSaveOfTheLastPrompt) {
+  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGALRM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir state;
+    {
+      ProgramInPty p{Launch(state.path)};
+      ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
+      p.type(" 2\nSECRET\nN\n14\n");
+      ASSERT_TRUE(p.waitFor("CURRENT POSITION")) << p.output;
+      ASSERT_TRUE(p.waitFor("COMMAND:?", 2)) << p.output;
+      p.signal(sig);
+      EXPECT_NE(p.finish(), -1);
+    }
+    ProgramInPty resumed{Launch(state.path, {"--resume"})};
+    ASSERT_TRUE(resumed.waitFor("COMMAND:?")) << resumed.output;
+    EXPECT_NE(resumed.output.find("CURRENT POSITION"), std::string::npos) << resumed.output;
   }
-  {
-    Program p(state.dir, {});
-    p.type(" 2\nOTHER\nN\n");
-    p.endInput();
-    ASSERT_EQ(p.finish(), 0);
-  }
-  ASSERT_TRUE(exists(state.dir + "/darkzone/autosave.prev"));
-  Program prev(state.dir, {"--resume", "prev"});
-  prev.type("14\n");
-  prev.endInput();
-  EXPECT_EQ(prev.finish(), 0);
-  EXPECT_NE(prev.output.find("CURRENT POSITION"), std::string::npos) << prev.output;
 }
 
-TEST(ResumeProgram, AFinishedGameCannotBeResumedAndADamagedSaveIsRefused) {
-  TempState state;
+TEST(ResumeProgram, EndingTheGameResumedWithPrevLeavesTheOtherGameAlone) {
+  TempDir state;
+  const std::string dir = state.path + "/darkzone";
+  leaveAGameAtItsPrompt(state.path, 1, "FIRST");
+  const std::vector<std::string> first = app_test::namesIn(dir, ".save");
+  ASSERT_EQ(first.size(), 1u);
+  leaveAGameAtItsPrompt(state.path, 2, "SECOND");
+  std::vector<std::string> both = app_test::namesIn(dir, ".save");
+  ASSERT_EQ(both.size(), 2u);
+  const std::string second = both[0] == first[0] ? both[1] : both[0];
+  const std::string secondBytes = readFile(dir + "/" + second);
+
+  // The first game, one before the newest, self-destructs.
+  ProgramInPty prev{Launch(state.path, {"--resume", "prev"})};
+  ASSERT_TRUE(prev.waitFor("COMMAND:?")) << prev.output;
+  prev.type("6\nFIRST\n");
+  ASSERT_TRUE(prev.waitFor("PLAY AGAIN")) << prev.output;
+  prev.type("N\n");
+  EXPECT_EQ(prev.finish(), 0) << prev.output;
+
+  EXPECT_EQ(app_test::namesIn(dir, ".save"), std::vector<std::string>{second});
+  EXPECT_EQ(readFile(dir + "/" + second), secondBytes);
+  ProgramInPty again{Launch(state.path, {"--resume"})};
+  ASSERT_TRUE(again.waitFor("COMMAND:?")) << again.output;
+  again.type("6\nSECOND\n");  // the second game's password is the one asked for
+  EXPECT_TRUE(again.waitFor("PLAY AGAIN")) << again.output;
+}
+
+TEST(ResumeProgram, TwoWindowsPlayTwoGamesInOneStateDirectory) {
+  TempDir state;
+  const std::string dir = state.path + "/darkzone";
+  ProgramInPty one{Launch(state.path, {}, "7")}, two{Launch(state.path, {}, "8")};
+  ASSERT_TRUE(one.waitFor(kTitle)) << one.output;
+  ASSERT_TRUE(two.waitFor(kTitle)) << two.output;
+  one.type(" 2\nONE\nN\n");
+  two.type(" 2\nTWO\nN\n");
+  ASSERT_TRUE(one.waitFor("COMMAND:?")) << one.output;
+  ASSERT_TRUE(two.waitFor("COMMAND:?")) << two.output;
+  ASSERT_EQ(app_test::namesIn(dir, ".save").size(), 2u);
+
+  // Both are listed as being played; --resume finds none free and says so.
+  const Piped list = runPiped(state.path, {"--resume", "list"}, "");
+  EXPECT_EQ(list.status, 0);
+  std::size_t played = 0;
+  for (std::size_t at = list.out.find("(being played elsewhere)"); at != std::string::npos;
+       at = list.out.find("(being played elsewhere)", at + 1))
+    ++played;
+  EXPECT_EQ(played, 2u) << list.out;
   {
-    Program p(state.dir, {});
-    p.type(" 2\nSECRET\nN\n6\nSECRET\nN\n");  // self-destruct, then no new game
-    p.endInput();
-    ASSERT_EQ(p.finish(), 0);
+    ProgramInPty third{Launch(state.path, {"--resume"})};
+    EXPECT_EQ(third.finish(), 2);
+    EXPECT_NE(third.output.find(": it is being played elsewhere\n"), std::string::npos) << third.output;
+    EXPECT_EQ(std::count(third.output.begin(), third.output.end(), '\n'), 1) << third.output;
+  }
+  {
+    ProgramInPty third{Launch(state.path, {"--resume", "2"})};
+    EXPECT_EQ(third.finish(), 2);
+    EXPECT_NE(third.output.find("is being played elsewhere"), std::string::npos) << third.output;
+  }
+
+  // Both play on; one self-destructs while the other is still at work.
+  one.type("14\n");
+  two.type("14\n");
+  ASSERT_TRUE(one.waitFor("CURRENT POSITION")) << one.output;
+  ASSERT_TRUE(two.waitFor("CURRENT POSITION")) << two.output;
+  ASSERT_TRUE(two.waitFor("COMMAND:?", 2)) << two.output;
+  const std::vector<std::string> saves = app_test::namesIn(dir, ".save");
+  one.type("6\nONE\n");
+  ASSERT_TRUE(one.waitFor("PLAY AGAIN")) << one.output;
+  one.type("N\n");
+  EXPECT_EQ(one.finish(), 0);
+  const std::vector<std::string> left = app_test::namesIn(dir, ".save");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(std::count(saves.begin(), saves.end(), left[0]), 1);
+  // The one left is the second window's, which goes on saving.
+  const std::string before = readFile(dir + "/" + left[0]);
+  two.type("1\n");
+  ASSERT_TRUE(two.waitFor("COMMAND:?", 3)) << two.output;
+  EXPECT_NE(readFile(dir + "/" + left[0]), before);
+  two.hangUp();
+  expectHungUp(two);
+  ProgramInPty resumed{Launch(state.path, {"--resume"})};
+  ASSERT_TRUE(resumed.waitFor("COMMAND:?")) << resumed.output;
+  resumed.type("6\nTWO\n");
+  EXPECT_TRUE(resumed.waitFor("PLAY AGAIN")) << resumed.output;
+}
+
+TEST(ResumeProgram, AFinishedGameCannotBeResumedAndADamagedSaveOrAPipeIsRefusedAtOnce) {
+  TempDir state;
+  const std::string dir = state.path + "/darkzone";
+  {
+    ProgramInPty p{Launch(state.path)};
+    ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
+    p.type(" 2\nSECRET\nN\n6\nSECRET\n");
+    ASSERT_TRUE(p.waitFor("PLAY AGAIN")) << p.output;
+    p.type("N\n");
+    EXPECT_EQ(p.finish(), 0);
     ASSERT_NE(p.output.find("AVE ATQUE VALE"), std::string::npos) << p.output;
   }
-  EXPECT_FALSE(exists(state.dir + "/darkzone/autosave"));
-  Program none(state.dir, {"--resume"});
-  none.endInput();
-  EXPECT_EQ(none.finish(), 2);
-  EXPECT_EQ(none.output, "darkzone: cannot resume from " + state.dir +
-                             "/darkzone/autosave: there is no saved game\n");
-
-  ASSERT_EQ(std::system(("printf 'DZSAVE junk' > '" + state.dir + "/darkzone/autosave'").c_str()), 0);
-  Program damaged(state.dir, {"--resume"});
-  damaged.endInput();
-  EXPECT_EQ(damaged.finish(), 2);
-  EXPECT_EQ(damaged.output, "darkzone: cannot resume from " + state.dir +
-                                "/darkzone/autosave: not a DARK ZONE saved game\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  {
+    ProgramInPty none{Launch(state.path, {"--resume"})};
+    EXPECT_EQ(none.finish(), 2);
+    EXPECT_EQ(none.output, "darkzone: cannot resume: there is no unfinished game in " + dir + "\n");
+  }
+  // A damaged save of the old layout: taken over, then refused by name.
+  std::ofstream(dir + "/autosave") << "DZSAVE junk";
+  {
+    ProgramInPty damaged{Launch(state.path, {"--resume"})};
+    EXPECT_EQ(damaged.finish(), 2);
+    const std::vector<std::string> saves = app_test::namesIn(dir, ".save");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(damaged.output, "darkzone: cannot resume " + dir + "/" + saves[0] +
+                                  ": not a DARK ZONE saved game (darkzone --resume list shows the others)\n");
+    std::filesystem::remove(dir + "/" + saves[0]);
+  }
+  // A pipe named like a save never holds up the program.
+  for (const std::string name : {"autosave", "0123456789abcdef.save"}) {
+    ASSERT_EQ(mkfifo((dir + "/" + name).c_str(), 0600), 0);
+    ProgramInPty fifo{Launch(state.path, {"--resume"})};
+    EXPECT_EQ(fifo.finish(3000), 2) << name;
+    EXPECT_EQ(fifo.output, "darkzone: cannot resume " + dir + "/" + name + ": it is not a regular file\n") << name;
+    const Piped list = runPiped(state.path, {"--resume", "list"}, "");
+    EXPECT_NE(list.out.find("cannot be resumed: it is not a regular file"), std::string::npos) << list.out;
+    std::filesystem::remove(dir + "/" + name);
+  }
 }
 
 }  // namespace

@@ -18,14 +18,15 @@ TEST(SeedSetting, AcceptsOneToFiveDigitsUpTo65535AndRefusesTheRest) {
       {"+1", true, -1},     {"1e3", true, -1},  {"0x10", true, -1},
   };
   for (const Case& c : cases) {
-    const app::SeedSetting s = app::parseSeed(c.value);
+    const app::Result<std::optional<std::uint16_t>> s = app::parseSeed(c.value);
     const char* label = c.value ? c.value : "(unset)";
-    EXPECT_EQ(s.error, c.error) << label;
+    ASSERT_EQ(!s, c.error) << label;
+    if (c.error) continue;
     if (c.seed < 0) {
-      EXPECT_FALSE(s.seed.has_value()) << label;
+      EXPECT_FALSE(s->has_value()) << label;
     } else {
-      ASSERT_TRUE(s.seed.has_value()) << label;
-      EXPECT_EQ(*s.seed, c.seed) << label;
+      ASSERT_TRUE(s->has_value()) << label;
+      EXPECT_EQ(**s, c.seed) << label;
     }
   }
 }

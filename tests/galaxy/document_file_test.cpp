@@ -2,6 +2,7 @@
 // are read (every kind of line end, binary bytes, endless lines), the
 // document the game ships, and the game showing it from a clean directory.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/document_file.h"
+#include "app/instructions.h"
+#include "app/program_in_pty.h"
 
 namespace {
 
@@ -89,6 +91,64 @@ TEST(DocumentFile, KeepsOnlyTheBeginningOfAnEndlessLine) {
   EXPECT_EQ(lines[0], std::string(longest, 'x'));
   EXPECT_EQ(lines[1], "NEXT");
   EXPECT_EQ(lines[2], std::string(longest, 'y'));
+}
+
+// However big the file, what is read of it is bounded: a line without an
+// end stops after a budget, and the whole document after a larger one.
+TEST(DocumentFile, ReadsAnyFileInBoundedTime) {
+  using Lines = std::vector<std::string>;
+  const app_test::TempDir dir;
+  const std::string path = dir.path + "/DARKZONE.DOC";
+  // Twenty gigabytes of nothing, as a sparse file: one line, cut short.
+  {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 20LL << 30), 0);
+    close(fd);
+  }
+  auto doc = app::openDocument({dir.path});
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(readAll(*doc), Lines{std::string(app::DocumentFile::kLongestLine, '\0')});
+  // Lines of 1 KiB, 4 MiB more than the document's budget.
+  const std::string line = std::string(1023, 'L') + "\n";
+  std::string bytes;
+  for (std::size_t n = 0; n < (app::DocumentFile::kDocumentBudget + (4 << 20)) / line.size(); ++n) bytes += line;
+  writeFile(path, bytes);
+  doc = app::openDocument({dir.path});
+  EXPECT_EQ(readAll(*doc).size(), app::DocumentFile::kDocumentBudget / line.size());
+}
+
+// A stop signal that arrives during a long read ends the document at once.
+TEST(DocumentFile, AStopSignalEndsTheDocumentAtOnce) {
+  const app_test::TempDir dir;
+  std::string bytes;
+  for (int n = 0; n < 200000; ++n) bytes += "LINE\n";
+  writeFile(dir.path + "/DARKZONE.DOC", bytes);
+  static int asked;
+  asked = 0;
+  auto doc = app::openDocument({dir.path}, [] { return ++asked > 1; });
+  ASSERT_NE(doc, nullptr);
+  const std::size_t read = readAll(*doc).size();
+  EXPECT_GT(read, 0u);
+  EXPECT_LE(read, 64u * 1024 / 5 + 1);
+}
+
+// The program with a sparse document of twenty gigabytes in its directory:
+// asked for the instructions, it still ends at once on a stop signal.
+TEST(ShippedDocument, AHugeDocumentNeverHoldsUpTheGame) {
+  const app_test::TempDir dir;
+  const int fd = open((dir.path + "/DARKZONE.DOC").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 20LL << 30), 0);
+  close(fd);
+  app_test::Launch launch(dir.path);
+  launch.cwd = dir.path;
+  app_test::ProgramInPty p{launch};
+  ASSERT_TRUE(p.waitFor(app_test::kTitle)) << p.output;
+  p.type(" 2\nPW\nY\n");
+  ASSERT_TRUE(p.waitFor("DO YOU NEED FURTHER INSTRUCTIONS ? Y")) << p.output;
+  p.signal(SIGTERM);
+  EXPECT_EQ(p.finish(3000), 128 + SIGTERM);
 }
 
 TEST(DocumentFile, IsLookedForInEachDirectoryInTurn) {
@@ -174,6 +234,23 @@ TEST(ShippedDocument, IsShownByTheProgramFromAnyDirectory) {
   EXPECT_EQ(own.find('\x07'), std::string::npos);
   for (const char* f : {"/keys", "/DARKZONE.DOC"}) std::remove((dir + f).c_str());
   rmdir(dir.c_str());
+}
+
+TEST(DocumentDirs, TheDataBesideTheProgramComesBeforeTheCompiledOne) {
+  EXPECT_EQ(app::documentDirs("/opt/dz/games/darkzone", "/src/data", "../share/games/darkzone",
+                              "/usr/local/share/games/darkzone"),
+            (std::vector<std::string>{"", "/src/data", "/opt/dz/share/games/darkzone",
+                                      "/usr/local/share/games/darkzone"}));
+  // Installed where it was compiled for: the directory is looked in once.
+  EXPECT_EQ(app::documentDirs("/usr/games/darkzone", "/src/data", "../share/games/darkzone",
+                              "/usr/share/games/darkzone/"),
+            (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));
+  // The program's path unknown: only the fixed places.
+  EXPECT_EQ(app::documentDirs("", "/src/data", "../share/games/darkzone", "/usr/share/games/darkzone"),
+            (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));
+  const app::Result<std::string> self = app::executablePath();
+  ASSERT_TRUE(self) << self.error();
+  EXPECT_EQ(self->substr(self->rfind('/') + 1), "darkzone_tests");
 }
 
 }  // namespace

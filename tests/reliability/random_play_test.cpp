@@ -5,7 +5,7 @@
 // reached at the same call depth every time.
 #include <gtest/gtest.h>
 
-#include "app/host.h"
+#include "app/instructions.h"
 #include "tools/random_player.h"
 
 namespace {

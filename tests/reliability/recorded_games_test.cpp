@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
+#include "app/instructions.h"
 #include "app/save_game.h"
 #include "frame/console.h"
 #include "frame/game.h"

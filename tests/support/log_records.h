@@ -1,13 +1,12 @@
 // Test support for the captain's log: a finished game to vary, its record,
-// and whole files written and read back.
+// and (from temp_dir.h) whole files written and read back.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/captains_log.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
 
@@ -32,18 +31,6 @@ inline app::LogRecord recordOf(const app::FinishedGame& g) {
   const app::Result<app::LogRecord> r = app::makeRecord(g);
   EXPECT_TRUE(r) << r.error();
   return r ? *r : app::LogRecord{};
-}
-
-inline void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace testing_support

@@ -1,8 +1,10 @@
 // A private temporary directory for one test, removed with everything in it
-// when the test is done.
+// when the test is done, and whole files written and read back.
 #pragma once
 #include <stdlib.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace testing_support {
@@ -20,5 +22,17 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   std::string path;
 };
+
+inline void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 }  // namespace testing_support

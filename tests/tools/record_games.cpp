@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
+#include "app/instructions.h"
 #include "app/save_game.h"
 #include "support/recorded_game.h"
 #include "tools/random_player.h"

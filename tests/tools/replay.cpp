@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/host.h"
+#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/cp437.h"
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
   const std::string clockOption = "--clock=";
   const bool fromClock = first.rfind(clockOption, 0) == 0;
   if (fromClock) clock.time = first.substr(clockOption.size());
-  const app::SeedSetting seed = app::parseSeed(fromClock ? nullptr : argv[1]);
-  if (seed.error) {
+  const app::Result<std::optional<std::uint16_t>> seed = app::parseSeed(fromClock ? nullptr : argv[1]);
+  if (!seed) {
     std::fputs("darkzone_replay: the seed must be a whole number from 0 to 65535\n", stderr);
     return 2;
   }
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
   console::Console con(term);
   app::DocumentFiles docs({argv[2]});
   engine::Game game(con, clock, docs);
-  game.seedOverride = seed.seed;
+  game.seedOverride = *seed;
   engine::runGame(game);
   term.close(con.screen());
   printFrame(terminal::pageFrame(con.screen()));

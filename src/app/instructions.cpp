@@ -1,0 +1,122 @@
+// Finding and reading DARKZONE.DOC.
+#include "app/instructions.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace app {
+
+DocumentFile::DocumentFile(int fd, bool (*stopRequested)()) : fd_(fd), stopRequested_(stopRequested) {}
+
+DocumentFile::~DocumentFile() { ::close(fd_); }
+
+bool DocumentFile::readLine(std::string& line) {
+  line.clear();
+  bool any = false;
+  std::size_t lineBytes = 0;
+  for (int c = next(); c >= 0; c = next()) {
+    any = true;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (peek() == '\n') next();
+      return true;
+    }
+    if (line.size() < kLongestLine) line += static_cast<char>(c);
+    if (++lineBytes == kLineBudget) {
+      pos_ = len_;
+      done_ = true;
+      break;
+    }
+  }
+  return any;
+}
+
+// The next byte, or -1 at the end of the document.
+int DocumentFile::next() {
+  const int c = peek();
+  if (c >= 0) ++pos_;
+  return c;
+}
+
+int DocumentFile::peek() {
+  if (pos_ == len_ && !refill()) return -1;
+  return buf_[pos_];
+}
+
+bool DocumentFile::refill() {
+  // The end of the file, a read error, the budget or a stop signal all end
+  // the document the same way.
+  if (done_ || total_ >= kDocumentBudget || (stopRequested_ && stopRequested_())) {
+    done_ = true;
+    return false;
+  }
+  ssize_t n;
+  do {
+    n = ::read(fd_, buf_, std::min(sizeof buf_, kDocumentBudget - total_));
+  } while (n < 0 && errno == EINTR && !(stopRequested_ && stopRequested_()));
+  if (n <= 0) {
+    done_ = true;
+    return false;
+  }
+  pos_ = 0;
+  len_ = static_cast<std::size_t>(n);
+  total_ += len_;
+  return true;
+}
+
+std::unique_ptr<engine::DocumentReader> openDocument(const std::vector<std::string>& dirs,
+                                                     bool (*stopRequested)()) {
+  for (const std::string& dir : dirs) {
+    const std::string path = dir.empty() ? "DARKZONE.DOC" : dir + "/DARKZONE.DOC";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      continue;
+    }
+    return std::make_unique<DocumentFile>(fd, stopRequested);
+  }
+  return nullptr;
+}
+
+std::vector<std::string> documentDirs(const std::string& executable, const std::string& buildDir,
+                                      const std::string& fromProgram, const std::string& installDir) {
+  std::vector<std::string> dirs{"", buildDir};
+  if (!executable.empty() && executable.front() == '/') {
+    const std::filesystem::path beside = std::filesystem::path(executable).parent_path() / fromProgram;
+    dirs.push_back(beside.lexically_normal().string());
+  }
+  dirs.push_back(installDir);
+  std::vector<std::string> unique;
+  for (std::string& d : dirs) {
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    if (std::find(unique.begin(), unique.end(), d) == unique.end()) unique.push_back(d);
+  }
+  return unique;
+}
+
+Result<std::string> executablePath() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+  if (n < 0) return fail(std::strerror(errno));
+  if (n == 0 || static_cast<std::size_t>(n) >= sizeof buf) return fail("the program's path is too long");
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::unique_ptr<engine::DocumentReader> InstalledDocuments::open() {
+  if (!files_) {
+    // Without the program's own path the places beside it are left out.
+    const Result<std::string> self = executablePath();
+    files_.emplace(documentDirs(self ? *self : "", buildDir_, fromProgram_, installDir_), stopRequested_);
+  }
+  return files_->open();
+}
+
+}  // namespace app

@@ -1,0 +1,100 @@
+// The instructions document, DARKZONE.DOC, on disk: where it is looked for
+// and how it is read. It is looked for in the current directory, the build
+// tree's data directory, the data directory beside the program (the program
+// in <prefix>/games, its data in <prefix>/share/games/darkzone), then the
+// directory compiled in; the first that holds it as a regular file is read.
+// Lines are read as PC characters, and any file (binary, without line ends,
+// endless, a sparse file of many gigabytes) reads in bounded memory and time.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/result.h"
+#include "frame/game.h"
+
+namespace app {
+
+class DocumentFile : public engine::DocumentReader {
+ public:
+  // More than four full screens; the rest of a longer line is passed over.
+  static constexpr std::size_t kLongestLine = 8192;
+  // A line without its end after this many bytes is no text: the document
+  // ends with what was kept of it.
+  static constexpr std::size_t kLineBudget = 1 << 20;
+  // Far more than any instructions; the document ends here whatever it holds.
+  static constexpr std::size_t kDocumentBudget = 16 << 20;
+
+  // `stopRequested` is asked between reads: a stop signal ends the document
+  // at once rather than when the file does.
+  DocumentFile(int fd, bool (*stopRequested)());
+  ~DocumentFile() override;
+  DocumentFile(const DocumentFile&) = delete;
+  DocumentFile& operator=(const DocumentFile&) = delete;
+
+  // CR LF, LF and a lone CR each end a line; a last line without a line end
+  // still counts.
+  bool readLine(std::string& line) override;
+
+ private:
+  int next();
+  int peek();
+  bool refill();
+
+  int fd_;
+  bool (*stopRequested_)();
+  unsigned char buf_[64 * 1024];
+  std::size_t pos_ = 0, len_ = 0;
+  std::size_t total_ = 0;  // bytes taken from the file so far
+  bool done_ = false;
+};
+
+// DARKZONE.DOC in the first directory that has it as a regular file ("" is
+// the current directory); nullptr when none has. A directory, a pipe or a
+// device is passed over: it could never be read to an end, or would block.
+// `stopRequested` (may be null) is handed to the reader.
+std::unique_ptr<engine::DocumentReader> openDocument(const std::vector<std::string>& dirs,
+                                                     bool (*stopRequested)() = nullptr);
+
+// The installed search list, in order, without repeats. `executable` is the
+// program's own path ("" when unknown: that entry is left out);
+// `fromProgram` is the data directory relative to the program's directory.
+std::vector<std::string> documentDirs(const std::string& executable, const std::string& buildDir,
+                                      const std::string& fromProgram, const std::string& installDir);
+
+// The running program's path, from /proc/self/exe.
+Result<std::string> executablePath();
+
+// The document source handed to the engine: DARKZONE.DOC from a fixed list
+// of directories. The program hands it its stop-signal flag as
+// `stopRequested`.
+class DocumentFiles : public engine::DocumentSource {
+ public:
+  explicit DocumentFiles(std::vector<std::string> dirs, bool (*stopRequested)() = nullptr)
+      : dirs_(std::move(dirs)), stopRequested_(stopRequested) {}
+  std::unique_ptr<engine::DocumentReader> open() override { return openDocument(dirs_, stopRequested_); }
+
+ private:
+  std::vector<std::string> dirs_;
+  bool (*stopRequested_)();
+};
+
+// The installed program's document, from the places of documentDirs. The
+// list is made when the document is first asked for, so starting the game
+// does not look the program up.
+class InstalledDocuments : public engine::DocumentSource {
+ public:
+  InstalledDocuments(std::string buildDir, std::string fromProgram, std::string installDir,
+                     bool (*stopRequested)())
+      : buildDir_(std::move(buildDir)), fromProgram_(std::move(fromProgram)), installDir_(std::move(installDir)),
+        stopRequested_(stopRequested) {}
+  std::unique_ptr<engine::DocumentReader> open() override;
+
+ private:
+  std::string buildDir_, fromProgram_, installDir_;
+  bool (*stopRequested_)();
+  std::optional<DocumentFiles> files_;
+};
+
+}  // namespace app

@@ -1,0 +1,278 @@
+// Finding, locking, saving and removing unfinished games.
+#include "app/unfinished_games.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "app/files.h"
+#include "app/printable.h"
+
+namespace app {
+namespace {
+
+constexpr std::size_t kIdLength = 16;  // 64 random bits, as hex
+constexpr std::string_view kOldSave = "autosave", kOldPrev = "autosave.prev", kOldTemp = "autosave.tmp.";
+
+bool isGameId(std::string_view s) {
+  return s.size() == kIdLength &&
+         std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// What a file of the directory is to the games: the id it belongs to, and
+// the part after the id (".save", ".lock" or ".tmp.<anything>").
+struct GameFile {
+  std::string id;
+  std::string_view kind;
+};
+std::optional<GameFile> gameFile(std::string_view name) {
+  if (name.size() <= kIdLength || !isGameId(name.substr(0, kIdLength))) return std::nullopt;
+  const std::string_view kind = name.substr(kIdLength);
+  if (kind == ".save" || kind == ".lock" || kind.rfind(".tmp.", 0) == 0)
+    return GameFile{std::string(name.substr(0, kIdLength)), kind};
+  return std::nullopt;
+}
+
+// The names in `dir` (none when it cannot be read).
+std::vector<std::string> namesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) names.emplace_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+Result<std::string> newGameId() {
+  unsigned char bytes[kIdLength / 2];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(std::string("no random bytes for a game id: ") + std::strerror(errno));
+    got += static_cast<std::size_t>(n);
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (unsigned char b : bytes) {
+    id += kHex[b >> 4];
+    id += kHex[b & 15];
+  }
+  return id;
+}
+
+bool sameFile(int fd, const std::string& path) {
+  struct stat held {}, named {};
+  return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Rename without ever replacing a file already at `to`.
+bool renameFresh(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  return !exists(to) && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// True when another program holds the lock at `path`.
+bool lockHeld(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
+}
+
+}  // namespace
+
+Result<std::string> saveDirectory() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/darkzone";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/state/darkzone";
+  return fail("neither XDG_STATE_HOME nor HOME names a directory");
+}
+
+std::string savedWhen(const timespec& at) {
+  tm local{};
+  const time_t t = at.tv_sec;
+  localtime_r(&t, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &local);
+  return buf;
+}
+
+GameLock& GameLock::operator=(GameLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    id_ = std::move(other.id_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+GameLock::~GameLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::vector<UnfinishedGame> UnfinishedGames::list() const {
+  std::vector<UnfinishedGame> games;
+  for (const std::string& name : namesIn(dir_)) {
+    UnfinishedGame g;
+    if (name != kOldSave && name != kOldPrev) {
+      const std::optional<GameFile> f = gameFile(name);
+      if (!f || f->kind != ".save") continue;
+      g.id = f->id;
+    }
+    g.path = dir_ + "/" + name;
+    struct stat st {};
+    if (lstat(g.path.c_str(), &st) != 0) continue;
+    g.savedAt = st.st_mtim;
+    g.playedElsewhere = !g.id.empty() && lockHeld(lockPath(g.id));
+    games.push_back(std::move(g));
+  }
+  std::sort(games.begin(), games.end(), [](const UnfinishedGame& a, const UnfinishedGame& b) {
+    if (a.savedAt.tv_sec != b.savedAt.tv_sec) return a.savedAt.tv_sec > b.savedAt.tv_sec;
+    if (a.savedAt.tv_nsec != b.savedAt.tv_nsec) return a.savedAt.tv_nsec > b.savedAt.tv_nsec;
+    return a.path < b.path;
+  });
+  return games;
+}
+
+void UnfinishedGames::tidy() const {
+  // The old layout's saves become games of their own, keeping their times.
+  for (std::string_view old : {kOldPrev, kOldSave}) {
+    const std::string path = dir_ + "/" + std::string(old);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (const Result<std::string> id = newGameId()) renameFresh(path, savePath(*id));
+  }
+  // What games no longer running left behind: temporary files, and locks of
+  // games killed before they first saved.
+  std::set<std::string> leftovers, saved, locks;
+  for (const std::string& name : namesIn(dir_)) {
+    if (name.rfind(kOldTemp, 0) == 0) {
+      unlink((dir_ + "/" + name).c_str());
+      continue;
+    }
+    const std::optional<GameFile> f = gameFile(name);
+    if (!f) continue;
+    if (f->kind == ".save") saved.insert(f->id);
+    else if (f->kind == ".lock") locks.insert(f->id);
+    else leftovers.insert(f->id);
+  }
+  for (const std::string& id : locks)
+    if (!saved.count(id)) leftovers.insert(id);
+  for (const std::string& id : leftovers) {
+    Result<GameLock> held = lock(id, 0);
+    if (!held) continue;  // still being played
+    removeFiles(id, false);
+    if (!exists(savePath(id))) unlink(lockPath(id).c_str());
+  }
+}
+
+Result<GameLock> UnfinishedGames::lock(const std::string& id, int waits) const {
+  const std::string path = lockPath(id);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(std::strerror(errno));
+  for (int wait = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; ++wait) {
+    if (errno != EWOULDBLOCK || wait == waits) {
+      close(fd);
+      return fail("it is being played elsewhere");
+    }
+    usleep(2000);
+  }
+  if (!sameFile(fd, path)) {  // its game ended while we waited for the lock
+    close(fd);
+    return fail("it has just ended elsewhere");
+  }
+  return GameLock(id, fd);
+}
+
+Result<GameLock> UnfinishedGames::startGame() const {
+  if (Status made = makeDirectories(dir_); !made)
+    return fail("cannot create " + printable(dir_) + ": " + made.error());
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const Result<std::string> id = newGameId();
+    if (!id) return fail(id.error());
+    const std::string path = lockPath(*id);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return fail("cannot create " + printable(path) + ": " + std::strerror(errno));
+    // A program tidying the directory may have taken the fresh file for a
+    // dead game's: then another id.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path)) return GameLock(*id, fd);
+    close(fd);
+  }
+  return fail("cannot find a free game id in " + printable(dir_));
+}
+
+Result<GameLock> UnfinishedGames::claim(const UnfinishedGame& game) const {
+  if (game.id.empty()) {
+    struct stat st {};
+    const bool regular = lstat(game.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return fail(regular ? "it could not be taken over from the old layout" : "it is not a regular file");
+  }
+  // A program only glancing at the lock (a listing) holds it for a moment.
+  Result<GameLock> held = lock(game.id, 10);
+  if (!held) return held;
+  if (!exists(game.path)) {
+    unlink(lockPath(game.id).c_str());
+    return fail("it has just ended elsewhere");
+  }
+  return held;
+}
+
+Status UnfinishedGames::save(const GameLock& game, std::string_view bytes) const {
+  return writeFileAtomically(savePath(game.id()), bytes, dir_ + "/" + game.id() + ".tmp.");
+}
+
+void UnfinishedGames::removeFiles(const std::string& id, bool withSave) const {
+  if (withSave) unlink(savePath(id).c_str());
+  for (const std::string& name : namesIn(dir_)) {
+    const std::optional<GameFile> f = gameFile(name);
+    if (f && f->id == id && f->kind.rfind(".tmp.", 0) == 0) unlink((dir_ + "/" + name).c_str());
+  }
+}
+
+void UnfinishedGames::forget(GameLock game) const {
+  removeFiles(game.id(), true);
+  unlink(lockPath(game.id()).c_str());
+}
+
+void UnfinishedGames::release(GameLock game) const {
+  if (!exists(savePath(game.id()))) unlink(lockPath(game.id()).c_str());
+}
+
+std::vector<std::string> UnfinishedGames::prune(const GameLock& own) const {
+  std::vector<std::string> removed;
+  const std::vector<UnfinishedGame> games = list();
+  for (std::size_t k = kKept; k < games.size(); ++k) {
+    const UnfinishedGame& g = games[k];
+    if (g.id.empty() || g.id == own.id() || g.playedElsewhere) continue;
+    Result<GameLock> held = lock(g.id, 0);
+    if (!held) continue;
+    forget(std::move(*held));
+    removed.push_back("removed an older unfinished game, last saved " + savedWhen(g.savedAt) +
+                      ": only the latest ten are kept");
+  }
+  return removed;
+}
+
+}  // namespace app

@@ -1,0 +1,190 @@
+// The real program on a pseudo-terminal of its own, the way a player runs it,
+// for the tests of saved games: standard input is a terminal, so the game
+// saves; TERM=dumb gives the plain transcript, so what it shows can be read
+// as text. Every wait ends as soon as what it waits for has happened.
+#pragma once
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/state_files.h"
+
+namespace app_test {
+
+struct Launch {
+  explicit Launch(std::string state, std::vector<std::string> arguments = {}, std::string seedValue = "7")
+      : args(std::move(arguments)), stateHome(std::move(state)), seed(std::move(seedValue)) {}
+  std::vector<std::string> args;
+  std::string stateHome;      // XDG_STATE_HOME
+  std::string seed = "7";     // DARKZONE_SEED
+  std::string cwd;            // "" leaves the test's own
+  long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes; SIGXFSZ is then ignored
+  // Run in the test once the program's process exists, before it starts.
+  std::function<void(pid_t)> beforeStart;
+};
+
+class ProgramInPty {
+ public:
+  explicit ProgramInPty(const Launch& launch) {
+    int go[2];
+    if (pipe(go) != 0) return;
+    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      close(go[1]);
+      char ready;
+      (void)!read(go[0], &ready, 1);
+      setenv("TERM", "dumb", 1);
+      setenv("XDG_STATE_HOME", launch.stateHome.c_str(), 1);
+      setenv("DARKZONE_SEED", launch.seed.c_str(), 1);
+      if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
+      if (launch.fileSizeLimit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+      }
+      std::vector<std::string> args = launch.args;
+      std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(DARKZONE_BINARY, argv.data());
+      _exit(127);
+    }
+    close(go[0]);
+    if (pid_ > 0 && launch.beforeStart) launch.beforeStart(pid_);
+    (void)!write(go[1], "g", 1);
+    close(go[1]);
+  }
+  ~ProgramInPty() {
+    if (pid_ > 0 && status_ == kRunning) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  ProgramInPty(const ProgramInPty&) = delete;
+  ProgramInPty& operator=(const ProgramInPty&) = delete;
+
+  pid_t pid() const { return pid_; }
+  void type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
+  void signal(int sig) { kill(pid_, sig); }
+  // The player's window goes away.
+  void hangUp() {
+    close(master_);
+    master_ = -1;
+  }
+
+  // Read until `text` has appeared `times` times in all, or `ms` pass.
+  bool waitFor(const std::string& text, int times = 1, int ms = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (count(text) < times) {
+      if (std::chrono::steady_clock::now() > end || !pump(50)) return count(text) >= times;
+    }
+    return true;
+  }
+
+  // Wait for the program to end: its exit status (128 + n after signal n),
+  // or -1 when it is still running after `ms`.
+  int finish(int ms = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (status_ == kRunning && std::chrono::steady_clock::now() < end) {
+      int ws = 0;
+      if (waitpid(pid_, &ws, WNOHANG) == pid_) {
+        status_ = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+        while (pump(0)) {
+        }
+        break;
+      }
+      if (!pump(20)) poll(nullptr, 0, 5);
+    }
+    return status_ == kRunning ? -1 : status_;
+  }
+
+  std::string output;  // everything shown so far, carriage returns dropped
+
+ private:
+  static constexpr int kRunning = -1;
+
+  // Take in what the program writes within `ms`: false when nothing came
+  // and, for a wait of 0, nothing more is waiting.
+  bool pump(int ms) {
+    if (master_ < 0) return false;
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return ms > 0;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    for (ssize_t k = 0; k < n; ++k)
+      if (buf[k] != '\r') output += buf[k];
+    return true;
+  }
+  int count(const std::string& text) const {
+    int n = 0;
+    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
+    return n;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int status_ = kRunning;
+};
+
+constexpr const char* kTitle = "Press space bar to continue";
+
+// A closed window ends the game: as end of input, or as the hang-up signal.
+inline void expectHungUp(ProgramInPty& p) {
+  const int status = p.finish();
+  EXPECT_TRUE(status == 0 || status == 128 + SIGHUP) << status;
+}
+
+// A new game at a terminal played up to its first prompt (seed 7, the given
+// version and password), then the window closed: its save stays behind.
+inline void leaveAGameAtItsPrompt(const std::string& state, int version, const std::string& password) {
+  ProgramInPty p{Launch(state)};
+  ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
+  p.type(" " + std::to_string(version) + "\n" + password + "\nN\n");
+  ASSERT_TRUE(p.waitFor("COMMAND:?")) << p.output;
+  p.hangUp();
+  expectHungUp(p);
+}
+
+// The program with its input and output in pipes: the exit status, standard
+// output and standard error.
+struct Piped {
+  int status = -1;
+  std::string out, err;
+};
+inline Piped runPiped(const std::string& state, std::vector<std::string> args, const std::string& keys) {
+  TempDir io;
+  writeFile(io.path + "/keys", keys);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open((io.path + "/keys").c_str(), O_RDONLY);
+    const int out = open((io.path + "/out").c_str(), O_WRONLY | O_CREAT, 0600);
+    const int err = open((io.path + "/err").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    setenv("DARKZONE_SEED", "7", 1);
+    std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(DARKZONE_BINARY, argv.data());
+    _exit(127);
+  }
+  int ws = 0;
+  waitpid(pid, &ws, 0);
+  return Piped{WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, readFile(io.path + "/out"), readFile(io.path + "/err")};
+}
+
+}  // namespace app_test
