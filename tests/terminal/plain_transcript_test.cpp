@@ -1,5 +1,5 @@
-// The plain backend's transcript: rows written when the cursor leaves them and
-// the current row before a read, no escape bytes, and the line ends of a pipe.
+// The plain backend on pipes: the transcript's lines in order, no escape
+// bytes, the line ends of a pipe.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
