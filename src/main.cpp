@@ -24,10 +24,11 @@
 
 namespace {
 
-// Curses when both ends are a terminal it can drive; otherwise the plain
-// transcript (pipes, files, TERM unset or "dumb").
-std::unique_ptr<terminal::Terminal> openTerminal() {
-  if (isatty(0) && isatty(1))
+// Curses when both ends are a terminal it can drive and the player has not
+// asked for the transcript (--plain, for screen readers and session logs);
+// otherwise the plain transcript (pipes, files, TERM unset or "dumb").
+std::unique_ptr<terminal::Terminal> openTerminal(bool plain) {
+  if (!plain && isatty(0) && isatty(1))
     if (auto curses = terminal::CursesTerminal::open(0, 1)) return curses;
   return std::make_unique<terminal::PlainTerminal>(0, 1);
 }
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     case app::Arguments::Action::Play:
       break;
   }
-  if (args.plain || args.daily || args.resume == app::Arguments::Resume::Numbered) {
+  if (args.daily || args.resume == app::Arguments::Resume::Numbered) {
     std::fputs("darkzone: this option is not available yet\n", stderr);
     return 2;
   }
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
 
-  std::unique_ptr<terminal::Terminal> term = openTerminal();
+  std::unique_ptr<terminal::Terminal> term = openTerminal(args.plain);
   console::Console con(*term);
   app::SystemClock clock;
   app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR);

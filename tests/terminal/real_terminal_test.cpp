@@ -224,6 +224,51 @@ TEST(RealTerminal, ABadSeedSettingIsRefusedBeforeTheTerminalIsTouched) {
   EXPECT_FALSE(game.altScreen());
 }
 
+// --plain on a terminal: the transcript a screen reader can follow, with no
+// escape sequence at all; the keyboard without echo or line editing while
+// the game runs (the game echoes, stars for a password), handed back as it
+// was found.
+TEST(RealTerminal, PlainGivesTheTranscriptOnATerminal) {
+  pty_support::PtyOptions o;
+  o.args = {"--plain"};
+  GameInPty game(o);
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
+  const termios playing = game.modes();
+  EXPECT_FALSE(playing.c_lflag & (ICANON | ECHO));
+  EXPECT_TRUE(playing.c_lflag & ISIG);
+  game.send(" ");
+  ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
+  game.send("2\r");
+  ASSERT_TRUE(game.waitForText("PASSWORD")) << game.screenText();
+  game.send("PW\r");
+  ASSERT_TRUE(game.waitForText("INSTRUCTIONS")) << game.screenText();
+  EXPECT_NE(game.screenText().find("PASSWORD:? **\n"), std::string::npos) << game.screenText();
+  game.send("N\r");
+  ASSERT_TRUE(game.waitForText("COMMAND:")) << game.screenText();
+  // A slip taken back with Backspace is taken back on the terminal too.
+  game.send("98\x7f" "9\r");
+  ASSERT_TRUE(game.waitUntil([&] { return game.raw().find("X 8 ") != std::string::npos &&
+                                          game.raw().rfind("COMMAND:") > game.raw().find("X 8 "); }))
+      << game.screenText();
+  EXPECT_NE(game.screenText().find("COMMAND:? 99\n"), std::string::npos) << game.screenText();
+  game.send("6\rPW\r");
+  ASSERT_TRUE(game.waitForText("PLAY AGAIN")) << game.screenText();
+  game.send("N\r");
+  EXPECT_EQ(game.waitForExit(), 0);
+
+  const std::string& raw = game.raw();
+  EXPECT_EQ(raw.find('\x1b'), std::string::npos);
+  EXPECT_EQ(raw.find("PW"), std::string::npos);
+  // The true galaxy map, redrawn in place cell by cell, shows each row once.
+  for (const char* row : {"X 1 ", "X 4 ", "X 8 "}) {
+    const std::size_t first = raw.find(row);
+    EXPECT_NE(first, std::string::npos) << row;
+    EXPECT_EQ(raw.find(row, first + 1), std::string::npos) << row << "\n" << raw;
+  }
+  EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "");
+}
+
 TEST(RealTerminal, WithoutAUsableTermTheGamePlaysAsAPlainTranscript) {
   for (const char* term : {static_cast<const char*>(nullptr), "dumb", "no-such-terminal"}) {
     GameInPty game(term);
