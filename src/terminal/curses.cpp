@@ -79,6 +79,18 @@ void appendDrawn(std::string& out, std::uint8_t code, bool wide) {
   else out += asciiFor(u);
 }
 
+// A typed Ctrl-S must not freeze the game's output (many players do not know
+// Ctrl-Q), so flow control is off while the game runs. It goes into curses'
+// program mode, which curses sets again when the game is continued after a
+// Ctrl-Z; Ctrl-C and the other signal keys stay.
+void flowControlOff(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0 || !(modes.c_iflag & IXON)) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  tcsetattr(fd, TCSANOW, &modes);
+  def_prog_mode();
+}
+
 }  // namespace
 
 struct CursesTerminal::Session {
@@ -148,6 +160,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   typeahead(-1);  // draw every picture whole, even while keys are waiting
+  flowControlOff(outFd);
   if (has_colors()) {
     start_color();
     t->colors_ = true;
@@ -312,10 +325,13 @@ Key CursesTerminal::readKey() {
   return result;
 }
 
+// After a stop signal the last picture is skipped when the terminal cannot
+// take it now: a stopped or full terminal would hold the game up.
 void CursesTerminal::close(const Screen& screen) {
   if (ended_) return;
-  draw(screen);
-  endSession(&screen);
+  const bool skipLast = stopRequested() && !common::canWriteNow(out_);
+  if (!skipLast) draw(screen);
+  endSession(skipLast ? nullptr : &screen);
 }
 
 // Hand the terminal back: normal modes, cursor shown, and, where the game
@@ -326,7 +342,7 @@ void CursesTerminal::endSession(const Screen* last) {
   if (!session_) return;  // curses never started
   curs_set(1);
   endwin();
-  if (session_->savedOk) tcsetattr(out_, TCSADRAIN, &session_->saved);
+  if (session_->savedOk) tcsetattr(out_, stopRequested() ? TCSANOW : TCSADRAIN, &session_->saved);
   disarmCrashRestore();
   if (altScreen_ && last) {
     std::vector<std::string> rows;
@@ -340,7 +356,7 @@ void CursesTerminal::endSession(const Screen* last) {
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     std::string out;
     for (const std::string& row : rows) out += row + "\n";
-    common::writeAll(out_, out);
+    common::writeAll(out_, out, stopRequested);
   }
   session_.reset();
 }

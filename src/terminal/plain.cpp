@@ -1,7 +1,9 @@
 // The plain transcript backend: the transcript's lines written as UTF-8, and
-// stdin read byte by byte.
+// stdin read byte by byte inside one wait that also wakes for the stop
+// signals.
 #include "terminal/plain.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,17 +19,22 @@ struct PlainTerminal::Saved {
   termios tio;
 };
 
-PlainTerminal::PlainTerminal(int inFd, int outFd) : in_(inFd), out_(outFd), transcript_(isatty(outFd) != 0) {
-  // On a terminal the console does the echo, so a password never appears.
+PlainTerminal::PlainTerminal(int inFd, int outFd)
+    : in_(inFd), out_(outFd), transcript_(isatty(outFd) != 0) {
+  // On a terminal the console does the echo, so a password never appears,
+  // and Ctrl-S is a key like any other instead of freezing the output.
   if (isatty(in_)) {
     saved_ = new Saved;
     if (tcgetattr(in_, &saved_->tio) == 0) {
-      termios raw = saved_->tio;
-      raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-      raw.c_cc[VMIN] = 1;
-      raw.c_cc[VTIME] = 0;
-      tcsetattr(in_, TCSAFLUSH, &raw);
+      termios game = saved_->tio;
+      game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      game.c_iflag &= ~static_cast<tcflag_t>(IXON);
+      game.c_cc[VMIN] = 1;
+      game.c_cc[VTIME] = 0;
+      tcsetattr(in_, TCSAFLUSH, &game);
       termiosSaved_ = true;
+      armCrashRestore(in_, saved_->tio, std::string());
+      armSuspend(game);
     }
   }
 }
@@ -37,14 +44,18 @@ PlainTerminal::~PlainTerminal() {
   delete saved_;
 }
 
+// The keyboard's modes as they were found. Keys typed ahead are dropped, so
+// they do not reach the shell; after a stop signal nothing waits for output
+// a stopped terminal may never take.
 void PlainTerminal::restoreInput() {
-  if (termiosSaved_) {
-    tcsetattr(in_, TCSAFLUSH, &saved_->tio);
-    termiosSaved_ = false;
-  }
+  if (!termiosSaved_) return;
+  termiosSaved_ = false;
+  tcsetattr(in_, stopRequested() ? TCSANOW : TCSAFLUSH, &saved_->tio);
+  disarmCrashRestore();
 }
 
-// Write what the transcript has produced.
+// Write what the transcript has produced; after a stop signal, no longer
+// than the output takes it.
 void PlainTerminal::writeOut() {
   const std::vector<TranscriptPiece> pieces = transcript_.take();
   if (pieces.empty()) return;
@@ -54,7 +65,7 @@ void PlainTerminal::writeOut() {
     for (char c : piece.text) appendUtf8(bytes, pcToUnicode(static_cast<std::uint8_t>(c)));
     if (piece.endsLine) bytes += '\n';
   }
-  common::writeAll(out_, bytes);  // when the reader is gone there is nothing more to show
+  common::writeAll(out_, bytes, stopRequested);  // when the reader is gone there is nothing more to show
 }
 
 void PlainTerminal::present(const Screen& screen) {
@@ -62,31 +73,54 @@ void PlainTerminal::present(const Screen& screen) {
   writeOut();
 }
 
+// One byte of stdin, waited for in ppoll: the stop signals are let through
+// only there, so none slips in between looking at the flag and waiting.
 Key PlainTerminal::readKey() {
+  const sigset_t wake = waitSignals();
+  sigset_t normal;
+  sigprocmask(SIG_BLOCK, &wake, &normal);
+  Key result = Key::closed();
   for (;;) {
     if (int sig = pendingStopSignal()) {
       exitStatus_ = 128 + sig;
-      return Key::closed();
+      break;
+    }
+    if (takeContinued()) {
+      // Back from a Ctrl-Z, below whatever the shell printed: the question again.
+      transcript_.repeatQuestion();
+      writeOut();
+    }
+    pollfd p{in_, POLLIN, 0};
+    if (ppoll(&p, 1, nullptr, &normal) < 0) {
+      if (errno == EINTR) continue;
+      break;
     }
     unsigned char b;
-    ssize_t n = ::read(in_, &b, 1);
+    const ssize_t n = ::read(in_, &b, 1);
     if (n == 1) {
-      if (auto k = decoder_.feed(b)) return *k;
+      if (auto k = decoder_.feed(b)) {
+        result = *k;
+        break;
+      }
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;  // the loop top looks at the signal
-    return Key::closed();                   // end of input or a read error
+    if (n < 0 && errno == EINTR) continue;
+    break;  // end of input or a read error: the keyboard is gone
   }
+  sigprocmask(SIG_SETMASK, &normal, nullptr);
+  return result;
 }
 
 // A resumed game's transcript starts with the screen as it was saved.
 void PlainTerminal::restored(const Screen& screen) { transcript_.note(screen, ScreenChange::cleared()); }
 
+// The last rows go out unless a stop signal came and the output cannot take
+// them now (a stopped or full terminal would hold the game up).
 void PlainTerminal::close(const Screen& screen) {
   if (closed_) return;
   closed_ = true;
   transcript_.atExit(screen);
-  writeOut();
+  if (!stopRequested() || common::canWriteNow(out_)) writeOut();
   restoreInput();
 }
 

@@ -1,7 +1,7 @@
 // The plain backend: a readable transcript of the virtual screen, without
-// escape sequences, for pipes, files and terminals without cursor addressing.
-// Each row is written once in its final form, as terminal::Transcript
-// decides; keys are stdin bytes.
+// escape sequences, for pipes, files, terminals without cursor addressing and
+// screen readers (--plain). Each row is written once in its final form, as
+// terminal::Transcript decides; keys are stdin bytes.
 #pragma once
 #include <string>
 

@@ -197,6 +197,12 @@ void Transcript::atExit(const Screen& screen) {
   endBatch();
 }
 
+void Transcript::repeatQuestion() {
+  if (questionRow_ == 0) return;
+  emit(0, {}, true);
+  emit(0, given_, false);
+}
+
 std::vector<TranscriptPiece> Transcript::take() {
   std::vector<TranscriptPiece> pieces;
   pieces.swap(out_);

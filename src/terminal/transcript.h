@@ -39,6 +39,9 @@ class Transcript {
   void atRead(const Screen& screen);
   // The game is over: whatever has not been written yet is written in full.
   void atExit(const Screen& screen);
+  // The output was interrupted (the game was stopped and continued): the
+  // open question is written again on a line of its own.
+  void repeatQuestion();
 
   // The output since the last call, in order.
   std::vector<TranscriptPiece> take();

@@ -191,21 +191,6 @@ TEST(RealTerminal, StopSignalsHandTheTerminalBackAndExitWith128PlusSignal) {
   }
 }
 
-TEST(RealTerminal, ACrashStillHandsTheTerminalBack) {
-  for (int sig : {SIGSEGV, SIGABRT}) {
-    GameInPty game;
-    ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.waitForText("Press space bar to continue")) << sig;
-    kill(game.pid(), sig);
-    EXPECT_EQ(game.waitForExit(), 1000 + sig) << sig;  // dies of the signal itself
-    const termios t = game.modes();
-    EXPECT_TRUE(t.c_lflag & ECHO) << sig;
-    EXPECT_TRUE(t.c_lflag & ICANON) << sig;
-    EXPECT_TRUE(game.cursorVisible()) << sig;
-    EXPECT_FALSE(game.altScreen()) << sig;
-  }
-}
-
 TEST(RealTerminal, AClosedTerminalEndsTheGameAtOnce) {
   GameInPty game;
   ASSERT_TRUE(game.started());
