@@ -54,18 +54,21 @@ void PlainTerminal::restoreInput() {
   disarmCrashRestore();
 }
 
-// Write what the transcript has produced; after a stop signal, no longer
-// than the output takes it.
+// Write what the transcript has produced. A reader that has gone (a closed
+// pipe, a terminal that hung up) ends the game at the next read, as the
+// keyboard going away does.
 void PlainTerminal::writeOut() {
   const std::vector<TranscriptPiece> pieces = transcript_.take();
-  if (pieces.empty()) return;
+  if (outputLost_ || pieces.empty()) return;
   std::string bytes;
   for (const TranscriptPiece& piece : pieces) {
     for (int k = 0; k < piece.erase; ++k) bytes += "\b \b";
     for (char c : piece.text) appendUtf8(bytes, pcToUnicode(static_cast<std::uint8_t>(c)));
     if (piece.endsLine) bytes += '\n';
   }
-  common::writeAll(out_, bytes, stopRequested);  // when the reader is gone there is nothing more to show
+  if (common::writeAll(out_, bytes, stopRequested) == common::WriteOutcome::Failed &&
+      (errno == EPIPE || errno == EIO))
+    outputLost_ = true;
 }
 
 void PlainTerminal::present(const Screen& screen) {
@@ -74,8 +77,12 @@ void PlainTerminal::present(const Screen& screen) {
 }
 
 // One byte of stdin, waited for in ppoll: the stop signals are let through
-// only there, so none slips in between looking at the flag and waiting.
+// only there, so none slips in between looking at the flag and waiting, and
+// a non-blocking stdin (EAGAIN) waits like a blocking one. The wait also
+// watches the output, so a reader that goes away (`darkzone | head`) ends
+// the game at once instead of leaving it to take keys unseen.
 Key PlainTerminal::readKey() {
+  if (outputLost_) return Key::closed();
   const sigset_t wake = waitSignals();
   sigset_t normal;
   sigprocmask(SIG_BLOCK, &wake, &normal);
@@ -90,11 +97,17 @@ Key PlainTerminal::readKey() {
       transcript_.repeatQuestion();
       writeOut();
     }
-    pollfd p{in_, POLLIN, 0};
-    if (ppoll(&p, 1, nullptr, &normal) < 0) {
+    pollfd p[2] = {{in_, POLLIN, 0}, {watchOutput_ ? out_ : -1, 0, 0}};
+    if (ppoll(p, 2, nullptr, &normal) < 0) {
       if (errno == EINTR) continue;
       break;
     }
+    if (p[1].revents & (POLLERR | POLLHUP)) {
+      outputLost_ = true;
+      break;
+    }
+    if (p[1].revents & POLLNVAL) watchOutput_ = false;  // no output at all: nothing to watch
+    if (p[0].revents == 0) continue;
     unsigned char b;
     const ssize_t n = ::read(in_, &b, 1);
     if (n == 1) {
@@ -104,7 +117,7 @@ Key PlainTerminal::readKey() {
       }
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     break;  // end of input or a read error: the keyboard is gone
   }
   sigprocmask(SIG_SETMASK, &normal, nullptr);

@@ -33,6 +33,8 @@ class PlainTerminal : public Terminal {
   struct Saved;
   Saved* saved_ = nullptr;
   KeyDecoder decoder_;
+  bool outputLost_ = false;  // the reader of the transcript has gone
+  bool watchOutput_ = true;
   int exitStatus_ = 0;
   bool closed_ = false;
 };

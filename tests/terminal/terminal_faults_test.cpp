@@ -324,4 +324,49 @@ TEST(TerminalFaults, InputEndingAtEachKindOfQuestionEndsTheGameQuietly) {
   }
 }
 
+// `darkzone | head -3` typed at a terminal: the keyboard is the terminal, the
+// transcript goes to head, which leaves after three lines. The game must end
+// then rather than go on taking keys nobody sees answered.
+TEST(TerminalFaults, AReaderThatGoesAwayEndsAPipedGame) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("DARKZONE_SEED", "3", 1);
+    execl(DARKZONE_BINARY, DARKZONE_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // Read the first three lines, as head does, then go.
+  std::string seen;
+  const auto end = pty_support::Clock::now() + std::chrono::seconds(5);
+  char c;
+  int lines = 0;
+  while (lines < 3 && pty_support::Clock::now() < end && read(out[0], &c, 1) == 1) lines += c == '\n';
+  close(out[0]);
+  EXPECT_EQ(lines, 3);
+  // Keys typed after that must not keep a game going unseen.
+  (void)!write(master, " 2\r", 4);
+  int status = -1;
+  const auto stop = pty_support::Clock::now() + std::chrono::seconds(3);
+  while (pty_support::Clock::now() < stop && waitpid(pid, &status, WNOHANG) != pid) {
+    char buf[256];
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) (void)!read(master, buf, sizeof buf);
+    status = -1;
+  }
+  if (status == -1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  close(master);
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game kept running";
+}
+
 }  // namespace
