@@ -79,6 +79,12 @@ void appendDrawn(std::string& out, std::uint8_t code, bool wide) {
   else out += asciiFor(u);
 }
 
+// NO_COLOR set and not empty: the player asks for no colours at all.
+bool noColorWanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
 // A typed Ctrl-S must not freeze the game's output (many players do not know
 // Ctrl-Q), so flow control is off while the game runs. It goes into curses'
 // program mode, which curses sets again when the game is continued after a
@@ -161,7 +167,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   intrflush(stdscr, FALSE);
   typeahead(-1);  // draw every picture whole, even while keys are waiting
   flowControlOff(outFd);
-  if (has_colors()) {
+  if (has_colors() && !noColorWanted()) {
     start_color();
     t->colors_ = true;
     t->colors16_ = COLORS >= 16;
@@ -202,7 +208,7 @@ void CursesTerminal::drawCell(int row, int col, const Cell& cell, int offset) {
     const int cf = kPcToCurses[fg & 7] + (bright && colors16_ ? 8 : 0);
     pair = static_cast<short>(pairFor(cf, kPcToCurses[cell.bg & 7]));
   }
-  if (bright && !colors16_) attr |= A_BOLD;  // only 8 colours: bright is bold
+  if (bright && !colors16_) attr |= A_BOLD;  // 8 colours or none: bright is bold
   if (cell.blink) attr |= A_BLINK;
   const char32_t u = pcToUnicode(cell.code);
   // The bottom-right cell reports ERR after drawing: not a failure.

@@ -4,6 +4,8 @@
 // has gone.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,22 @@ using pty_support::Clock;
 using pty_support::GameInPty;
 
 const std::string kF7 = "\x1b[18~";
+
+// True when the output sets a foreground or background colour anywhere
+// (SGR 30-49 or 90-107).
+bool setsAColour(const std::string& raw) {
+  for (std::size_t at = raw.find("\x1b["); at != std::string::npos; at = raw.find("\x1b[", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < raw.size() && (std::isdigit(static_cast<unsigned char>(raw[end])) || raw[end] == ';')) ++end;
+    if (end >= raw.size() || raw[end] != 'm') continue;
+    std::istringstream params(raw.substr(at + 2, end - at - 2));
+    for (std::string p; std::getline(params, p, ';');) {
+      const int n = p.empty() ? 0 : std::stoi(p);
+      if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) return true;
+    }
+  }
+  return false;
+}
 
 TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
   GameInPty game;
@@ -75,6 +93,39 @@ TEST(RealTerminal, BrightColoursAreBoldWhereTheTerminalHasOnlyEight) {
     // The background is painted black, not left to the terminal's default.
     const VTermScreenCell title = game.cell(5, 39);
     EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&title.bg) && title.bg.indexed.idx == 0) << c.term;
+  }
+}
+
+// NO_COLOR (set and not empty) takes the colours away and nothing else: no
+// colour pairs, the terminal's own background, the PC's bright colours bold.
+TEST(RealTerminal, NoColorDrawsWithoutColoursAndBrightAsBold) {
+  struct Case {
+    const char* value;
+    bool colours;
+  } cases[] = {{"1", false}, {"yes please", false}, {"", true}};
+  for (const Case& c : cases) {
+    pty_support::PtyOptions o;
+    o.env = {{"NO_COLOR", c.value}};
+    GameInPty game(o);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForText("Press space bar to continue")) << c.value << game.screenText();
+    // Text and layout as ever.
+    EXPECT_EQ(game.row(5), std::string(38, ' ') + "IBM") << c.value;
+    EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │") << c.value;
+    EXPECT_EQ(game.row(23), std::string(26, ' ') + "Press space bar to continue") << c.value;
+    EXPECT_FALSE(game.cursorVisible()) << c.value;
+    for (const auto& [r, col] : {std::pair{5, 39}, {10, 25}, {23, 27}}) {
+      const VTermScreenCell cell = game.cell(r, col);
+      if (c.colours) {
+        EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg)) << c.value;
+        EXPECT_FALSE(cell.attrs.bold) << c.value;
+      } else {
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) << c.value << " row " << r;
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) << c.value << " row " << r;
+        EXPECT_TRUE(cell.attrs.bold) << c.value << " row " << r;  // PC 15, 10 and 14 are bright
+      }
+    }
+    EXPECT_EQ(setsAColour(game.raw()), c.colours) << c.value;
   }
 }
 
