@@ -265,9 +265,7 @@ PipedRun runPiped(const std::string& keys) {
     dup2(out[1], 2);
     close(in[1]);
     close(out[0]);
-    setenv("DARKZONE_SEED", "3", 1);
-    char stateDir[] = "/tmp/darkzone-eof-XXXXXX";
-    if (mkdtemp(stateDir)) setenv("XDG_STATE_HOME", stateDir, 1);
+    setenv("DARKZONE_SEED", "3", 1);  // the test's own XDG_STATE_HOME is inherited
     execl(DARKZONE_BINARY, DARKZONE_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
