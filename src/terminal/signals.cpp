@@ -190,6 +190,7 @@ void armCrashRestore(int fd, const termios& modes, const std::string& reset) {
 }
 
 void armSuspend(const termios& gameModes) {
+  if (ignoredAtStart(SIGTSTP)) return;  // started where Ctrl-Z is not meant to stop it
   gRestore.gameModes = gameModes;
   gRestore.suspendArmed = 1;
   installSuspendHandler();

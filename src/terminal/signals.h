@@ -40,7 +40,7 @@ sigset_t waitSignals();
 void armCrashRestore(int fd, const termios& modes, const std::string& reset);
 // For a backend that sets the keyboard's modes itself: on Ctrl-Z the modes
 // armed above are put back before the game stops, and `gameModes` set again
-// when it is continued.
+// when it is continued. Where Ctrl-Z was ignored at start it stays ignored.
 void armSuspend(const termios& gameModes);
 // True once after the game has been continued from a Ctrl-Z (armSuspend).
 bool takeContinued();
