@@ -262,12 +262,12 @@ class GameInPty {
     tcgetattr(slave_, &t);
     return t;
   }
-  // True while the game waits inside write(), e.g. on a terminal that has
-  // stopped taking output.
-  bool blockedInWrite() const {
+  // True while the game waits inside the system call `number` (SYS_write on
+  // a terminal that has stopped taking output, SYS_ppoll for a key).
+  bool waitingIn(long number) const {
     std::ifstream f("/proc/" + std::to_string(game_) + "/syscall");
-    long number = -1;
-    return (f >> number) && number == SYS_write;
+    long now = -1;
+    return (f >> now) && now == number;
   }
   // CPU time the game has used so far, in clock ticks.
   long cpuTicks() const {

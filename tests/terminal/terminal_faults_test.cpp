@@ -178,13 +178,13 @@ TEST(TerminalFaults, AStopSignalEndsTheGameWhileItsOutputIsBlocked) {
     // game's writes block.
     const auto end = pty_support::Clock::now() + std::chrono::seconds(20);
     const char* commands[] = {"99\r", "15\r"};
-    for (int k = 0; !game.blockedInWrite() && pty_support::Clock::now() < end; ++k) {
+    for (int k = 0; !game.waitingIn(SYS_write) && pty_support::Clock::now() < end; ++k) {
       game.send(commands[k % 2]);
       poll(nullptr, 0, 20);
     }
-    ASSERT_TRUE(game.blockedInWrite()) << label;
+    ASSERT_TRUE(game.waitingIn(SYS_write)) << label;
     poll(nullptr, 0, 100);
-    ASSERT_TRUE(game.blockedInWrite()) << label;
+    ASSERT_TRUE(game.waitingIn(SYS_write)) << label;
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.waitForExit(3000, false), 128 + SIGTERM) << label;
     EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "") << label;
@@ -205,6 +205,9 @@ TEST(TerminalFaults, CtrlZHandsTheTerminalBackUntilTheGameIsContinued) {
     const termios playing = game.modes();
     EXPECT_FALSE(playing.c_lflag & ICANON) << label;
     EXPECT_FALSE(playing.c_iflag & IXON) << label;
+    // Curses ignores Ctrl-Z while it draws a picture: it is typed once the
+    // game waits for a key.
+    ASSERT_TRUE(game.waitUntil([&] { return game.waitingIn(SYS_ppoll); })) << label;
     game.send("\x1a");
     ASSERT_TRUE(game.waitUntil([&] { return game.stopped(); })) << label;
     EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "") << label;
