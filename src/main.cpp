@@ -25,10 +25,11 @@
 
 namespace {
 
-// Curses when both ends are a terminal it can drive; otherwise the plain
-// transcript (pipes, files, TERM unset or "dumb").
-std::unique_ptr<terminal::Terminal> openTerminal() {
-  if (isatty(0) && isatty(1))
+// Curses when both ends are a terminal it can drive and the player has not
+// asked for the transcript (--plain, for screen readers and session logs);
+// otherwise the plain transcript (pipes, files, TERM unset or "dumb").
+std::unique_ptr<terminal::Terminal> openTerminal(bool plain) {
+  if (!plain && isatty(0) && isatty(1))
     if (auto curses = terminal::CursesTerminal::open(0, 1)) return curses;
   return std::make_unique<terminal::PlainTerminal>(0, 1);
 }
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     case app::Arguments::Action::Play:
       break;
   }
-  if (args.plain || args.daily) {
+  if (args.daily) {
     std::fputs("darkzone: this option is not available yet\n", stderr);
     return 2;
   }
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
 
-  std::unique_ptr<terminal::Terminal> term = openTerminal();
+  std::unique_ptr<terminal::Terminal> term = openTerminal(args.plain);
   console::Console con(*term);
   app::SystemClock clock;
   // A stop signal ends a long read of the document at once.

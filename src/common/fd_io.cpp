@@ -1,6 +1,7 @@
 // The whole-buffer write loop.
 #include "common/fd_io.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,8 +21,15 @@ WriteOutcome writeAll(int fd, std::string_view bytes, bool (*stopRequested)()) {
       return WriteOutcome::Failed;
     }
     done += static_cast<std::size_t>(n);
+    // A write cut short by a signal returns what it wrote, not EINTR.
+    if (done < bytes.size() && stopRequested && stopRequested()) return WriteOutcome::Stopped;
   }
   return WriteOutcome::Done;
+}
+
+bool canWriteNow(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
 }
 
 }  // namespace common

@@ -1,7 +1,7 @@
 // Writing a whole buffer to a file descriptor, the one loop every part of the
 // program that writes (the plain transcript, the curses picture, saves, the
-// log) goes through: short writes are continued, an interrupted write is
-// retried unless the caller is told a stop has been asked for.
+// log) goes through: short writes are continued and an interrupted write is
+// retried, unless the caller says a stop has been asked for.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -14,7 +14,11 @@ enum class WriteOutcome {
   Stopped,  // interrupted, and `stopRequested` said not to go on
 };
 
-// `stopRequested` (may be null) is asked after each interrupted write.
+// `stopRequested` (may be null) is asked after each interrupted or short write.
 WriteOutcome writeAll(int fd, std::string_view bytes, bool (*stopRequested)() = nullptr);
+
+// True when `fd` can take some output at once (a stopped or full terminal
+// cannot).
+bool canWriteNow(int fd);
 
 }  // namespace common

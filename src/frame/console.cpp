@@ -229,19 +229,24 @@ terminal::Cell Console::blankCell() const {
   return terminal::Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), false};
 }
 
-void Console::leaveRow() { term_.rowLeft(screen_, screen_.cursorRow); }
+// Tell the terminal what was just done to the screen (for a transcript).
+void Console::report(terminal::ScreenChange change) { term_.changed(screen_, change); }
 
 void Console::blankScreen() {
   const terminal::Cell blank = blankCell();
   screen_.fill(blank);
+  report(terminal::ScreenChange::cleared());
 }
 
 // Rows 2-24 move up one (a turn of the screen's ring of rows); row 25 stays.
-void Console::scroll() { screen_.scrollUp(blankCell()); }
+void Console::scroll() {
+  report(terminal::ScreenChange::scrolling());
+  screen_.scrollUp(blankCell());
+}
 
 // Move to column 1 of the next row, scrolling rows 1-24 when on row 24.
 void Console::advanceRow() {
-  leaveRow();
+  report(terminal::ScreenChange::lineEnd(screen_.cursorRow));
   screen_.cursorCol = 1;
   if (screen_.cursorRow >= 24) {
     scroll();
@@ -254,6 +259,7 @@ void Console::advanceRow() {
 void Console::putChar(std::uint8_t code) {
   terminal::Cell& cell = screen_.at(screen_.cursorRow, screen_.cursorCol);
   cell = terminal::Cell{code, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), blink_};
+  report(terminal::ScreenChange::drawn(screen_.cursorRow));
   if (++screen_.cursorCol > screen_.width) advanceRow();
 }
 
@@ -274,6 +280,7 @@ void Console::writeFitted(std::string_view s) {
       c.code = static_cast<std::uint8_t>(ch);
       std::memcpy(cell++, &c, sizeof c);
     }
+    if (!s.empty()) report(terminal::ScreenChange::drawn(screen_.cursorRow));
     screen_.cursorCol += static_cast<int>(s.size());
     return;
   }
@@ -286,6 +293,7 @@ void Console::writeFitted(std::string_view s) {
       c.code = static_cast<std::uint8_t>(s[k]);
       std::memcpy(&cell[k], &c, sizeof c);  // one store per cell
     }
+    report(terminal::ScreenChange::drawn(screen_.cursorRow));
     s.remove_prefix(n);
     screen_.cursorCol += static_cast<int>(n);
     if (screen_.cursorCol > screen_.width) advanceRow();
@@ -322,7 +330,6 @@ void Console::printUsing(std::string_view field, float x) { writeFitted(formatUs
 void Console::locate(int row, int col, int cursor) {
   row = row < 1 ? 1 : (row > terminal::kRows ? terminal::kRows : row);
   col = col < 1 ? 1 : (col > screen_.width ? screen_.width : col);
-  if (row != screen_.cursorRow) leaveRow();
   screen_.cursorRow = row;
   screen_.cursorCol = col;
   if (cursor == 0) screen_.cursorVisible = false;
@@ -337,7 +344,6 @@ void Console::setColor(int fg, int bg, int /*border*/) {
 }
 
 void Console::clearScreen() {
-  leaveRow();
   blankScreen();
   screen_.cursorRow = 1;
   screen_.cursorCol = 1;
@@ -346,7 +352,6 @@ void Console::clearScreen() {
 void Console::setWidth(int width) {
   width = width <= 40 ? 40 : 80;
   if (width == screen_.width) return;
-  leaveRow();
   screen_.width = width;
   blankScreen();
   screen_.cursorRow = 1;
@@ -421,6 +426,7 @@ std::string Console::readLine(bool secret) {
         screen_.cursorCol = screen_.width;
       }
       screen_.at(screen_.cursorRow, screen_.cursorCol) = blankCell();
+      report(terminal::ScreenChange::drawn(screen_.cursorRow));
       continue;
     }
     if (k.kind != Kind::Char) continue;

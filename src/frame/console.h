@@ -107,7 +107,7 @@ class Console {
   void putChar(std::uint8_t code);
   void writeFitted(std::string_view s);
   void advanceRow();
-  void leaveRow();
+  void report(terminal::ScreenChange change);
   void scroll();
   void blankScreen();
   void applyEnd(End end);

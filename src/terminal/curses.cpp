@@ -79,6 +79,24 @@ void appendDrawn(std::string& out, std::uint8_t code, bool wide) {
   else out += asciiFor(u);
 }
 
+// NO_COLOR set and not empty: the player asks for no colours at all.
+bool noColorWanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+// A typed Ctrl-S must not freeze the game's output (many players do not know
+// Ctrl-Q), so flow control is off while the game runs. It goes into curses'
+// program mode, which curses sets again when the game is continued after a
+// Ctrl-Z; Ctrl-C and the other signal keys stay.
+void flowControlOff(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0 || !(modes.c_iflag & IXON)) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  tcsetattr(fd, TCSANOW, &modes);
+  def_prog_mode();
+}
+
 }  // namespace
 
 struct CursesTerminal::Session {
@@ -148,7 +166,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   typeahead(-1);  // draw every picture whole, even while keys are waiting
-  if (has_colors()) {
+  flowControlOff(outFd);
+  if (has_colors() && !noColorWanted()) {
     start_color();
     t->colors_ = true;
     t->colors16_ = COLORS >= 16;
@@ -189,7 +208,7 @@ void CursesTerminal::drawCell(int row, int col, const Cell& cell, int offset) {
     const int cf = kPcToCurses[fg & 7] + (bright && colors16_ ? 8 : 0);
     pair = static_cast<short>(pairFor(cf, kPcToCurses[cell.bg & 7]));
   }
-  if (bright && !colors16_) attr |= A_BOLD;  // only 8 colours: bright is bold
+  if (bright && !colors16_) attr |= A_BOLD;  // 8 colours or none: bright is bold
   if (cell.blink) attr |= A_BLINK;
   const char32_t u = pcToUnicode(cell.code);
   // The bottom-right cell reports ERR after drawing: not a failure.
@@ -312,10 +331,13 @@ Key CursesTerminal::readKey() {
   return result;
 }
 
+// After a stop signal the last picture is skipped when the terminal cannot
+// take it now: a stopped or full terminal would hold the game up.
 void CursesTerminal::close(const Screen& screen) {
   if (ended_) return;
-  draw(screen);
-  endSession(&screen);
+  const bool skipLast = stopRequested() && !common::canWriteNow(out_);
+  if (!skipLast) draw(screen);
+  endSession(skipLast ? nullptr : &screen);
 }
 
 // Hand the terminal back: normal modes, cursor shown, and, where the game
@@ -326,7 +348,7 @@ void CursesTerminal::endSession(const Screen* last) {
   if (!session_) return;  // curses never started
   curs_set(1);
   endwin();
-  if (session_->savedOk) tcsetattr(out_, TCSADRAIN, &session_->saved);
+  if (session_->savedOk) tcsetattr(out_, stopRequested() ? TCSANOW : TCSADRAIN, &session_->saved);
   disarmCrashRestore();
   if (altScreen_ && last) {
     std::vector<std::string> rows;
@@ -340,7 +362,7 @@ void CursesTerminal::endSession(const Screen* last) {
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     std::string out;
     for (const std::string& row : rows) out += row + "\n";
-    common::writeAll(out_, out);
+    common::writeAll(out_, out, stopRequested);
   }
   session_.reset();
 }

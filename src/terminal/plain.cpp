@@ -1,6 +1,9 @@
-// The plain transcript backend.
+// The plain transcript backend: the transcript's lines written as UTF-8, and
+// stdin read byte by byte inside one wait that also wakes for the stop
+// signals.
 #include "terminal/plain.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,17 +19,22 @@ struct PlainTerminal::Saved {
   termios tio;
 };
 
-PlainTerminal::PlainTerminal(int inFd, int outFd) : in_(inFd), out_(outFd), outIsTty_(isatty(outFd)) {
-  // On a terminal the console does the echo, so a password never appears.
+PlainTerminal::PlainTerminal(int inFd, int outFd)
+    : in_(inFd), out_(outFd), transcript_(isatty(outFd) != 0) {
+  // On a terminal the console does the echo, so a password never appears,
+  // and Ctrl-S is a key like any other instead of freezing the output.
   if (isatty(in_)) {
     saved_ = new Saved;
     if (tcgetattr(in_, &saved_->tio) == 0) {
-      termios raw = saved_->tio;
-      raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-      raw.c_cc[VMIN] = 1;
-      raw.c_cc[VTIME] = 0;
-      tcsetattr(in_, TCSAFLUSH, &raw);
+      termios game = saved_->tio;
+      game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      game.c_iflag &= ~static_cast<tcflag_t>(IXON);
+      game.c_cc[VMIN] = 1;
+      game.c_cc[VTIME] = 0;
+      tcsetattr(in_, TCSAFLUSH, &game);
       termiosSaved_ = true;
+      armCrashRestore(in_, saved_->tio, std::string());
+      armSuspend(game);
     }
   }
 }
@@ -36,107 +44,96 @@ PlainTerminal::~PlainTerminal() {
   delete saved_;
 }
 
+// The keyboard's modes as they were found. Keys typed ahead are dropped, so
+// they do not reach the shell; after a stop signal nothing waits for output
+// a stopped terminal may never take.
 void PlainTerminal::restoreInput() {
-  if (termiosSaved_) {
-    tcsetattr(in_, TCSAFLUSH, &saved_->tio);
-    termiosSaved_ = false;
+  if (!termiosSaved_) return;
+  termiosSaved_ = false;
+  tcsetattr(in_, stopRequested() ? TCSANOW : TCSAFLUSH, &saved_->tio);
+  disarmCrashRestore();
+}
+
+// Write what the transcript has produced. A reader that has gone (a closed
+// pipe, a terminal that hung up) ends the game at the next read, as the
+// keyboard going away does.
+void PlainTerminal::writeOut() {
+  const std::vector<TranscriptPiece> pieces = transcript_.take();
+  if (outputLost_ || pieces.empty()) return;
+  std::string bytes;
+  for (const TranscriptPiece& piece : pieces) {
+    for (int k = 0; k < piece.erase; ++k) bytes += "\b \b";
+    for (char c : piece.text) appendUtf8(bytes, pcToUnicode(static_cast<std::uint8_t>(c)));
+    if (piece.endsLine) bytes += '\n';
   }
-}
-
-void PlainTerminal::write(const std::string& bytes) {
-  common::writeAll(out_, bytes);  // when the reader is gone there is nothing more to show
-}
-
-// Row text up to column `upTo` (0: the whole row, trailing blanks trimmed).
-std::string PlainTerminal::rowText(const Screen& screen, int row, int upTo) {
-  int last = upTo > 0 ? upTo : screen.width;
-  if (upTo <= 0)
-    while (last > 0 && screen.at(row, last).code == ' ') --last;
-  std::string out;
-  for (int c = 1; c <= last; ++c) appendUtf8(out, pcToUnicode(screen.at(row, c).code));
-  return out;
+  if (common::writeAll(out_, bytes, stopRequested) == common::WriteOutcome::Failed &&
+      (errno == EPIPE || errno == EIO))
+    outputLost_ = true;
 }
 
 void PlainTerminal::present(const Screen& screen) {
-  const int row = screen.cursorRow;
-  if (row < 1 || row > kRows) return;
-  if (row != trackedRow_) {
-    trackedRow_ = row;
-    emitted_.clear();
-  }
-  const std::string now = rowText(screen, row, screen.cursorCol - 1);
-  if (now.compare(0, emitted_.size(), emitted_) == 0) {
-    write(now.substr(emitted_.size()));
-    emitted_ = now;
-  } else if (outIsTty_) {
-    // Backspace on a terminal: step back over what was removed.
-    std::size_t common = 0;
-    while (common < now.size() && common < emitted_.size() && now[common] == emitted_[common]) ++common;
-    while (common > 0 && (static_cast<unsigned char>(now[common]) & 0xC0) == 0x80) --common;
-    std::string back;
-    std::size_t removed = 0;
-    for (std::size_t k = common; k < emitted_.size(); ++k)
-      if ((static_cast<unsigned char>(emitted_[k]) & 0xC0) != 0x80) ++removed;
-    for (std::size_t k = 0; k < removed; ++k) back += "\b \b";
-    write(back + now.substr(common));
-    emitted_ = now;
-  }
+  transcript_.atRead(screen);
+  writeOut();
 }
 
-// Finish the transcript line of `row`: what was written of it before a read
-// is not written again, only the rest.
-void PlainTerminal::finishRow(const Screen& screen, int row, bool always) {
-  const std::string full = rowText(screen, row, 0);
-  if (row == trackedRow_ && !emitted_.empty()) {
-    if (full.compare(0, emitted_.size(), emitted_) == 0) {
-      write(full.substr(emitted_.size()) + "\n");
-    } else if (emitted_.compare(0, full.size(), full) == 0 &&
-               emitted_.find_first_not_of(' ', full.size()) == std::string::npos) {
-      write("\n");  // only trailing blanks were written past the row's text
-    } else {
-      write("\n" + full + "\n");
-    }
-  } else if (always || !full.empty()) {
-    write(full + "\n");
-  }
-  trackedRow_ = -1;
-  emitted_.clear();
-}
-
-void PlainTerminal::rowLeft(const Screen& screen, int row) {
-  if (row < 1 || row > kRows) return;
-  finishRow(screen, row, true);
-}
-
+// One byte of stdin, waited for in ppoll: the stop signals are let through
+// only there, so none slips in between looking at the flag and waiting, and
+// a non-blocking stdin (EAGAIN) waits like a blocking one. The wait also
+// watches the output, so a reader that goes away (`darkzone | head`) ends
+// the game at once instead of leaving it to take keys unseen.
 Key PlainTerminal::readKey() {
+  if (outputLost_) return Key::closed();
+  const sigset_t wake = waitSignals();
+  sigset_t normal;
+  sigprocmask(SIG_BLOCK, &wake, &normal);
+  Key result = Key::closed();
   for (;;) {
     if (int sig = pendingStopSignal()) {
       exitStatus_ = 128 + sig;
-      return Key::closed();
+      break;
     }
+    if (takeContinued()) {
+      // Back from a Ctrl-Z, below whatever the shell printed: the question again.
+      transcript_.repeatQuestion();
+      writeOut();
+    }
+    pollfd p[2] = {{in_, POLLIN, 0}, {watchOutput_ ? out_ : -1, 0, 0}};
+    if (ppoll(p, 2, nullptr, &normal) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (p[1].revents & (POLLERR | POLLHUP)) {
+      outputLost_ = true;
+      break;
+    }
+    if (p[1].revents & POLLNVAL) watchOutput_ = false;  // no output at all: nothing to watch
+    if (p[0].revents == 0) continue;
     unsigned char b;
-    ssize_t n = ::read(in_, &b, 1);
+    const ssize_t n = ::read(in_, &b, 1);
     if (n == 1) {
-      if (auto k = decoder_.feed(b)) return *k;
+      if (auto k = decoder_.feed(b)) {
+        result = *k;
+        break;
+      }
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;  // the loop top looks at the signal
-    return Key::closed();                   // end of input or a read error
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    break;  // end of input or a read error: the keyboard is gone
   }
+  sigprocmask(SIG_SETMASK, &normal, nullptr);
+  return result;
 }
 
-// A resumed game's transcript starts with the rows above the cursor as they
-// were saved; the cursor's own row follows as usual.
-void PlainTerminal::restored(const Screen& screen) {
-  for (int row = 1; row < screen.cursorRow && row <= kRows; ++row) write(rowText(screen, row, 0) + "\n");
-  trackedRow_ = -1;
-  emitted_.clear();
-}
+// A resumed game's transcript starts with the screen as it was saved.
+void PlainTerminal::restored(const Screen& screen) { transcript_.note(screen, ScreenChange::cleared()); }
 
+// The last rows go out unless a stop signal came and the output cannot take
+// them now (a stopped or full terminal would hold the game up).
 void PlainTerminal::close(const Screen& screen) {
   if (closed_) return;
   closed_ = true;
-  finishRow(screen, screen.cursorRow, false);
+  transcript_.atExit(screen);
+  if (!stopRequested() || common::canWriteNow(out_)) writeOut();
   restoreInput();
 }
 

@@ -1,12 +1,13 @@
 // The plain backend: a readable transcript of the virtual screen, without
-// escape sequences, for pipes, files and terminals without cursor addressing.
-// A row is written when the cursor leaves it, and the current row before every
-// read; keys are stdin bytes.
+// escape sequences, for pipes, files, terminals without cursor addressing and
+// screen readers (--plain). Each row is written once in its final form, as
+// terminal::Transcript decides; keys are stdin bytes.
 #pragma once
 #include <string>
 
 #include "terminal/key_decoder.h"
 #include "terminal/terminal.h"
+#include "terminal/transcript.h"
 
 namespace terminal {
 
@@ -16,26 +17,24 @@ class PlainTerminal : public Terminal {
   ~PlainTerminal() override;
 
   void present(const Screen& screen) override;
-  void rowLeft(const Screen& screen, int row) override;
+  void changed(const Screen& screen, ScreenChange change) override { transcript_.note(screen, change); }
   Key readKey() override;
   void close(const Screen& screen) override;
   void restored(const Screen& screen) override;
   int exitStatus() const override { return exitStatus_; }
 
  private:
-  void write(const std::string& bytes);
+  void writeOut();
   void restoreInput();
-  void finishRow(const Screen& screen, int row, bool always);
-  static std::string rowText(const Screen& screen, int row, int upTo);
 
   int in_, out_;
-  bool outIsTty_;
+  Transcript transcript_;
   bool termiosSaved_ = false;
   struct Saved;
   Saved* saved_ = nullptr;
   KeyDecoder decoder_;
-  int trackedRow_ = -1;       // the row partly written before a read
-  std::string emitted_;       // what of it has been written
+  bool outputLost_ = false;  // the reader of the transcript has gone
+  bool watchOutput_ = true;
   int exitStatus_ = 0;
   bool closed_ = false;
 };

@@ -1,6 +1,7 @@
 // The virtual screen the console writes and every backend presents: 25 rows of
 // 80 cells, each a PC character code with its colours, plus the cursor. It holds
-// no behaviour; the console decides what goes into it.
+// no behaviour; the console decides what goes into it and reports each change
+// (a ScreenChange) to the terminal, for backends that keep a transcript.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -19,6 +20,24 @@ struct Cell {
 };
 
 using Row = std::array<Cell, kCols>;
+
+// What the console did to the screen.
+struct ScreenChange {
+  enum class Kind : std::uint8_t {
+    Drawn,      // cells of `row` were written or blanked
+    LineEnd,    // the cursor is about to leave `row` for the next one (a line
+                // break, or a write past the last column)
+    Scrolling,  // rows 2-24 are about to move up one: row 1 leaves the screen
+    Cleared,    // every row was blanked, or the whole screen replaced
+  };
+  Kind kind = Kind::Drawn;
+  int row = 0;  // for Drawn and LineEnd
+
+  static ScreenChange drawn(int r) { return {Kind::Drawn, r}; }
+  static ScreenChange lineEnd(int r) { return {Kind::LineEnd, r}; }
+  static ScreenChange scrolling() { return {Kind::Scrolling, 0}; }
+  static ScreenChange cleared() { return {Kind::Cleared, 0}; }
+};
 
 // Rows 1-24 are kept as a ring, so scrolling them moves no cells: it turns
 // the ring by one row. Row 25 stands apart and never scrolls.

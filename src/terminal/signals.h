@@ -1,8 +1,12 @@
-// Signals and the terminal. The stop signals (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) and a window resize only set a flag; a backend's blocking read sees
-// it, so the game ends (or redraws) from its own loop with the terminal handed
-// back properly. A crash cannot wait for that: its handler puts the saved
-// terminal modes back and writes a reset string prepared in advance.
+// Signals and the terminal. Every signal whose default action would end the
+// game (hang-up, Ctrl-C, Ctrl-\, kill, the user, timer, resource and
+// real-time signals) only sets a flag and arms a one-second alarm; a
+// backend's blocking read sees the flag, so the game ends from its own loop
+// with the terminal handed back properly. When the game cannot get there in
+// time (a write blocked by a terminal that has stopped reading), the alarm
+// puts the terminal's modes back and ends the program. A crash cannot wait
+// either: its handler puts the saved modes back and writes a reset string
+// prepared in advance.
 #pragma once
 #include <csignal>
 #include <string>
@@ -11,11 +15,14 @@
 
 namespace terminal {
 
-// Install the flag-setting handlers, without SA_RESTART so a blocked read
-// returns at once.
+// Install the flag-setting handlers, without SA_RESTART so a blocked read or
+// write returns at once. A signal ignored when the game started stays
+// ignored; a file-size limit is ignored, so it turns into a failed write.
 void installStopSignals();
-// The signal that asked the game to stop, or 0.
+// The signal that asked the game to stop (the first one), or 0.
 int pendingStopSignal();
+// The same as a yes or no, for common::writeAll.
+bool stopRequested();
 
 // The window-size signal, flag only and without SA_RESTART.
 void installResizeSignal();
@@ -25,11 +32,20 @@ bool takeResize();
 // The stop and resize signals, for blocking them around a check-then-wait.
 sigset_t waitSignals();
 
-// On SIGSEGV, SIGBUS, SIGFPE, SIGILL or SIGABRT (std::terminate ends there):
-// restore `modes` on `fd`, write `reset` to it, then die of the signal as
-// usual. `reset` is copied now; the handler itself only makes safe calls.
+// The terminal on `fd` has been taken over; `modes` are the ones it was found
+// with. On a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,
+// SIGSYS; std::terminate ends in SIGABRT) they are put back and `reset` is
+// written, then the program dies of the signal as usual; the stop alarm puts
+// them back too. `reset` is copied now; the handlers only make safe calls.
 void armCrashRestore(int fd, const termios& modes, const std::string& reset);
-// The terminal has been handed back: a crash from now on leaves it alone.
+// For a backend that sets the keyboard's modes itself: on Ctrl-Z the modes
+// armed above are put back before the game stops, and `gameModes` set again
+// when it is continued. Where Ctrl-Z was ignored at start it stays ignored.
+void armSuspend(const termios& gameModes);
+// True once after the game has been continued from a Ctrl-Z (armSuspend).
+bool takeContinued();
+// The terminal has been handed back: a crash, the alarm or a Ctrl-Z from now
+// on leave it alone.
 void disarmCrashRestore();
 
 }  // namespace terminal

@@ -16,9 +16,10 @@ class Terminal {
   // every key read and at exit.
   virtual void present(const Screen& screen) = 0;
 
-  // The cursor is about to leave `row` (line break, scroll, locate elsewhere,
-  // clear). The plain backend writes the row to its transcript here.
-  virtual void rowLeft(const Screen& screen, int row) { (void)screen; (void)row; }
+  // What the console just did to the virtual screen. Backends that keep a
+  // transcript of it (terminal::Transcript) pass it on; the others draw the
+  // screen as it stands at present() and ignore this.
+  virtual void changed(const Screen& screen, ScreenChange change) { (void)screen; (void)change; }
 
   // Block until a key arrives. Never spins: returns Kind::Closed when input
   // has ended or a signal asked the game to stop.

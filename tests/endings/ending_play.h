@@ -10,20 +10,8 @@
 
 namespace endings_test {
 
-class RecordingTerminal : public terminal::ScriptedTerminal {
- public:
-  std::vector<std::string> lines;
-  void rowLeft(const terminal::Screen& screen, int row) override { lines.push_back(rowText(screen, row)); }
-  static std::string rowText(const terminal::Screen& screen, int row) {
-    std::string out;
-    for (int c = 1; c <= terminal::kCols; ++c) out += static_cast<char>(screen.at(row, c).code);
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-  }
-};
-
 struct Play {
-  RecordingTerminal term;
+  testing_support::RecordingTerminal term;
   console::Console con{term};
   testing_support::FixedClock clock;
   testing_support::MemoryDocs docs;
@@ -34,11 +22,7 @@ struct Play {
   void run(engine::Entry first) { engine::runGame(game, first); }
 
   // Every line printed so far, the unfinished one last.
-  std::vector<std::string> transcript() const {
-    std::vector<std::string> out = term.lines;
-    out.push_back(RecordingTerminal::rowText(con.screen(), con.screen().cursorRow));
-    return out;
-  }
+  std::vector<std::string> transcript() const { return term.lines(con.screen()); }
   // The first `n` lines of the transcript.
   std::vector<std::string> firstLines(std::size_t n) const {
     std::vector<std::string> all = transcript();

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -232,8 +233,8 @@ TEST(ShippedDocument, IsShownByTheProgramFromAnyDirectory) {
   EXPECT_EQ(own.find("INSTRUCTIONS FOR THE CAPTAIN"), std::string::npos);
   EXPECT_EQ(own.find('\x1b'), std::string::npos);
   EXPECT_EQ(own.find('\x07'), std::string::npos);
-  for (const char* f : {"/keys", "/DARKZONE.DOC"}) std::remove((dir + f).c_str());
-  rmdir(dir.c_str());
+  std::error_code ignored;  // the game's state directory is in there too
+  std::filesystem::remove_all(dir, ignored);
 }
 
 TEST(DocumentDirs, TheDataBesideTheProgramComesBeforeTheCompiledOne) {

@@ -281,7 +281,7 @@ TEST(BuildingMessage, BlinksGreenAtRow17ThenColourNineTakesOver) {
   TestGame t;
   generate(t, "1\nPW\n");
   const testing_support::RecordingTerminal::Row* building = nullptr;
-  for (const auto& row : t.term.transcript())
+  for (const auto& row : t.term.lineEnds())
     if (row.text.find("Building") != std::string::npos) building = &row;
   ASSERT_NE(building, nullptr);
   EXPECT_EQ(building->row, 17);

@@ -139,7 +139,7 @@ TEST(Instructions, ShowPagesOf23LinesUpToTheMarker) {
     expected.push_back("");
     expected.push_back("");  // the cursor's row
     EXPECT_EQ(t.transcript(), expected);
-    for (const auto& row : t.term.transcript()) {
+    for (const auto& row : t.term.lineEnds()) {
       if (row.text == pause) {
         EXPECT_EQ(row.row, 24);
       }

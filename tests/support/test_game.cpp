@@ -34,13 +34,14 @@ std::unique_ptr<engine::DocumentReader> MemoryDocs::open() {
   return std::make_unique<MemoryReader>(lines);
 }
 
-void RecordingTerminal::rowLeft(const terminal::Screen& screen, int row) {
-  rows_.push_back(Row{row, rowText(screen, row), screen.row(row)});
+void RecordingTerminal::changed(const terminal::Screen& screen, terminal::ScreenChange change) {
+  if (change.kind == terminal::ScreenChange::Kind::LineEnd)
+    lineEnds_.push_back(Row{change.row, rowText(screen, change.row), screen.row(change.row)});
 }
 
 std::vector<std::string> RecordingTerminal::lines(const terminal::Screen& screen) const {
   std::vector<std::string> out;
-  for (const Row& r : rows_) out.push_back(r.text);
+  for (const Row& r : lineEnds_) out.push_back(r.text);
   out.push_back(rowText(screen, screen.cursorRow));
   return out;
 }

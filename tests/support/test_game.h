@@ -26,9 +26,10 @@ class MemoryDocs : public engine::DocumentSource {
   std::unique_ptr<engine::DocumentReader> open() override;
 };
 
-// The scripted backend that also keeps a transcript: every screen row as the
-// cursor leaves it (line break, scroll, locate elsewhere, clear), the way the
-// plain backend writes it. Rows that scroll away stay readable here.
+// The scripted backend that also keeps the game's teletype output: every row
+// as a line of output ends on it (a line break, or a write past the last
+// column), with its colours as they were then. Rows that scroll away or are
+// drawn over later stay readable here.
 class RecordingTerminal : public terminal::ScriptedTerminal {
  public:
   struct Row {
@@ -36,13 +37,13 @@ class RecordingTerminal : public terminal::ScriptedTerminal {
     std::string text;                                  // trailing blanks trimmed
     std::array<terminal::Cell, terminal::kCols> cells;
   };
-  void rowLeft(const terminal::Screen& screen, int row) override;
-  const std::vector<Row>& transcript() const { return rows_; }
-  // The transcript's texts, plus the cursor's current row.
+  void changed(const terminal::Screen& screen, terminal::ScreenChange change) override;
+  const std::vector<Row>& lineEnds() const { return lineEnds_; }
+  // The texts of those rows, then the cursor's current row.
   std::vector<std::string> lines(const terminal::Screen& screen) const;
 
  private:
-  std::vector<Row> rows_;
+  std::vector<Row> lineEnds_;
 };
 
 struct TestGame {

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "terminal/cp437.h"
 
@@ -25,12 +28,58 @@ namespace pty_support {
 
 using Clock = std::chrono::steady_clock;
 
+// The modes a new terminal starts with, as a pseudo-terminal is opened.
+inline termios freshModes() {
+  int master = -1, slave = -1;
+  termios t{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(slave, &t);
+    close(master);
+    close(slave);
+  }
+  return t;
+}
+
+// Where two sets of terminal modes differ, in words; empty when they are the
+// same in every flag, control character and speed.
+inline std::string modesDiffer(const termios& a, const termios& b) {
+  std::string out;
+  auto flags = [&](const char* name, tcflag_t x, tcflag_t y) {
+    if (x != y) out += std::string(name) + " " + std::to_string(x) + " != " + std::to_string(y) + "; ";
+  };
+  flags("c_iflag", a.c_iflag, b.c_iflag);
+  flags("c_oflag", a.c_oflag, b.c_oflag);
+  flags("c_cflag", a.c_cflag, b.c_cflag);
+  flags("c_lflag", a.c_lflag, b.c_lflag);
+  for (int k = 0; k < NCCS; ++k)
+    if (a.c_cc[k] != b.c_cc[k]) out += "c_cc[" + std::to_string(k) + "]; ";
+  if (cfgetispeed(&a) != cfgetispeed(&b) || cfgetospeed(&a) != cfgetospeed(&b)) out += "speed; ";
+  return out;
+}
+
+// How the game is started.
+struct PtyOptions {
+  const char* term = "xterm-256color";  // nullptr leaves TERM unset
+  const char* seed = "1";
+  int rows = 24, cols = 80;
+  std::vector<std::string> args;                            // after the program's name
+  std::vector<std::pair<std::string, std::string>> env;    // more variables
+  std::vector<int> ignoredSignals;                          // ignored when the game starts
+  // Started as a shell starts a job: in a process group of its own, in the
+  // terminal's foreground, under a session leader that stays, so Ctrl-Z
+  // really stops it (an orphaned process group would ignore it).
+  bool asJob = false;
+};
+
 // One run of the game on its own pseudo-terminal, watched through libvterm.
 class GameInPty {
  public:
   // `term` nullptr leaves TERM unset.
   explicit GameInPty(const char* term = "xterm-256color", const char* seed = "1", int rows = 24,
-                     int cols = 80) {
+                     int cols = 80)
+      : GameInPty(PtyOptions{term, seed, rows, cols, {}, {}, {}, false}) {}
+  explicit GameInPty(const PtyOptions& o) {
+    const int rows = o.rows, cols = o.cols;
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
@@ -48,25 +97,41 @@ class GameInPty {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
+    int pidPipe[2] = {-1, -1};
+    if (o.asJob && pipe(pidPipe) != 0) return;
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
-      if (term) setenv("TERM", term, 1);
+      if (o.term) setenv("TERM", o.term, 1);
       else unsetenv("TERM");
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("LC_ALL");
+      unsetenv("NO_COLOR");
       // Stale sizes, as a shell may leave behind: the window's own size wins.
       setenv("LINES", "10", 1);
       setenv("COLUMNS", "30", 1);
-      setenv("DARKZONE_SEED", seed, 1);
+      setenv("DARKZONE_SEED", o.seed, 1);
       setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
-      execl(DARKZONE_BINARY, DARKZONE_BINARY, static_cast<char*>(nullptr));
+      for (const auto& [name, value] : o.env) setenv(name.c_str(), value.c_str(), 1);
+      for (int sig : o.ignoredSignals) signal(sig, SIG_IGN);
+      std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
+      for (const std::string& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      if (o.asJob) runAsJob(argv, pidPipe);
+      execv(DARKZONE_BINARY, argv.data());
       _exit(127);
+    }
+    game_ = pid_;
+    if (o.asJob) {
+      close(pidPipe[1]);
+      if (pid_ < 0 || read(pidPipe[0], &game_, sizeof game_) != static_cast<ssize_t>(sizeof game_)) game_ = -1;
+      close(pidPipe[0]);
     }
     // Our own hold on the terminal, to read its modes once the game is gone.
     if (pid_ > 0) slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
   }
   ~GameInPty() {
     if (pid_ > 0 && !exited_) {
+      if (game_ > 0 && game_ != pid_) kill(game_, SIGKILL);
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
@@ -77,8 +142,16 @@ class GameInPty {
     if (!stateDir_.empty()) std::filesystem::remove_all(stateDir_, ignored);
   }
 
-  bool started() const { return pid_ > 0 && master_ >= 0 && slave_ >= 0; }
-  pid_t pid() const { return pid_; }
+  bool started() const { return pid_ > 0 && game_ > 0 && master_ >= 0 && slave_ >= 0; }
+  // The game's own process (signals go here).
+  pid_t pid() const { return game_; }
+  // True once the game has been stopped (Ctrl-Z) and not yet continued.
+  bool stopped() const {
+    std::ifstream f("/proc/" + std::to_string(game_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+  }
 
   // The player's terminal window goes away.
   void hangUp() {
@@ -124,14 +197,17 @@ class GameInPty {
   }
 
   // Wait for the game to end; its exit status, or -1 when it would not end.
-  int waitForExit(int ms = 5000) {
+  // `reading` false leaves its output unread meanwhile, as a terminal that
+  // has stopped taking output does.
+  int waitForExit(int ms = 5000, bool reading = true) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     int status = 0;
     while (Clock::now() < end) {
-      pump(20);
+      if (reading) pump(20);
+      else poll(nullptr, 0, 10);
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
-        for (int k = 0; k < 5; ++k) pump(20);  // its last words
+        for (int k = 0; k < 5 && reading; ++k) pump(20);  // its last words
         if (WIFEXITED(status)) return WEXITSTATUS(status);
         return 1000 + WTERMSIG(status);
       }
@@ -186,9 +262,16 @@ class GameInPty {
     tcgetattr(slave_, &t);
     return t;
   }
+  // True while the game waits inside the system call `number` (SYS_write on
+  // a terminal that has stopped taking output, SYS_ppoll for a key).
+  bool waitingIn(long number) const {
+    std::ifstream f("/proc/" + std::to_string(game_) + "/syscall");
+    long now = -1;
+    return (f >> now) && now == number;
+  }
   // CPU time the game has used so far, in clock ticks.
   long cpuTicks() const {
-    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+    std::ifstream f("/proc/" + std::to_string(game_) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     std::istringstream rest(stat.substr(stat.rfind(')') + 2));
     std::string field;
@@ -201,6 +284,34 @@ class GameInPty {
   }
 
  private:
+  // In the child that forkpty made the session leader: start the game as a
+  // job in the foreground and stay until it ends, leaving as it did.
+  [[noreturn]] static void runAsJob(std::vector<char*>& argv, const int pidPipe[2]) {
+    close(pidPipe[0]);
+    signal(SIGTTOU, SIG_IGN);
+    const pid_t game = fork();
+    if (game == 0) {
+      close(pidPipe[1]);
+      setpgid(0, 0);
+      tcsetpgrp(0, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      execv(DARKZONE_BINARY, argv.data());
+      _exit(127);
+    }
+    setpgid(game, game);
+    tcsetpgrp(0, game);
+    (void)!write(pidPipe[1], &game, sizeof game);
+    close(pidPipe[1]);
+    int status = 0;
+    while (waitpid(game, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+      signal(WTERMSIG(status), SIG_DFL);
+      kill(getpid(), WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+  }
+
   static int onProp(VTermProp prop, VTermValue* val, void* user) {
     auto* self = static_cast<GameInPty*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = val->boolean;
@@ -211,7 +322,8 @@ class GameInPty {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;   // our child: the game, or the session leader above it
+  pid_t game_ = -1;
   bool exited_ = false;
   bool cursorVisible_ = true, altScreen_ = false;
   std::string raw_;

@@ -1,9 +1,14 @@
-// The plain backend's transcript: rows written when the cursor leaves them and
-// the current row before a read, no escape bytes, and the line ends of a pipe.
+// The plain backend on pipes: the transcript's lines in order, no escape
+// bytes, the line ends of a pipe; a non-blocking keyboard waited for, and a
+// reader that goes away ending the game.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
+#include <thread>
 
 #include "frame/console.h"
 #include "terminal/plain.h"
@@ -74,6 +79,62 @@ TEST(PlainTranscript, WritesNoEscapeBytesAndEndsAtEndOfInput) {
   });
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
   EXPECT_NE(text.find("\u2554\u2550\u2557Q:? red"), std::string::npos);
+}
+
+// A keyboard set non-blocking (by another program sharing it) answers EAGAIN
+// while no key waits: the game waits for the keys instead of taking that for
+// the end of input.
+TEST(PlainTranscript, ANonBlockingKeyboardIsWaitedFor) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  std::thread typist([&] {
+    poll(nullptr, 0, 100);
+    (void)!write(in[1], "42\n", 3);
+    close(in[1]);
+  });
+  float answer = -1;
+  {
+    terminal::PlainTerminal term(in[0], out[1]);
+    console::Console con(term);
+    con.printText("NUMBER:", console::End::None);
+    try {
+      answer = con.readNumber();
+    } catch (const console::InputClosed&) {
+    }
+    term.close(con.screen());
+  }
+  typist.join();
+  EXPECT_EQ(answer, 42);
+  for (int fd : {in[0], out[0], out[1]}) close(fd);
+}
+
+// When the reader of the transcript goes away (`darkzone | head`), the game
+// ends at its next read, keys still waiting or not.
+TEST(PlainTranscript, AReaderThatGoesAwayEndsTheGame) {
+  std::signal(SIGPIPE, SIG_IGN);  // as the game runs: a closed pipe is an error, not a death
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const std::string keys = "1\n2\n3\n";
+  ASSERT_EQ(write(in[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  close(out[0]);
+  int answered = 0;
+  {
+    terminal::PlainTerminal term(in[0], out[1]);
+    console::Console con(term);
+    try {
+      for (;; ++answered) {
+        con.printText("NUMBER:", console::End::None);
+        (void)con.readNumber();
+      }
+    } catch (const console::InputClosed&) {
+    }
+    term.close(con.screen());
+  }
+  EXPECT_EQ(answered, 0);
+  for (int fd : {in[0], in[1], out[1]}) close(fd);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // has gone.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,22 @@ using pty_support::Clock;
 using pty_support::GameInPty;
 
 const std::string kF7 = "\x1b[18~";
+
+// True when the output sets a foreground or background colour anywhere
+// (SGR 30-49 or 90-107).
+bool setsAColour(const std::string& raw) {
+  for (std::size_t at = raw.find("\x1b["); at != std::string::npos; at = raw.find("\x1b[", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < raw.size() && (std::isdigit(static_cast<unsigned char>(raw[end])) || raw[end] == ';')) ++end;
+    if (end >= raw.size() || raw[end] != 'm') continue;
+    std::istringstream params(raw.substr(at + 2, end - at - 2));
+    for (std::string p; std::getline(params, p, ';');) {
+      const int n = p.empty() ? 0 : std::stoi(p);
+      if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) return true;
+    }
+  }
+  return false;
+}
 
 TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
   GameInPty game;
@@ -75,6 +93,39 @@ TEST(RealTerminal, BrightColoursAreBoldWhereTheTerminalHasOnlyEight) {
     // The background is painted black, not left to the terminal's default.
     const VTermScreenCell title = game.cell(5, 39);
     EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&title.bg) && title.bg.indexed.idx == 0) << c.term;
+  }
+}
+
+// NO_COLOR (set and not empty) takes the colours away and nothing else: no
+// colour pairs, the terminal's own background, the PC's bright colours bold.
+TEST(RealTerminal, NoColorDrawsWithoutColoursAndBrightAsBold) {
+  struct Case {
+    const char* value;
+    bool colours;
+  } cases[] = {{"1", false}, {"yes please", false}, {"", true}};
+  for (const Case& c : cases) {
+    pty_support::PtyOptions o;
+    o.env = {{"NO_COLOR", c.value}};
+    GameInPty game(o);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForText("Press space bar to continue")) << c.value << game.screenText();
+    // Text and layout as ever.
+    EXPECT_EQ(game.row(5), std::string(38, ' ') + "IBM") << c.value;
+    EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │") << c.value;
+    EXPECT_EQ(game.row(23), std::string(26, ' ') + "Press space bar to continue") << c.value;
+    EXPECT_FALSE(game.cursorVisible()) << c.value;
+    for (const auto& [r, col] : {std::pair{5, 39}, {10, 25}, {23, 27}}) {
+      const VTermScreenCell cell = game.cell(r, col);
+      if (c.colours) {
+        EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg)) << c.value;
+        EXPECT_FALSE(cell.attrs.bold) << c.value;
+      } else {
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) << c.value << " row " << r;
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) << c.value << " row " << r;
+        EXPECT_TRUE(cell.attrs.bold) << c.value << " row " << r;  // PC 15, 10 and 14 are bright
+      }
+    }
+    EXPECT_EQ(setsAColour(game.raw()), c.colours) << c.value;
   }
 }
 
@@ -191,21 +242,6 @@ TEST(RealTerminal, StopSignalsHandTheTerminalBackAndExitWith128PlusSignal) {
   }
 }
 
-TEST(RealTerminal, ACrashStillHandsTheTerminalBack) {
-  for (int sig : {SIGSEGV, SIGABRT}) {
-    GameInPty game;
-    ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.waitForText("Press space bar to continue")) << sig;
-    kill(game.pid(), sig);
-    EXPECT_EQ(game.waitForExit(), 1000 + sig) << sig;  // dies of the signal itself
-    const termios t = game.modes();
-    EXPECT_TRUE(t.c_lflag & ECHO) << sig;
-    EXPECT_TRUE(t.c_lflag & ICANON) << sig;
-    EXPECT_TRUE(game.cursorVisible()) << sig;
-    EXPECT_FALSE(game.altScreen()) << sig;
-  }
-}
-
 TEST(RealTerminal, AClosedTerminalEndsTheGameAtOnce) {
   GameInPty game;
   ASSERT_TRUE(game.started());
@@ -222,6 +258,51 @@ TEST(RealTerminal, ABadSeedSettingIsRefusedBeforeTheTerminalIsTouched) {
   EXPECT_NE(game.raw().find("DARKZONE_SEED"), std::string::npos) << game.raw();
   EXPECT_EQ(game.raw().find('\x1b'), std::string::npos) << game.raw();
   EXPECT_FALSE(game.altScreen());
+}
+
+// --plain on a terminal: the transcript a screen reader can follow, with no
+// escape sequence at all; the keyboard without echo or line editing while
+// the game runs (the game echoes, stars for a password), handed back as it
+// was found.
+TEST(RealTerminal, PlainGivesTheTranscriptOnATerminal) {
+  pty_support::PtyOptions o;
+  o.args = {"--plain"};
+  GameInPty game(o);
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
+  const termios playing = game.modes();
+  EXPECT_FALSE(playing.c_lflag & (ICANON | ECHO));
+  EXPECT_TRUE(playing.c_lflag & ISIG);
+  game.send(" ");
+  ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
+  game.send("2\r");
+  ASSERT_TRUE(game.waitForText("PASSWORD")) << game.screenText();
+  game.send("PW\r");
+  ASSERT_TRUE(game.waitForText("INSTRUCTIONS")) << game.screenText();
+  EXPECT_NE(game.screenText().find("PASSWORD:? **\n"), std::string::npos) << game.screenText();
+  game.send("N\r");
+  ASSERT_TRUE(game.waitForText("COMMAND:")) << game.screenText();
+  // A slip taken back with Backspace is taken back on the terminal too.
+  game.send("98\x7f" "9\r");
+  ASSERT_TRUE(game.waitUntil([&] { return game.raw().find("X 8 ") != std::string::npos &&
+                                          game.raw().rfind("COMMAND:") > game.raw().find("X 8 "); }))
+      << game.screenText();
+  EXPECT_NE(game.screenText().find("COMMAND:? 99\n"), std::string::npos) << game.screenText();
+  game.send("6\rPW\r");
+  ASSERT_TRUE(game.waitForText("PLAY AGAIN")) << game.screenText();
+  game.send("N\r");
+  EXPECT_EQ(game.waitForExit(), 0);
+
+  const std::string& raw = game.raw();
+  EXPECT_EQ(raw.find('\x1b'), std::string::npos);
+  EXPECT_EQ(raw.find("PW"), std::string::npos);
+  // The true galaxy map, redrawn in place cell by cell, shows each row once.
+  for (const char* row : {"X 1 ", "X 4 ", "X 8 "}) {
+    const std::size_t first = raw.find(row);
+    EXPECT_NE(first, std::string::npos) << row;
+    EXPECT_EQ(raw.find(row, first + 1), std::string::npos) << row << "\n" << raw;
+  }
+  EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "");
 }
 
 TEST(RealTerminal, WithoutAUsableTermTheGamePlaysAsAPlainTranscript) {

@@ -13,26 +13,28 @@
 namespace {
 
 using pty_support::GameInPty;
+using pty_support::PtyOptions;
 
-// The modes a terminal starts with, to compare with what the game leaves.
-termios freshModes() {
-  int master = -1, slave = -1;
-  termios t{};
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-    tcgetattr(slave, &t);
-    close(master);
-    close(slave);
-  }
-  return t;
-}
-
+// The terminal as the game found it: every mode, the cursor shown, the
+// normal screen.
 void expectModesRestored(const GameInPty& game, const std::string& label) {
-  const termios before = freshModes(), after = game.modes();
-  EXPECT_EQ(after.c_lflag, before.c_lflag) << label;
-  EXPECT_EQ(after.c_iflag, before.c_iflag) << label;
-  EXPECT_EQ(after.c_oflag, before.c_oflag) << label;
+  EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "") << label;
   EXPECT_TRUE(game.cursorVisible()) << label;
   EXPECT_FALSE(game.altScreen()) << label;
+}
+
+// The two ways the game takes over a terminal: curses, and the transcript
+// that --plain asks for.
+struct Backend {
+  const char* name;
+  std::vector<std::string> args;
+};
+const Backend kBackends[] = {{"curses", {}}, {"plain", {"--plain"}}};
+
+PtyOptions withBackend(const Backend& b) {
+  PtyOptions o;
+  o.args = b.args;
+  return o;
 }
 
 // Where the fault strikes: each stage plays the game up to that point.
@@ -88,14 +90,153 @@ const std::vector<Stage>& stages() {
 }
 
 TEST(TerminalFaults, StopSignalsAnywhereEndTheGameWithinASecondAndRestoreTheTerminal) {
-  for (const Stage& stage : stages()) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-      const std::string label = std::string(stage.name) + " " + strsignal(sig);
-      GameInPty game;
+  for (const Backend& backend : kBackends) {
+    for (const Stage& stage : stages()) {
+      for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        const std::string label = std::string(backend.name) + " " + stage.name + " " + strsignal(sig);
+        GameInPty game(withBackend(backend));
+        ASSERT_TRUE(game.started()) << label;
+        ASSERT_TRUE(stage.reach(game)) << label << "\n" << game.screenText();
+        kill(game.pid(), sig);
+        EXPECT_EQ(game.waitForExit(1000), 128 + sig) << label;
+        expectModesRestored(game, label);
+      }
+    }
+  }
+}
+
+// Every signal whose default would end the program ends the game the same
+// way, the terminal handed back.
+TEST(TerminalFaults, EveryStopSignalRestoresTheTerminal) {
+  std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMIN + 7,
+                              SIGRTMAX};
+  for (const Backend& backend : kBackends) {
+    for (int sig : signals) {
+      const std::string label = std::string(backend.name) + " signal " + std::to_string(sig);
+      GameInPty game(withBackend(backend));
       ASSERT_TRUE(game.started()) << label;
-      ASSERT_TRUE(stage.reach(game)) << label << "\n" << game.screenText();
+      ASSERT_TRUE(toTitle(game)) << label << "\n" << game.screenText();
+      kill(game.pid(), sig);
+      EXPECT_EQ(game.waitForExit(3000), 128 + sig) << label;
+      expectModesRestored(game, label);
+    }
+  }
+}
+
+// A signal the game was started with ignored (nohup, a supervisor) stays
+// ignored, SIGALRM included; a file-size signal is always ignored. The
+// others still end the game.
+TEST(TerminalFaults, SignalsIgnoredAtStartStayIgnored) {
+  PtyOptions o;
+  o.ignoredSignals = {SIGHUP, SIGUSR1, SIGALRM};
+  GameInPty game(o);
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(toTitle(game)) << game.screenText();
+  for (int sig : {SIGHUP, SIGUSR1, SIGALRM, SIGXFSZ}) kill(game.pid(), sig);
+  EXPECT_EQ(game.waitForExit(500), -1) << "an ignored signal ended the game";
+  game.send(" ");
+  EXPECT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
+  kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.waitForExit(3000), 128 + SIGTERM);
+  expectModesRestored(game, "after SIGTERM");
+}
+
+// Flow control is off while the game runs: a typed Ctrl-S does not freeze
+// its output, and SIGTERM and SIGINT end it as at any other time.
+TEST(TerminalFaults, CtrlSDoesNotFreezeTheGame) {
+  for (const Backend& backend : kBackends) {
+    for (int sig : {SIGTERM, SIGINT}) {
+      const std::string label = std::string(backend.name) + " " + strsignal(sig);
+      GameInPty game(withBackend(backend));
+      ASSERT_TRUE(game.started()) << label;
+      ASSERT_TRUE(toTitle(game)) << label;
+      game.send(" ");
+      ASSERT_TRUE(game.waitForText("ENTER 2")) << label << "\n" << game.screenText();
+      EXPECT_FALSE(game.modes().c_iflag & IXON) << label;
+      EXPECT_TRUE(game.modes().c_lflag & ISIG) << label;
+      game.send("\x13");
+      game.send("2");
+      EXPECT_TRUE(game.waitForText("? 2")) << label << "\n" << game.screenText();
       kill(game.pid(), sig);
       EXPECT_EQ(game.waitForExit(1000), 128 + sig) << label;
+      expectModesRestored(game, label);
+    }
+  }
+}
+
+// A terminal that takes no more output (a hung connection) leaves the game
+// blocked in write(). A stop signal still ends it within a second or so:
+// the game gives up its writes, or the alarm behind the signal ends it.
+TEST(TerminalFaults, AStopSignalEndsTheGameWhileItsOutputIsBlocked) {
+  for (const Backend& backend : kBackends) {
+    const std::string label = backend.name;
+    GameInPty game(withBackend(backend));
+    ASSERT_TRUE(game.started()) << label;
+    ASSERT_TRUE(toCommand(game)) << label << "\n" << game.screenText();
+    // From here on nothing reads the terminal: screens pile up until the
+    // game's writes block.
+    const auto end = pty_support::Clock::now() + std::chrono::seconds(20);
+    const char* commands[] = {"99\r", "15\r"};
+    for (int k = 0; !game.waitingIn(SYS_write) && pty_support::Clock::now() < end; ++k) {
+      game.send(commands[k % 2]);
+      poll(nullptr, 0, 20);
+    }
+    ASSERT_TRUE(game.waitingIn(SYS_write)) << label;
+    poll(nullptr, 0, 100);
+    ASSERT_TRUE(game.waitingIn(SYS_write)) << label;
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.waitForExit(3000, false), 128 + SIGTERM) << label;
+    EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "") << label;
+  }
+}
+
+// Ctrl-Z stops the game with the terminal as the shell had it; continuing
+// it (fg) gives the game its own modes back, flow control still off, and
+// it plays on.
+TEST(TerminalFaults, CtrlZHandsTheTerminalBackUntilTheGameIsContinued) {
+  for (const Backend& backend : kBackends) {
+    const std::string label = backend.name;
+    PtyOptions o = withBackend(backend);
+    o.asJob = true;
+    GameInPty game(o);
+    ASSERT_TRUE(game.started()) << label;
+    ASSERT_TRUE(toTitle(game)) << label << "\n" << game.screenText();
+    const termios playing = game.modes();
+    EXPECT_FALSE(playing.c_lflag & ICANON) << label;
+    EXPECT_FALSE(playing.c_iflag & IXON) << label;
+    // Curses ignores Ctrl-Z while it draws a picture: it is typed once the
+    // game waits for a key.
+    ASSERT_TRUE(game.waitUntil([&] { return game.waitingIn(SYS_ppoll); })) << label;
+    game.send("\x1a");
+    ASSERT_TRUE(game.waitUntil([&] { return game.stopped(); })) << label;
+    EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "") << label;
+    kill(game.pid(), SIGCONT);
+    EXPECT_TRUE(game.waitUntil([&] { return !game.stopped() && !(game.modes().c_lflag & ICANON); })) << label;
+    EXPECT_EQ(pty_support::modesDiffer(game.modes(), playing), "") << label;
+    game.send(" ");
+    EXPECT_TRUE(game.waitForText("DARK ZONE GAME")) << label << "\n" << game.screenText();
+    game.send("2\r");
+    ASSERT_TRUE(game.waitForText("PASSWORD")) << label << "\n" << game.screenText();
+    game.send("PW\rN\r6\rPW\r");
+    ASSERT_TRUE(game.waitForText("PLAY AGAIN")) << label << "\n" << game.screenText();
+    game.send("N\r");
+    EXPECT_EQ(game.waitForExit(), 0) << label;
+    expectModesRestored(game, label);
+  }
+}
+
+// A crash (here a fault sent from outside) still hands the terminal back,
+// in both backends, and the game dies of it as a crash should.
+TEST(TerminalFaults, ACrashHandsTheTerminalBack) {
+  for (const Backend& backend : kBackends) {
+    for (int sig : {SIGSEGV, SIGABRT}) {
+      const std::string label = std::string(backend.name) + " " + strsignal(sig);
+      GameInPty game(withBackend(backend));
+      ASSERT_TRUE(game.started()) << label;
+      ASSERT_TRUE(toTitle(game)) << label;
+      kill(game.pid(), sig);
+      EXPECT_EQ(game.waitForExit(), 1000 + sig) << label;
       expectModesRestored(game, label);
     }
   }
@@ -127,9 +268,7 @@ PipedRun runPiped(const std::string& keys) {
     dup2(out[1], 2);
     close(in[1]);
     close(out[0]);
-    setenv("DARKZONE_SEED", "3", 1);
-    char stateDir[] = "/tmp/darkzone-eof-XXXXXX";
-    if (mkdtemp(stateDir)) setenv("XDG_STATE_HOME", stateDir, 1);
+    setenv("DARKZONE_SEED", "3", 1);  // the test's own XDG_STATE_HOME is inherited
     execl(DARKZONE_BINARY, DARKZONE_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -184,6 +323,51 @@ TEST(TerminalFaults, InputEndingAtEachKindOfQuestionEndsTheGameQuietly) {
     EXPECT_EQ(r.status, 0) << c.question;
     EXPECT_FALSE(r.core) << c.question;
   }
+}
+
+// `darkzone | head -3` typed at a terminal: the keyboard is the terminal, the
+// transcript goes to head, which leaves after three lines. The game must end
+// then rather than go on taking keys nobody sees answered.
+TEST(TerminalFaults, AReaderThatGoesAwayEndsAPipedGame) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("DARKZONE_SEED", "3", 1);
+    execl(DARKZONE_BINARY, DARKZONE_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // Read the first three lines, as head does, then go.
+  std::string seen;
+  const auto end = pty_support::Clock::now() + std::chrono::seconds(5);
+  char c;
+  int lines = 0;
+  while (lines < 3 && pty_support::Clock::now() < end && read(out[0], &c, 1) == 1) lines += c == '\n';
+  close(out[0]);
+  EXPECT_EQ(lines, 3);
+  // Keys typed after that must not keep a game going unseen.
+  (void)!write(master, " 2\r", 4);
+  int status = -1;
+  const auto stop = pty_support::Clock::now() + std::chrono::seconds(3);
+  while (pty_support::Clock::now() < stop && waitpid(pid, &status, WNOHANG) != pid) {
+    char buf[256];
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) (void)!read(master, buf, sizeof buf);
+    status = -1;
+  }
+  if (status == -1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  close(master);
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game kept running";
 }
 
 }  // namespace

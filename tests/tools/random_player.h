@@ -20,6 +20,7 @@
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
+#include "terminal/transcript.h"
 
 namespace reliability {
 
@@ -89,26 +90,34 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
     return ScriptedTerminal::readKey();
   }
 
-  void rowLeft(const terminal::Screen& screen, int row) override {
-    std::string text;
-    for (const terminal::Cell& c : screen.row(row)) text += static_cast<char>(c.code);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    recent_.push_back(text);
+  // The transcript tells the endings apart: each line as the plain backend
+  // would write it, in order.
+  void changed(const terminal::Screen& screen, terminal::ScreenChange change) override {
+    transcript_.note(screen, change);
+  }
+  void present(const terminal::Screen& screen) override {
+    ScriptedTerminal::present(screen);
+    transcript_.atRead(screen);
+    written_.add(transcript_.take());
+    for (std::string& text : written_.takeFinished()) see(std::move(text));
+  }
+
+ private:
+  void see(std::string text) {
+    recent_.push_back(std::move(text));
     if (recent_.size() > 12) recent_.pop_front();
-    if (auto e = endingOf(text)) {
+    if (auto e = endingOf(recent_.back())) {
       ++endings[*e];
       thisGame.push_back(*e);
     }
   }
-
- private:
   bool has(const std::string& line, const char* what) const { return line.find(what) != std::string::npos; }
   bool recentHas(const char* what) const {
     for (const std::string& r : recent_)
       if (has(r, what)) return true;
     return false;
   }
-  // The row just left is recent_.back(); back(k) is k rows before it.
+  // The line just written is recent_.back(); back(k) is k lines before it.
   const std::string& back(std::size_t k) const {
     static const std::string none = "<none>";
     return k < recent_.size() ? recent_[recent_.size() - 1 - k] : none;
@@ -282,6 +291,8 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
   std::string password_;
   std::deque<std::string> plan_;
   std::deque<std::string> recent_;
+  terminal::Transcript transcript_;
+  terminal::TranscriptLines written_;
 };
 
 // A clock that tells a random time of day, so that every new game gets a
