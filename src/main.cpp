@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
   console::Console con(*term);
   app::SystemClock clock;
   app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR);
-  engine::Game game(con, clock, docs);
+  app::SystemRandomBytes saltSource;
+  engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = seed.seed;
 
   // The autosave: the whole game at every command prompt.

@@ -1,7 +1,10 @@
-// System clock, document files and the seed setting.
+// System clock, random bytes, document files and the seed setting.
 #include "app/host.h"
 
 #include "app/document_file.h"
+
+#include <unistd.h>  // before sys/random.h, whose browser version assumes it
+#include <sys/random.h>
 
 #include <cstdio>
 #include <ctime>
@@ -18,6 +21,19 @@ std::string SystemClock::timeOfDay() {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   return buf;
+}
+
+std::string SystemRandomBytes::draw(std::size_t n) {
+  constexpr std::size_t kMostPerCall = 256;  // getentropy's limit
+  std::string out(n, '\0');
+  std::size_t got = 0;
+  while (got < n) {
+    const std::size_t ask = n - got < kMostPerCall ? n - got : kMostPerCall;
+    if (getentropy(&out[got], ask) != 0) break;  // retries EINTR itself
+    got += ask;
+  }
+  out.resize(got);
+  return out;
 }
 
 std::unique_ptr<engine::DocumentReader> DocumentFiles::open() { return openDocument(dirs_); }

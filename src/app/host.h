@@ -1,5 +1,6 @@
 // The front end's side of the engine's small interfaces: the system clock, the
-// instructions document on disk, and the DARKZONE_SEED setting.
+// operating system's random bytes, the instructions document on disk, and the
+// DARKZONE_SEED setting.
 #pragma once
 #include <memory>
 #include <optional>
@@ -13,6 +14,12 @@ namespace app {
 class SystemClock : public engine::Clock {
  public:
   std::string timeOfDay() override;
+};
+
+// getentropy, which the C library of the browser build has too.
+class SystemRandomBytes : public engine::RandomBytes {
+ public:
+  std::string draw(std::size_t n) override;
 };
 
 // DARKZONE.DOC, looked for in each directory in turn.

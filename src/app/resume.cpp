@@ -24,7 +24,8 @@ std::optional<SavedGame> loadSavedGame(const std::string& dir, bool previous, st
   console::Console con(term);
   app::FixedClock clock;
   app::NoDocument docs;
-  engine::Game scratch(con, clock, docs);
+  app::FixedRandomBytes saltSource;
+  engine::Game scratch(con, clock, docs, saltSource);
   why = decodeSave(*bytes, scratch);
   if (!why.empty()) {
     error = "cannot resume from " + saved.path + ": " + why;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "frame/sha256.h"
+#include "common/sha256.h"
 
 namespace app {
 namespace {
@@ -264,7 +264,7 @@ std::string encodeSave(const engine::Game& g) {
   file.u32(kSaveVersion);
   file.u32(static_cast<std::uint32_t>(body.out.size()));
   file.out += body.out;
-  const engine::Digest sum = engine::sha256(body.out);
+  const common::Digest sum = common::sha256(body.out);
   file.raw(sum.data(), sum.size());
   return file.out;
 }
@@ -281,7 +281,7 @@ std::string decodeSave(const std::string& bytes, engine::Game& g) {
   if (version != kSaveVersion) return "saved by another version of the game";
   if (bytes.size() != sizeof kMagic + 8 + std::size_t{size} + 32) return "the file is cut short or too long";
   const std::string body = bytes.substr(sizeof kMagic + 8, size);
-  const engine::Digest sum = engine::sha256(body);
+  const common::Digest sum = common::sha256(body);
   if (std::memcmp(sum.data(), bytes.data() + sizeof kMagic + 8 + size, sum.size()) != 0)
     return "the checksum does not match (the file is damaged)";
 

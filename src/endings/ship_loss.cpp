@@ -3,7 +3,7 @@
 // surrender or an early abandonment (the DERIVA RAVIVO, or death at the enemy's
 // headquarters), and the self-destruct and abandon-ship commands.
 #include "frame/game.h"
-#include "frame/secret.h"
+#include "common/secret.h"
 #include "galaxy/generation.h"
 
 namespace engine {
@@ -105,7 +105,7 @@ Entry selfDestruct(Game& g) {
   // (which a resumed game still has) and is wiped as soon as it has been.
   std::string destructEntry = g.con.readText("", true);
   const bool match = passwordMatches(g.s, destructEntry);
-  secret::wipe(destructEntry);
+  common::wipeSecret(destructEntry);
   if (match) {
     g.con.newLine();
     g.con.line("               4");

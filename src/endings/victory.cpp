@@ -2,7 +2,7 @@
 // two ratings: enemies of the start per stardate for a won game, enemies
 // destroyed per stardate less 5000 for a lost one.
 #include "frame/game.h"
-#include "frame/secret.h"
+#include "common/secret.h"
 
 namespace engine {
 
@@ -54,7 +54,7 @@ Entry endOfGame(Game& g) {
     g.con.line(" ");
   }
   // The game is over: the password is no longer needed.
-  secret::wipe(s.password);
+  common::wipeSecret(s.password);
   return Entry::PlayAgain;
 }
 

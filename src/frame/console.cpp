@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/secret.h"
+#include "common/secret.h"
 
 namespace console {
 
@@ -402,7 +402,7 @@ std::string Console::readLine(bool secret) {
       k = nextKey();
     } catch (const InputClosed&) {
       // The keyboard went while a secret was half typed: the half goes too.
-      if (secret) secret::wipe(text);
+      if (secret) common::wipeSecret(text);
       throw;
     }
     using Kind = terminal::Key::Kind;
@@ -461,8 +461,8 @@ std::string Console::readText(std::string_view prompt, bool secret) {
       bool on;
       ~Wipe() {
         if (!on) return;
-        secret::wipe(line);
-        if (text) secret::wipe(*text);
+        common::wipeSecret(line);
+        if (text) common::wipeSecret(*text);
       }
     } wipe{line, text, secret};
     if (text) return std::move(*text);

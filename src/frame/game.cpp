@@ -2,7 +2,7 @@
 // the functions that carry them out.
 #include "frame/game.h"
 
-#include "frame/secret.h"
+#include "common/secret.h"
 
 namespace engine {
 
@@ -67,7 +67,7 @@ void runGame(Game& g, Entry first) {
     // The keyboard is gone: the game simply ends.
   }
   // However the program leaves the game, the player's password goes with it.
-  secret::wipe(g.s.password);
+  common::wipeSecret(g.s.password);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // A running game: the state record, the console, and the small interfaces the
 // engine reaches the outside world through (clock, instructions document,
-// checkpoint for the autosave). Also the names of every entry of the game and
+// random bytes for the password's salt, checkpoint for the autosave). Also the names of every entry of the game and
 // the loop that runs them: an entry never calls another entry, it returns the
 // next one, so the call depth stays constant however long a game lasts.
 #pragma once
@@ -19,6 +19,15 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual std::string timeOfDay() = 0;
+};
+
+// Random bytes from the operating system, for the salt of the password's
+// hash. Never the game's generator: its draws belong to the game.
+class RandomBytes {
+ public:
+  virtual ~RandomBytes() = default;
+  // `n` fresh bytes; fewer, or none, only when the system has none to give.
+  virtual std::string draw(std::size_t n) = 0;
 };
 
 // The instructions document, read line by line.
@@ -47,11 +56,13 @@ class CheckpointSink {
 };
 
 struct Game {
-  Game(console::Console& c, Clock& k, DocumentSource& d) : con(c), clock(k), docs(d) {}
+  Game(console::Console& c, Clock& k, DocumentSource& d, RandomBytes& r)
+      : con(c), clock(k), docs(d), saltSource(r) {}
   GameState s;
   console::Console& con;
   Clock& clock;
   DocumentSource& docs;
+  RandomBytes& saltSource;
   CheckpointSink* checkpoints = nullptr;
   std::optional<std::uint16_t> seedOverride;  // DARKZONE_SEED
 };

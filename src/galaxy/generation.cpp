@@ -3,14 +3,10 @@
 // the player's password and the enemy commanders. Every draw is taken in a
 // fixed order, so one seed always builds the same galaxy.
 #include "galaxy/generation.h"
-#include "frame/secret.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-
+#include "common/secret.h"
+#include "common/sha256.h"
 #include "frame/game.h"
-#include "frame/sha256.h"
 
 namespace engine {
 namespace {
@@ -66,29 +62,21 @@ void fillQuadrants(GameState& s) {
 }
 
 std::string saltedDigest(std::string_view salt, std::string_view text) {
-  Sha256 h;
+  common::Sha256 h;
   h.update(salt);
   h.update(text);
-  const Digest d = h.finish();
+  const common::Digest d = h.finish();
   return std::string(d.begin(), d.end());
 }
 
 }  // namespace
 
-void keepPasswordHash(GameState& s) {
-  std::string salt(16, '\0');
-  std::size_t got = 0;
-  while (got < salt.size()) {
-    const ssize_t n = getrandom(&salt[got], salt.size() - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  salt.resize(got);
+void keepPasswordHash(GameState& s, RandomBytes& saltSource) {
+  std::string salt = saltSource.draw(16);
   s.passwordHash = saltedDigest(salt, s.password);
   s.passwordSalt = std::move(salt);
   // Only the salted hash is kept: the password itself leaves memory at once.
-  secret::wipe(s.password);
+  common::wipeSecret(s.password);
 }
 
 bool passwordMatches(const GameState& s, std::string_view entry) {
@@ -159,7 +147,7 @@ Entry generateGalaxy(Game& g) {
   g.con.locate(17, 1);
   g.con.printText("                          PLEASE ENTER YOUR SECRET PASSWORD:", console::End::None);
   s.password = g.con.readText("", true);
-  keepPasswordHash(s);
+  keepPasswordHash(s, g.saltSource);
   g.con.newLine();
   s.replacementShip = 0;
   s.captureState = 0;

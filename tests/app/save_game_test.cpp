@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/save_game.h"
-#include "frame/sha256.h"
+#include "common/sha256.h"
 #include "support/test_game.h"
 
 namespace {
@@ -29,7 +29,7 @@ void midGame(TestGame& t) {
 std::string resealed(std::string file, std::size_t offset, const std::string& bytes) {
   file.replace(offset, bytes.size(), bytes);
   const std::string body = file.substr(16, file.size() - 16 - 32);
-  const engine::Digest d = engine::sha256(body);
+  const common::Digest d = common::sha256(body);
   file.replace(file.size() - 32, 32, reinterpret_cast<const char*>(d.data()), 32);
   return file;
 }

@@ -27,7 +27,8 @@ struct Play {
   console::Console con{term};
   testing_support::FixedClock clock;
   testing_support::MemoryDocs docs;
-  engine::Game game{con, clock, docs};
+  app::SystemRandomBytes saltSource;
+  engine::Game game{con, clock, docs, saltSource};
 
   Play() { testing_support::constructedState(game.s); }
   engine::GameState& s() { return game.s; }
@@ -72,7 +73,8 @@ inline std::vector<std::string> concat(std::vector<std::string> lines, const std
 // The password as the start of a game keeps it: the text and its salted hash.
 inline void choosePassword(engine::GameState& s, const std::string& password) {
   s.password = password;
-  engine::keepPasswordHash(s);
+  app::SystemRandomBytes saltSource;
+  engine::keepPasswordHash(s, saltSource);
 }
 
 // The closing summary of a lost game with none of the 10 enemies destroyed.

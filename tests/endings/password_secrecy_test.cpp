@@ -93,7 +93,8 @@ TEST(SecretQuestion, PlainTranscriptHoldsNoPasswordText) {
       console::Console con(term);
       testing_support::FixedClock clock;
       testing_support::MemoryDocs docs;
-      engine::Game game(con, clock, docs);
+      app::SystemRandomBytes saltSource;
+      engine::Game game(con, clock, docs, saltSource);
       game.seedOverride = 1;
       if (!c.wholeGame) {
         testing_support::constructedState(game.s);

@@ -343,6 +343,23 @@ TEST(PasswordQuestion, EachGameSaltsItsHashAfresh) {
   EXPECT_FALSE(engine::passwordMatches(a.s(), "same")) << "the case counts";
 }
 
+TEST(PasswordQuestion, TheSaltComesFromTheSaltSource) {
+  struct Stub : engine::RandomBytes {
+    std::size_t asked = 0;
+    std::string draw(std::size_t n) override {
+      asked = n;
+      return std::string(n, '\x07');
+    }
+  } stub;
+  engine::GameState s;
+  s.password = "PW";
+  engine::keepPasswordHash(s, stub);
+  EXPECT_EQ(stub.asked, 16u);
+  EXPECT_EQ(s.passwordSalt, std::string(16, '\x07'));
+  EXPECT_TRUE(engine::passwordMatches(s, "PW"));
+  EXPECT_EQ(s.password, "");
+}
+
 TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
   struct Case {
     float version, roll, enemies;

@@ -109,7 +109,8 @@ std::string replay(const Recording& rec, long first, const std::string* save, lo
   reliability::RandomClock clock(seeded ? 0 : std::stoull(rec.setup.substr(6)));
   for (long k = 0; k < clockReads; ++k) clock.timeOfDay();
   app::DocumentFiles docs({DARKZONE_SOURCE_DIR "/data"});
-  engine::Game game(con, clock, docs);
+  app::SystemRandomBytes saltSource;
+  engine::Game game(con, clock, docs, saltSource);
   if (seeded) game.seedOverride = static_cast<std::uint16_t>(std::stoul(rec.setup.substr(5)));
   term.game = &game;
   engine::Entry start = engine::Entry::StartUp;

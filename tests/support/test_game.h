@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
@@ -51,7 +52,8 @@ struct TestGame {
   console::Console con{term};
   FixedClock clock;
   MemoryDocs docs;
-  engine::Game game{con, clock, docs};
+  app::SystemRandomBytes saltSource;
+  engine::Game game{con, clock, docs, saltSource};
 
   engine::GameState& s() { return game.s; }
   // Text of screen row r (1-25), trailing blanks trimmed.

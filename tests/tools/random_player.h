@@ -348,7 +348,8 @@ inline SoakResult soak(long commands, std::uint64_t seed,
   console::Console con(player);
   RandomClock clock(seed * 7 + 1);
   app::NoDocument none;
-  engine::Game game(con, clock, document ? *document : none);
+  app::FixedRandomBytes saltSource;
+  engine::Game game(con, clock, document ? *document : none, saltSource);
   game.checkpoints = &player;
   // runGame returns when the keyboard goes away at the budget, or when a
   // game leaves the program instead of asking to play again (counted).
@@ -391,7 +392,8 @@ inline SoakResult campaign(int firstSeed, int seeds, long commandsPerGame) {
     console::Console con(player);
     RandomClock clock(static_cast<std::uint64_t>(seed));
     app::NoDocument docs;
-    engine::Game game(con, clock, docs);
+    app::FixedRandomBytes saltSource;
+    engine::Game game(con, clock, docs, saltSource);
     game.seedOverride = static_cast<std::uint16_t>(seed);
     game.checkpoints = &player;
     engine::runGame(game);

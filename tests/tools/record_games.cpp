@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     CountingClock clock(clockSeed);
     player.clock = &clock;
     app::DocumentFiles docs({DARKZONE_SOURCE_DIR "/data"});
-    engine::Game game(con, clock, docs);
+    app::SystemRandomBytes saltSource;
+    engine::Game game(con, clock, docs, saltSource);
     std::string setup;
     if (g % 2 == 1) {
       game.seedOverride = static_cast<std::uint16_t>((g * 2654435761u) % 65536u);
