@@ -1,6 +1,8 @@
 // The "COMMAND:" prompt: a pending capture is settled first, a docked ship is
 // refilled before every number, and the number is dispatched to its handler.
-#include "frame/game.h"
+#include "bridge/bridge.h"
+
+#include "endings/endings.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Damage control: the report on the seven devices, and the repairs of command
 // 13, which spend a stardate and 50 units of energy and then let the turn run
 // on as a move of warp 0, with every hazard of travel.
-#include "frame/game.h"
+#include "bridge/bridge.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // of the ship's neighbourhood (which also charts it), the position report, the
 // player's chart of the known galaxy, the boxed command menu and the true
 // galaxy map. None of them takes game time or lets the enemies act.
-#include "frame/game.h"
+#include "bridge/bridge.h"
 
 namespace engine {
 

@@ -3,7 +3,9 @@
 // arrival, and the sector grid with its eight-line status panel.
 #include <string>
 
-#include "frame/game.h"
+#include "bridge/bridge.h"
+
+#include "combat/combat.h"
 
 namespace engine {
 namespace {

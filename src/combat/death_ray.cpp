@@ -2,7 +2,9 @@
 // move. The ray's one draw picks an outcome, from pseudo-stars to the end of
 // the war; any firing but a lucky overload leaves it out of order for good.
 // Ramming destroys the enemy, batters the ship and puts it in the enemy's cell.
-#include "frame/game.h"
+#include "combat/combat.h"
+
+#include "galaxy/galaxy.h"
 
 namespace engine {
 namespace {

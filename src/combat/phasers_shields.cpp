@@ -2,7 +2,9 @@
 // shares it over every live enemy of the quadrant, weakened by distance; the
 // shields take 200 from their reserve to go up and must be down to fire.
 // Every one of these commands provokes the enemies' return fire.
-#include "frame/game.h"
+#include "combat/combat.h"
+
+#include "galaxy/galaxy.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,10 @@
 // first enemy, starbase or star it meets; the enemies answer after a single
 // torpedo or after the whole spread. The command is one entry: the torpedoes
 // of a spread are a loop inside it, and only its exits are returned.
-#include "frame/game.h"
+#include "combat/combat.h"
+
+#include "galaxy/galaxy.h"
+#include "navigation/navigation.h"
 
 namespace engine {
 namespace {

@@ -2,9 +2,10 @@
 // ship-lost report, the entropy report of the catastrophes, the capture after a
 // surrender or an early abandonment (the DERIVA RAVIVO, or death at the enemy's
 // headquarters), and the self-destruct and abandon-ship commands.
-#include "frame/game.h"
+#include "endings/endings.h"
+
 #include "common/secret.h"
-#include "galaxy/generation.h"
+#include "galaxy/galaxy.h"
 
 namespace engine {
 

@@ -1,7 +1,8 @@
 // The winning ending, the closing summary every ending passes through, and the
 // two ratings: enemies of the start per stardate for a won game, enemies
 // destroyed per stardate less 5000 for a lost one.
-#include "frame/game.h"
+#include "endings/endings.h"
+
 #include "common/secret.h"
 
 namespace engine {

@@ -1,6 +1,11 @@
 // The loop that runs the game's entries, and the table from entry names to
 // the functions that carry them out.
-#include "frame/game.h"
+#include "galaxy/galaxy.h"
+#include "bridge/bridge.h"
+#include "navigation/navigation.h"
+#include "combat/combat.h"
+#include "endings/endings.h"
+#include "frame/startup.h"
 
 #include "common/secret.h"
 

@@ -1,6 +1,7 @@
 // Start-up and shutdown: the title, the command menu's texts, the heading,
 // the function keys, Caps Lock and the seed before every game; the
 // play-again question after it.
+#include "galaxy/galaxy.h"
 #include "frame/startup.h"
 
 #include <string>

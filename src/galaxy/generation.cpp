@@ -2,11 +2,10 @@
 // quadrants with their enemies, starbases and stars, the guaranteed starbase,
 // the player's password and the enemy commanders. Every draw is taken in a
 // fixed order, so one seed always builds the same galaxy.
-#include "galaxy/generation.h"
+#include "galaxy/galaxy.h"
 
 #include "common/secret.h"
 #include "common/sha256.h"
-#include "frame/game.h"
 
 namespace engine {
 namespace {

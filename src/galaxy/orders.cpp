@@ -1,7 +1,7 @@
 // The orders screen shown once per game (the enemy force, the deadline, the
 // starbases and the ship's position) and the instructions document, read on
 // request and shown in pages of 23 lines up to its end marker.
-#include "frame/game.h"
+#include "galaxy/galaxy.h"
 
 namespace engine {
 namespace {

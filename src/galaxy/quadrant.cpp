@@ -1,7 +1,9 @@
 // Quadrant entry: the sector map and the enemy table are built afresh from the
 // quadrant's galaxy value on every arrival. Also the free-cell search used for
 // every object but the ship, and the commander list's removal.
-#include "frame/game.h"
+#include "galaxy/galaxy.h"
+
+#include "combat/combat.h"
 
 namespace engine {
 

@@ -4,7 +4,10 @@
 // and then a space storm or a truce touches one device.
 #include <optional>
 
-#include "frame/game.h"
+#include "navigation/navigation.h"
+
+#include "combat/combat.h"
+#include "galaxy/galaxy.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,9 @@
 // the travel sequence (shield cost, time roll, warp 12), and the move itself:
 // the steps across the sector map, blocked moves, ramming, and the crossing
 // into another quadrant with the galaxy's edge.
-#include "frame/game.h"
+#include "navigation/navigation.h"
+
+#include "galaxy/galaxy.h"
 
 namespace engine {
 namespace {

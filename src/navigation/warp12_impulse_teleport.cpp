@@ -1,7 +1,9 @@
 // Three risky ways of getting about: warp 12 through the time portal, the
 // impulse engines (the way to move when the warp engines are damaged), and the
 // teleporter to the first starbase of the galaxy. Each has its own gamble.
-#include "frame/game.h"
+#include "navigation/navigation.h"
+
+#include "combat/combat.h"
 
 namespace engine {
 namespace {

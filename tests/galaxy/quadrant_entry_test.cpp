@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "galaxy/galaxy.h"
 #include "support/test_game.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/game.h"
+#include "navigation/navigation.h"
 
 namespace {
 
