@@ -36,7 +36,9 @@ void loadAndPlay(const std::string& bytes) {
   app::NoDocument docs;
   app::FixedRandomBytes saltSource;
   engine::Game game(con, clock, docs, saltSource);
-  if (!app::decodeSave(bytes, game).empty()) return;
+  const app::Result<app::SaveContents> saved = app::decodeSave(bytes);
+  if (!saved) return;
+  app::restoreSave(*saved, game);
   for (const char* c : {"1", "2", "15", "98", "99", "14", "5", "13", "0", "3", "1", "4", "5", "4", "2"})
     term.line(c);
   engine::runGame(game, engine::Entry::CommandInput);

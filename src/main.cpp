@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   }
   engine::Entry first = engine::Entry::StartUp;
   if (saved) {
-    app::decodeSave(saved->bytes, game);  // checked already: it restores
+    app::restoreSave(*app::decodeSave(saved->bytes), game);  // checked already
     term->restored(con.screen());
     first = engine::Entry::CommandInput;
   }

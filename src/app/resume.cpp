@@ -1,12 +1,8 @@
 // Reading and checking a saved game before play resumes.
-#include "app/fixed_host.h"
 #include "app/resume.h"
 
 #include "app/autosave.h"
 #include "app/save_game.h"
-#include "frame/console.h"
-#include "frame/game.h"
-#include "terminal/scripted.h"
 
 namespace app {
 std::optional<SavedGame> loadSavedGame(const std::string& dir, bool previous, std::string& error) {
@@ -18,17 +14,11 @@ std::optional<SavedGame> loadSavedGame(const std::string& dir, bool previous, st
     error = "cannot resume from " + saved.path + ": " + why;
     return std::nullopt;
   }
-  // Check it by restoring it into a game of its own; the real one is
-  // restored only once the terminal is ready.
-  terminal::ScriptedTerminal term;
-  console::Console con(term);
-  app::FixedClock clock;
-  app::NoDocument docs;
-  app::FixedRandomBytes saltSource;
-  engine::Game scratch(con, clock, docs, saltSource);
-  why = decodeSave(*bytes, scratch);
-  if (!why.empty()) {
-    error = "cannot resume from " + saved.path + ": " + why;
+  // Check it now; the game is restored from it only once the terminal is
+  // ready.
+  const Result<SaveContents> contents = decodeSave(*bytes);
+  if (!contents) {
+    error = "cannot resume from " + saved.path + ": " + contents.error();
     return std::nullopt;
   }
   saved.bytes = std::move(*bytes);

@@ -58,8 +58,10 @@ constexpr KeyTexts kFunctionKeys[10] = {
 }  // namespace
 
 Entry startUp(Game& g) {
-  // A new game starts from nothing: every field back at zero.
+  // A new game starts from nothing: every field back at zero, and no key
+  // typed yet.
   g.s = GameState{};
+  g.con.keyHistory().restart();
   titleScreen(g);
   g.con.clearScreen();
   fillMenu(g.s);

@@ -94,7 +94,9 @@ TEST(Autosave, AResumedGamePlaysOnExactlyAsTheUninterruptedOne) {
     if (!bytes) continue;  // that game ended before the keys ran out: nothing to resume
     TestGame resumed;
     resumed.game.seedOverride = static_cast<std::uint16_t>(seed);
-    ASSERT_EQ(app::decodeSave(*bytes, resumed.game), "");
+    const app::Result<app::SaveContents> saved = app::decodeSave(*bytes);
+    ASSERT_TRUE(saved) << saved.error();
+    app::restoreSave(*saved, resumed.game);
     resumed.term.type(before.substr(before.size() - unread) + after);
     resumed.run(engine::Entry::CommandInput);
     EXPECT_EQ(resumed.screenText(), whole.screenText()) << "seed " << seed;

@@ -1,0 +1,126 @@
+// Every value of the game state and of the console, in file order. The same
+// list serves the writer and the reader, so the two cannot drift apart.
+#pragma once
+#include "app/save_codec.h"
+#include "app/save_game.h"
+
+namespace app::save {
+
+// A quadrant or sector row or column, a table row or column (0 when
+// unused), a sector code, a galaxy value.
+inline constexpr Check kPosition{1, 8, true};
+inline constexpr Check kCell{0, 8, true};
+inline constexpr Check kCode{0, 6, true};
+inline constexpr Check kQuadrant{0, 2000, true};
+
+template <typename IO>
+void transferState(IO& io, engine::GameState& s) {
+  io.num(s.gameVersion, Check{1, 2, true});
+  io.num(s.stardate);
+  io.num(s.startStardate);
+  io.num(s.missionYears);
+  io.num(s.energy);
+  io.num(s.fullEnergy);
+  io.num(s.torpedoes);
+  io.num(s.fullTorpedoes);
+  io.num(s.shieldEnergy);
+  io.num(s.shieldsUp, Check{0, 200, true});
+  io.text(s.shieldState, 8);
+  io.num(s.replacementShip, Check{0, 1, true});
+  io.text(s.shipName, 32);
+  io.num(s.shipGlyphCode, kCode);
+  io.num(s.quadRow, kPosition);
+  io.num(s.quadCol, kPosition);
+  io.num(s.sectorRow, kPosition);
+  io.num(s.sectorCol, kPosition);
+  io.text(s.condition, 16);
+  io.num(s.conditionColor, Check{0, 15, true});
+  io.num(s.command);
+  io.num(s.course);
+  io.num(s.warp);
+  io.num(s.timeRoll, Check{0, 1, false});
+  io.num(s.edgeCount);
+  io.text(s.passwordSalt, 64);
+  io.text(s.passwordHash, 64);
+  io.num(s.srsCount);
+  io.num(s.captureState, Check{0, 2, true});
+  io.num(s.noRescue, Check{0, 1, true});
+  io.num(s.surrenderState, Check{0, 5, true});
+  io.num(s.teleportUses);
+  io.num(s.teleportLimit);
+  io.num(s.spreadCount, Check{0, 4, true});
+  io.num(s.deathRayRoll, Check{0, 1, false});
+  for (int r = 0; r <= 8; ++r)
+    for (int col = 0; col <= 8; ++col) io.num(s.galaxy[r][col], kQuadrant);
+  for (int r = 0; r <= 8; ++r)
+    for (int col = 0; col <= 8; ++col) io.num(s.knownGalaxy[r][col], kQuadrant);
+  for (int i = 0; i <= 4; ++i)
+    for (int k = 0; k <= 2; ++k) io.num(s.commanderQuad[i][k], kCell);
+  io.num(s.zargothsLeft);
+  io.num(s.zargothsStart);
+  io.num(s.zargothEnergy);
+  io.num(s.starbasesTotal);
+  for (int r = 0; r <= 8; ++r)
+    for (int col = 0; col <= 8; ++col) io.num(s.sector[r][col], kCode);
+  for (int i = 0; i <= engine::kEnemySlots; ++i) {
+    io.num(s.zargoth[i][0], kCell);
+    io.num(s.zargoth[i][1], kCell);
+    io.num(s.zargoth[i][2], kCell);
+    io.num(s.zargoth[i][3]);
+  }
+  io.num(s.quadZargoths, Check{0, engine::kEnemySlots, true});
+  io.num(s.quadStarbases, Check{0, 9, true});
+  io.num(s.quadStars, Check{0, 9, true});
+  for (float& d : s.damage) io.num(d);
+  for (auto& t : s.deviceName) io.text(t, 32);
+  for (auto& t : s.glyph) io.text(t, 1);
+  for (auto& t : s.menuLines) io.text(t, 40);
+  io.text(s.menuBoxTop, 40);
+  io.text(s.menuBoxBottom, 40);
+  io.num(s.i);
+  io.num(s.j);
+  io.num(s.work);
+  io.num(s.pickRow);
+  io.num(s.pickCol);
+  io.num(s.fnIndex);
+  io.num(s.chance);
+  io.num(s.eventQuadRow);
+  io.num(s.eventQuadCol);
+  io.text(s.answerText, 64 * 1024);
+  io.text(s.firstLetter, 255);
+  io.num(s.stepRow);
+  io.num(s.stepCol);
+  io.num(s.nextRow);
+  io.num(s.nextCol);
+  io.num(s.blocker);
+  io.num(s.edgeHit);
+  io.num(s.startRow);
+  io.num(s.startCol);
+  io.num(s.docLines);
+  io.u64(s.rng.state);
+  io.u64(s.rng.inc);
+
+}
+
+template <typename IO>
+void transferConsole(IO& io, ConsoleState& c) {
+  io.integer(c.fg, 0, 15);
+  io.integer(c.bg, 0, 7);
+  io.flag(c.blink);
+  io.flag(c.capsLock);
+  io.flag(c.keyLine);
+  for (int k = 1; k <= 10; ++k) io.text(c.keys[k], 32);
+  io.integer(c.screen.cursorRow, 1, terminal::kRows);
+  io.integer(c.screen.cursorCol, 1, terminal::kCols);
+  io.flag(c.screen.cursorVisible);
+  io.integer(c.screen.width, 40, 80);
+  for (int r = 1; r <= terminal::kRows; ++r)
+    for (auto& cell : c.screen.row(r)) {
+      io.byte(cell.code);
+      io.byte(cell.fg, 15);
+      io.byte(cell.bg, 7);
+      io.flag(cell.blink);
+    }
+}
+
+}  // namespace app::save
