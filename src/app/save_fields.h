@@ -72,11 +72,6 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.quadStarbases, Check{0, 9, true});
   io.num(s.quadStars, Check{0, 9, true});
   for (float& d : s.damage) io.num(d);
-  for (auto& t : s.deviceName) io.text(t, 32);
-  for (auto& t : s.glyph) io.text(t, 1);
-  for (auto& t : s.menuLines) io.text(t, 40);
-  io.text(s.menuBoxTop, 40);
-  io.text(s.menuBoxBottom, 40);
   io.num(s.i);
   io.num(s.j);
   io.num(s.work);

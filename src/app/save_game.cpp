@@ -6,6 +6,7 @@
 
 #include "app/save_codec.h"
 #include "app/save_fields.h"
+#include "app/save_format1.h"
 #include "common/sha256.h"
 
 namespace app {
@@ -106,18 +107,6 @@ Result<SaveContents> decodeSections(std::string_view body) {
   return out;
 }
 
-// Format 1: the state and the console one after the other; no keys were kept.
-Result<SaveContents> decodeFormat1(std::string_view body) {
-  SaveContents out;
-  Reader r(body);
-  save::transferState(r, out.state);
-  save::transferConsole(r, out.console);
-  if (r.ok() && !r.atEnd()) r.fail("the file is too long");
-  if (!r.ok()) return fail(r.error);
-  out.keys.restore({}, false);
-  return out;
-}
-
 bool oneOf(const std::string& v, std::initializer_list<const char*> allowed) {
   for (const char* a : allowed)
     if (v == a) return true;
@@ -159,7 +148,8 @@ Result<SaveContents> decodeSave(std::string_view bytes) {
   if (std::memcmp(sum.data(), bytes.data() + kHeader + size, sum.size()) != 0)
     return fail("the checksum does not match (the file is damaged)");
 
-  Result<SaveContents> out = version == 1 ? decodeFormat1(body) : decodeSections(body);
+  if (version == 1) return save::decodeFormat1(body);
+  Result<SaveContents> out = decodeSections(body);
   if (!out) return out;
   const engine::GameState& s = out->state;
   if ((s.shieldsUp != 0 && s.shieldsUp != 200) || !oneOf(s.shieldState, {"UP", "DOWN"}) ||

@@ -2,6 +2,8 @@
 // dispatch, the short-range scan with its status panel, the long-range scan,
 // the position report and the maps, and damage control.
 #pragma once
+#include <string_view>
+
 #include "frame/game.h"
 
 namespace engine {
@@ -23,6 +25,9 @@ Entry showPosition(Game& g);
 Entry showKnownGalaxyMap(Game& g);
 Entry showCommandMenu(Game& g);
 Entry showTrueGalaxy(Game& g);
+// Line k (1-22) of the command menu, 29 characters.
+inline constexpr int kCommandMenuLines = 22;
+std::string_view commandMenuLine(int k);
 
 // bridge/damage_control.cpp
 Entry damageReport(Game& g);

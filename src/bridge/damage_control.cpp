@@ -21,7 +21,7 @@ Entry damageTable(Game& g) {
   g.con.newLine();
   g.con.printText("DEVICE         STATE OF REPAIR");
   for (int d = 1; d <= 7; ++d) {
-    g.con.printText(s.deviceName[d], console::End::Zone);
+    g.con.printText(deviceName(d), console::End::Zone);
     g.con.printNumber(s.damage[d], console::End::Line);
   }
   g.con.newLine();

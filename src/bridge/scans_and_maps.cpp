@@ -19,6 +19,21 @@ constexpr const char* kMapHeading2 =
 constexpr const char* kScanRule = "---------------------- #";
 constexpr const char* kMenuBorder = "\xBA";  // double vertical line
 
+// The command menu shown by command 98, line by line, 29 characters each.
+constexpr std::string_view kMenuLines[kCommandMenuLines] = {
+    " 0 = LAY IN COURSE-WARP SPEED", " 1 = SHORT RANGE SENSOR SCAN ",
+    " 2 = LONG RANGE SENSOR SCAN  ", " 3 = FIRE PHASERS            ",
+    " 4 = FIRE PHOTON TORPEDOES   ", " 5 = DAMAGE CONTROL REPORT   ",
+    " 6 = SELF-DESTRUCT           ", " 7 = ABANDON SHIP            ",
+    " 8 = ACTIVATE ENERGY SHEILDS ", " 9 = DEACTIVATE ENERGY SHEILD",
+    "10 = FIRE EXPERIMNT DEATH RAY", "11 = BEAM TO STAR BASE       ",
+    "12 = ENGAGE IMPULSE ENGINES  ", "13 = ATTEMPT REPAIRS TO SHIP ",
+    "14 = PRINT CURRENT POSITION  ", "15 = MAP OF KNOWN GALAXY     ",
+    "                             ", "  Compass Rose     4  3  2   ",
+    "   for Course       \\ | /    ", "   Setting of     5---|---1  ",
+    " Pathfinder and     / | \\    ", "   Torpedoes       6  7  8   ",
+};
+
 constexpr int kMapColour = 7;
 constexpr int kShipQuadrantColour = 31;  // blinking bright white
 
@@ -48,6 +63,8 @@ void printMapRowLabel(Game& g, int r) {
 }
 
 }  // namespace
+
+std::string_view commandMenuLine(int k) { return kMenuLines[k - 1]; }
 
 Entry longRangeScan(Game& g) {
   GameState& s = g.s;
@@ -134,20 +151,19 @@ Entry showKnownGalaxyMap(Game& g) {
 }
 
 Entry showCommandMenu(Game& g) {
-  const GameState& s = g.s;
   // The menu is drawn over the right part of the screen, which is not cleared.
   g.con.setColor(kMapColour, 0);
   g.con.locate(1, 49);
-  g.con.printText(s.menuBoxTop);
-  for (int k = 1; k <= 22; ++k) {
+  g.con.printText(boxEdge('\xC9', 29, '\xBB'));
+  for (int k = 1; k <= kCommandMenuLines; ++k) {
     g.con.locate(k + 1, 49);
     g.con.printText(kMenuBorder);
     g.con.locate(k + 1, 50);
-    g.con.printText(s.menuLines[k], End::None);
+    g.con.printText(commandMenuLine(k), End::None);
     g.con.printText(kMenuBorder, End::None);
   }
   g.con.locate(24, 49);
-  g.con.printText(s.menuBoxBottom, End::None);
+  g.con.printText(boxEdge('\xC8', 29, '\xBC'), End::None);
   // Blank the start of row 23: on a full screen the "COMMAND:? 98" that
   // called the menu has just scrolled up there.
   g.con.locate(23, 1);

@@ -84,7 +84,7 @@ Entry showSectorGrid(Game& g) {
     std::string cells;
     cells.reserve(20);
     for (int j = 1; j <= 8; ++j) {
-      cells += s.glyph[sub(s.sector[i][j], 6)];
+      cells += glyphOf(s.sector[i][j]);
       cells += ' ';
     }
     cells += "    ";

@@ -18,7 +18,7 @@ void hullAttack(Game& g, int firstRecord) {
     if (hit > 180.0f) {
       const int d = sub(intOf(random(s) * 7.0f + 1.0f), 7);
       s.damage[d] = s.damage[d] - (random(s) + 1.5f) * hit / 200.0f;
-      g.con.line("*** CRITICAL HIT, ", s.deviceName[d], " DAMAGED ***");
+      g.con.line("*** CRITICAL HIT, ", deviceName(d), " DAMAGED ***");
     }
     g.con.line("(", s.energy, "LEFT)");
   }

@@ -31,21 +31,25 @@ void shipIdentity(GameState& s) {
   }
 }
 
-void initGlyphs(GameState& s) {
-  static const char* const kGlyphs[7] = {".", "P", "Z", "B", "*", "Q", "C"};
-  for (int c = 0; c < 7; ++c) s.glyph[c] = kGlyphs[c];
+std::string_view glyphOf(SectorCode code) {
+  static constexpr std::string_view kGlyphs[7] = {".", "P", "Z", "B", "*", "Q", "C"};
+  return kGlyphs[sub(code, 6)];
 }
 
-void initDeviceNames(GameState& s) {
-  static const char* const kNames[8] = {"",
-                                        "WARP ENGINES",
-                                        "S. R. SENSORS",
-                                        "L. R. SENSORS",
-                                        "PHASER CNTRL",
-                                        "PHOTON TUBES",
-                                        "DAMAGE CNTRL",
-                                        "ENERGY SHIELDS"};
-  for (int d = 1; d <= 7; ++d) s.deviceName[d] = kNames[d];
+std::string_view deviceName(int d) {
+  static constexpr std::string_view kNames[8] = {"",
+                                                 "WARP ENGINES",
+                                                 "S. R. SENSORS",
+                                                 "L. R. SENSORS",
+                                                 "PHASER CNTRL",
+                                                 "PHOTON TUBES",
+                                                 "DAMAGE CNTRL",
+                                                 "ENERGY SHIELDS"};
+  return kNames[sub(static_cast<float>(d), 7)];
+}
+
+std::string boxEdge(char left, int width, char right) {
+  return std::string(1, left) + std::string(static_cast<std::size_t>(width), '\xCD') + right;
 }
 
 QuadrantCounts decodeQuadrant(float g) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "frame/random.h"
 
@@ -74,12 +75,8 @@ struct GameState {
   float quadStarbases = 0;
   float quadStars = 0;
 
-  // Devices and display tables.
+  // Devices.
   float damage[9] = {};
-  std::string deviceName[8];
-  std::string glyph[7];
-  std::string menuLines[23];
-  std::string menuBoxTop, menuBoxBottom;
 
   // Shared working values.
   float i = 0, j = 0;
@@ -130,8 +127,12 @@ inline float hundredths(int k) { return static_cast<float>(k) / 100.0f; }
 float distance(const GameState& s);
 // Sets shipName and shipGlyphCode from replacementShip.
 void shipIdentity(GameState& s);
-void initGlyphs(GameState& s);
-void initDeviceNames(GameState& s);
+// What the sector grid shows for a cell holding `code`.
+std::string_view glyphOf(SectorCode code);
+// The name of device d (1-7) in reports.
+std::string_view deviceName(int d);
+// A box edge: the left corner, `width` double lines, the right corner.
+std::string boxEdge(char left, int width, char right);
 
 // The counts a galaxy value encodes (decoded with the factor 0.010001).
 struct QuadrantCounts {

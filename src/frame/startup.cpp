@@ -1,6 +1,5 @@
-// Start-up and shutdown: the title, the command menu's texts, the heading,
-// the function keys, Caps Lock and the seed before every game; the
-// play-again question after it.
+// Start-up and shutdown: the title, the heading, the function keys, Caps
+// Lock and the seed before every game; the play-again question after it.
 #include "galaxy/galaxy.h"
 #include "frame/startup.h"
 
@@ -10,32 +9,6 @@ namespace engine {
 namespace {
 
 using console::End;
-
-// The command menu shown by command 98, line by line, 29 characters each.
-constexpr const char* kMenuLines[22] = {
-    " 0 = LAY IN COURSE-WARP SPEED", " 1 = SHORT RANGE SENSOR SCAN ",
-    " 2 = LONG RANGE SENSOR SCAN  ", " 3 = FIRE PHASERS            ",
-    " 4 = FIRE PHOTON TORPEDOES   ", " 5 = DAMAGE CONTROL REPORT   ",
-    " 6 = SELF-DESTRUCT           ", " 7 = ABANDON SHIP            ",
-    " 8 = ACTIVATE ENERGY SHEILDS ", " 9 = DEACTIVATE ENERGY SHEILD",
-    "10 = FIRE EXPERIMNT DEATH RAY", "11 = BEAM TO STAR BASE       ",
-    "12 = ENGAGE IMPULSE ENGINES  ", "13 = ATTEMPT REPAIRS TO SHIP ",
-    "14 = PRINT CURRENT POSITION  ", "15 = MAP OF KNOWN GALAXY     ",
-    "                             ", "  Compass Rose     4  3  2   ",
-    "   for Course       \\ | /    ", "   Setting of     5---|---1  ",
-    " Pathfinder and     / | \\    ", "   Torpedoes       6  7  8   ",
-};
-
-// A box edge: left corner, 29 or 31 times the double line, right corner.
-std::string edge(char left, int width, char right) {
-  return std::string(1, left) + std::string(static_cast<std::size_t>(width), '\xCD') + right;
-}
-
-void fillMenu(GameState& s) {
-  for (int k = 1; k <= 22; ++k) s.menuLines[k] = kMenuLines[k - 1];
-  s.menuBoxTop = edge('\xC9', 29, '\xBB');
-  s.menuBoxBottom = edge('\xC8', 29, '\xBC');
-}
 
 // The two texts each function key can type; '\r' is Enter.
 struct KeyTexts {
@@ -64,7 +37,6 @@ Entry startUp(Game& g) {
   g.con.keyHistory().restart();
   titleScreen(g);
   g.con.clearScreen();
-  fillMenu(g.s);
   g.con.setWidth(80);
   // Still in the yellow of the title's last line, until generation changes it.
   g.con.line("                                 DARK ZONE GAME");
@@ -94,12 +66,12 @@ void titleScreen(Game& g) {
   const std::string side(1, '\xB3');
   const std::string blank(31, ' ');
   const std::string box[6] = {
-      edge('\xD5', 31, '\xB8'),
+      boxEdge('\xD5', 31, '\xB8'),
       side + "           DARK-ZONE           " + side,
       side + blank + side,
       side + blank + side,
       side + "         Version 6.40          " + side,
-      edge('\xD4', 31, '\xBE'),
+      boxEdge('\xD4', 31, '\xBE'),
   };
   for (int k = 0; k < 6; ++k) {
     con.locate(10 + k, 5, 0);

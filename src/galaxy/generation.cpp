@@ -94,7 +94,6 @@ void clearKnownGalaxy(GameState& s) {
 
 Entry generateGalaxy(Game& g) {
   GameState& s = g.s;
-  initGlyphs(s);
   s.gameVersion = askVersion(g);
 
   g.con.locate(17, 27);
@@ -107,7 +106,6 @@ Entry generateGalaxy(Game& g) {
   s.fullTorpedoes = 13;
   s.torpedoes = 13;
   s.zargothEnergy = 200;
-  initDeviceNames(s);
 
   s.quadRow = randomCell(s);
   s.quadCol = randomCell(s);

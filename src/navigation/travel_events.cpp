@@ -79,7 +79,7 @@ void spaceStorm(Game& g) {
   if (s.condition == "DOCKED") return;
   const int d = sub(s.pickRow, 7);
   s.damage[d] = s.damage[d] - (5.0f * random(s) + 1.0f);
-  g.con.line("*** SPACE STORM, ", s.deviceName[d], " DAMAGED ***");
+  g.con.line("*** SPACE STORM, ", deviceName(d), " DAMAGED ***");
   if (d == 7) {
     s.shieldsUp = 0;
     g.con.line("*** ENERGY SHIELDS ARE DOWN ***");
@@ -101,7 +101,7 @@ void temporaryTruce(Game& g) {
   s.pickRow = static_cast<float>(found);
   s.damage[found] = s.damage[found] + 5.0f * random(s) + 1.0f;
   if (s.damage[found] > 0) s.damage[found] = 0;
-  g.con.line("*** TEMPORARY TRUCE, ", s.deviceName[found], " STATE OF REPAIR IMPROVED ***");
+  g.con.line("*** TEMPORARY TRUCE, ", deviceName(found), " STATE OF REPAIR IMPROVED ***");
 }
 
 }  // namespace

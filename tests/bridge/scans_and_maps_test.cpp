@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/bridge.h"
 #include "support/test_game.h"
 
 namespace {
@@ -18,37 +19,6 @@ const std::string kHeading1 =
     "     Y 1       Y 2       Y 3       Y 4       Y 5       Y 6      Y 7       Y 8";
 const std::string kHeading2 =
     "     ZBS       ZBS       ZBS       ZBS       ZBS       ZBS       ZBS       ZBS";
-
-// The command menu as start-up prepares it: 22 lines of 29 characters and
-// the double-line frame in PC codes.
-void fillMenu(engine::GameState& s) {
-  const char* const lines[23] = {"",
-                                 " 0 = LAY IN COURSE-WARP SPEED",
-                                 " 1 = SHORT RANGE SENSOR SCAN ",
-                                 " 2 = LONG RANGE SENSOR SCAN  ",
-                                 " 3 = FIRE PHASERS            ",
-                                 " 4 = FIRE PHOTON TORPEDOES   ",
-                                 " 5 = DAMAGE CONTROL REPORT   ",
-                                 " 6 = SELF-DESTRUCT           ",
-                                 " 7 = ABANDON SHIP            ",
-                                 " 8 = ACTIVATE ENERGY SHEILDS ",
-                                 " 9 = DEACTIVATE ENERGY SHEILD",
-                                 "10 = FIRE EXPERIMNT DEATH RAY",
-                                 "11 = BEAM TO STAR BASE       ",
-                                 "12 = ENGAGE IMPULSE ENGINES  ",
-                                 "13 = ATTEMPT REPAIRS TO SHIP ",
-                                 "14 = PRINT CURRENT POSITION  ",
-                                 "15 = MAP OF KNOWN GALAXY     ",
-                                 "                             ",
-                                 "  Compass Rose     4  3  2   ",
-                                 "   for Course       \\ | /    ",
-                                 "   Setting of     5---|---1  ",
-                                 " Pathfinder and     / | \\    ",
-                                 "   Torpedoes       6  7  8   "};
-  for (int k = 1; k <= 22; ++k) s.menuLines[k] = lines[k];
-  s.menuBoxTop = "\xC9" + std::string(29, '\xCD') + "\xBB";
-  s.menuBoxBottom = "\xC8" + std::string(29, '\xCD') + "\xBC";
-}
 
 int chartedCount(const engine::GameState& s) {
   int n = 0;
@@ -234,7 +204,6 @@ TEST(KnownGalaxyMap, ChartsScannedDestroyedAndUnscannedQuadrants) {
 TEST(CommandMenu, DrawsTheBoxOverTheRightOfTheScreen) {
   TestGame t;
   constructedState(t.s());
-  fillMenu(t.s());
   // A full screen in red, then "98" typed on the last row, which scrolls up.
   t.con.setColor(12, 0);
   for (int r = 1; r <= 23; ++r) {
@@ -249,9 +218,14 @@ TEST(CommandMenu, DrawsTheBoxOverTheRightOfTheScreen) {
   const std::string bottom = "\xC8" + std::string(29, '\xCD') + "\xBC";
   EXPECT_EQ(t.row(1), dots + top + ".");
   for (int k = 1; k <= 21; ++k)
-    EXPECT_EQ(t.row(k + 1), dots + "\xBA" + t.s().menuLines[k] + "\xBA" + ".") << k;
+    EXPECT_EQ(t.row(k + 1), dots + "\xBA" + std::string(engine::commandMenuLine(k)) + "\xBA" + ".") << k;
   // The typed command scrolled to row 23 is blanked; the rest of that row was empty.
-  EXPECT_EQ(t.row(23), std::string(48, ' ') + "\xBA" + t.s().menuLines[22] + "\xBA");
+  EXPECT_EQ(t.row(23), std::string(48, ' ') + "\xBA" + std::string(engine::commandMenuLine(22)) + "\xBA");
+  // The menu's own texts, pinned where they stand on the screen.
+  EXPECT_EQ(t.row(2).substr(49, 29), " 0 = LAY IN COURSE-WARP SPEED");
+  EXPECT_EQ(t.row(18).substr(49, 29), std::string(29, ' '));
+  EXPECT_EQ(t.row(20).substr(49, 29), "   for Course       \\ | /    ");
+  EXPECT_EQ(t.row(23).substr(49, 29), "   Torpedoes       6  7  8   ");
   EXPECT_EQ(t.row(24), "COMMAND:?" + std::string(39, ' ') + bottom);
 
   for (int r = 1; r <= 24; ++r) {
@@ -326,8 +300,7 @@ TEST(FunctionKeys, F9ShowsTheChartAndF10TheMenu) {
     SCOPED_TRACE(k.key);
     TestGame t;
     constructedState(t.s());
-    fillMenu(t.s());
-    t.con.setFunctionKey(k.key, k.text);
+      t.con.setFunctionKey(k.key, k.text);
     t.term.push(terminal::Key::function(k.key));
     t.run(Entry::CommandInput);
     if (k.key == 9) {

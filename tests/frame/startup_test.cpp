@@ -96,13 +96,6 @@ TEST(StartUp, LeavesTheHeadingMenuChartKeysAndSeedForGeneration) {
   EXPECT_EQ(s.energy, 0.0f);
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) EXPECT_EQ(s.knownGalaxy[r][c], 999.0f);
-  EXPECT_EQ(s.menuLines[1], " 0 = LAY IN COURSE-WARP SPEED");
-  EXPECT_EQ(s.menuLines[17], std::string(29, ' '));
-  EXPECT_EQ(s.menuLines[19], "   for Course       \\ | /    ");
-  EXPECT_EQ(s.menuLines[22], "   Torpedoes       6  7  8   ");
-  for (int k = 1; k <= 22; ++k) EXPECT_EQ(s.menuLines[k].size(), 29u) << k;
-  EXPECT_EQ(s.menuBoxTop, "\xC9" + std::string(29, '\xCD') + "\xBB");
-  EXPECT_EQ(s.menuBoxBottom, "\xC8" + std::string(29, '\xCD') + "\xBC");
 
   EXPECT_FALSE(t.con.keyLine());
   EXPECT_TRUE(t.con.capsLock());

@@ -317,14 +317,6 @@ TEST(TravelEvents, TruceMendsTheFirstDamagedDeviceFromTheDrawnOne) {
   const TruceCase cases[] = {
       {5, {2, 6}, 6}, {5, {2, 5}, 5}, {7, {2, 6}, 2}, {1, {7}, 7}, {3, {}, 0},
   };
-  const char* names[8] = {"",
-                          "WARP ENGINES",
-                          "S. R. SENSORS",
-                          "L. R. SENSORS",
-                          "PHASER CNTRL",
-                          "PHOTON TUBES",
-                          "DAMAGE CNTRL",
-                          "ENERGY SHIELDS"};
   for (const TruceCase& c : cases) {
     const std::uint64_t seed = seedWhere([&c](const Draws& d) {
       return hundredthsOf(d[0]) <= 20 && deviceOf(d[1]) == c.drawn && hundredthsOf(d[2]) > 50;
@@ -346,7 +338,7 @@ TEST(TravelEvents, TruceMendsTheFirstDamagedDeviceFromTheDrawnOne) {
     EXPECT_EQ(s.pickRow, c.mended ? c.mended : c.drawn);
     if (c.mended) {
       expectScreen(t,
-                   {std::string("*** TEMPORARY TRUCE, ") + names[c.mended] +
+                   {std::string("*** TEMPORARY TRUCE, ") + std::string(engine::deviceName(c.mended)) +
                     " STATE OF REPAIR IMPROVED ***"},
                    "truce");
     } else {

@@ -116,8 +116,6 @@ void queueStartOfGame(TestGame& t, int version, const std::string& password,
 void constructedState(engine::GameState& s, int quadRow, int quadCol, int sectorRow, int sectorCol) {
   s = engine::GameState{};
   s.rng.seed(1);
-  engine::initGlyphs(s);
-  engine::initDeviceNames(s);
   s.gameVersion = 2;
   s.fullEnergy = 5000;
   s.energy = 5000;
