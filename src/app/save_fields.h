@@ -22,7 +22,6 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.energy);
   io.num(s.fullEnergy);
   io.num(s.torpedoes);
-  io.num(s.fullTorpedoes);
   io.num(s.shieldEnergy);
   io.num(s.shieldsUp, Check{0, 200, true});
   io.text(s.shieldState, 8);
@@ -48,7 +47,6 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.surrenderState, Check{0, 5, true});
   io.num(s.teleportUses);
   io.num(s.teleportLimit);
-  io.num(s.spreadCount, Check{0, 4, true});
   io.num(s.deathRayRoll, Check{0, 1, false});
   for (int r = 0; r <= 8; ++r)
     for (int col = 0; col <= 8; ++col) io.num(s.galaxy[r][col], kQuadrant);
@@ -72,26 +70,8 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.quadStarbases, Check{0, 9, true});
   io.num(s.quadStars, Check{0, 9, true});
   for (float& d : s.damage) io.num(d);
-  io.num(s.i);
-  io.num(s.j);
-  io.num(s.work);
-  io.num(s.pickRow);
-  io.num(s.pickCol);
-  io.num(s.fnIndex);
-  io.num(s.chance);
-  io.num(s.eventQuadRow);
-  io.num(s.eventQuadCol);
-  io.text(s.answerText, 64 * 1024);
-  io.text(s.firstLetter, 255);
-  io.num(s.stepRow);
-  io.num(s.stepCol);
-  io.num(s.nextRow);
-  io.num(s.nextCol);
-  io.num(s.blocker);
-  io.num(s.edgeHit);
-  io.num(s.startRow);
-  io.num(s.startCol);
-  io.num(s.docLines);
+  io.num(s.rammedCell.row);
+  io.num(s.rammedCell.col);
   io.u64(s.rng.state);
   io.u64(s.rng.inc);
 

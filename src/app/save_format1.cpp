@@ -140,7 +140,6 @@ bool convert(const Format1& f, engine::GameState& s) {
   s.energy = f.energy;
   s.fullEnergy = f.fullEnergy;
   s.torpedoes = f.torpedoes;
-  s.fullTorpedoes = f.fullTorpedoes;
   s.shieldEnergy = f.shieldEnergy;
   s.shieldsUp = f.shieldsUp;
   s.shieldState = f.shieldState;

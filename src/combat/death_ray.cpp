@@ -33,9 +33,7 @@ Entry annihilateQuadrant(Game& g) {
       if (s.sector[r][c] == kCommander || s.sector[r][c] == kZargoth) s.sector[r][c] = kEmpty;
   s.quadZargoths = 0;
   s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] = intOf(s.quadStarbases * 10.0f + s.quadStars);
-  s.eventQuadRow = s.quadRow;
-  s.eventQuadCol = s.quadCol;
-  removeCommander(s);
+  removeCommander(s, Position{s.quadRow, s.quadCol});
   return Entry::CommandInput;
 }
 
@@ -119,12 +117,12 @@ Entry rammingCollision(Game& g) {
 
   // The rammed enemy's record: the first of all the table's places at the
   // blocked cell. Should none be there, the cell itself names the enemy.
-  const int cellRow = sub(s.nextRow, 8);
-  const int cellCol = sub(s.nextCol, 8);
+  const int cellRow = sub(s.rammedCell.row, 8);
+  const int cellCol = sub(s.rammedCell.col, 8);
   float rammedRow = static_cast<float>(cellRow);
   float rammedCol = static_cast<float>(cellCol);
   for (int i = 1; i <= kEnemySlots; ++i) {
-    if (s.zargoth[i][1] == s.nextRow && s.zargoth[i][2] == s.nextCol) {
+    if (s.zargoth[i][1] == s.rammedCell.row && s.zargoth[i][2] == s.rammedCell.col) {
       rammedRow = s.zargoth[i][1];
       rammedCol = s.zargoth[i][2];
       s.zargoth[i][3] = 0;

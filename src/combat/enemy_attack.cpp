@@ -10,8 +10,7 @@ void hullAttack(Game& g, int firstRecord) {
   GameState& s = g.s;
   for (int i = firstRecord; i <= kEnemySlots; ++i) {
     if (!(s.zargoth[i][3] > 0)) continue;
-    s.fnIndex = static_cast<float>(i);
-    const float hit = (random(s) + 2.0f) * s.zargoth[i][3] / distance(s);
+    const float hit = (random(s) + 2.0f) * s.zargoth[i][3] / distance(s, i);
     s.energy = s.energy - hit;
     g.con.line(hit, "UNIT HIT ON", s.shipName, "FROM ZARGOTH, SECTOR", s.zargoth[i][1], "-",
                s.zargoth[i][2]);
@@ -29,8 +28,7 @@ void shieldAttack(Game& g) {
   GameState& s = g.s;
   for (int i = 1; i <= kEnemySlots; ++i) {
     if (!(s.zargoth[i][3] > 0)) continue;
-    s.fnIndex = static_cast<float>(i);
-    const float hit = (random(s) + 2.0f) * s.zargoth[i][3] / distance(s);
+    const float hit = (random(s) + 2.0f) * s.zargoth[i][3] / distance(s, i);
     s.shieldEnergy = s.shieldEnergy - hit;
     if (s.shieldEnergy <= 0) {
       s.shieldState = "DOWN";
@@ -55,9 +53,7 @@ bool surrenderOffer(Game& g) {
   g.con.line("AS AN OFFICER AND GENTLEMAN, I OFFER YOU A CHANCE TO ");
   g.con.line("SAVE YOURSELF AND CREW----");
   g.con.printText("DO YOU SURRENDER:", console::End::None);
-  const std::string answer = g.con.readText();
-  s.firstLetter = answer.substr(0, 1);
-  if (s.firstLetter == "N" || s.firstLetter == "n") return false;
+  if (answersNo(g.con.readText())) return false;
   s.surrenderState = 1;
   s.captureState = 1;
   return true;

@@ -18,11 +18,7 @@ void enemyDestroyed(Game& g, int i) {
   const float col = s.zargoth[i][2];
   g.con.line("*** ZARGOTH AT SECTOR", row, "-", col, "DESTROYED.");
   float& cell = s.sector[sub(row, 8)][sub(col, 8)];
-  if (cell == kCommander) {
-    s.eventQuadRow = s.quadRow;
-    s.eventQuadCol = s.quadCol;
-    removeCommander(s);
-  }
+  if (cell == kCommander) removeCommander(s, Position{s.quadRow, s.quadCol});
   s.quadZargoths = s.quadZargoths - 1.0f;
   s.zargothsLeft = s.zargothsLeft - 1.0f;
   cell = kEmpty;
@@ -63,8 +59,7 @@ Entry firePhasers(Game& g) {
     const float targetCount = s.quadZargoths;
     for (int i = 1; i <= kEnemySlots; ++i) {
       if (!(s.zargoth[i][3] > 0)) continue;
-      s.fnIndex = static_cast<float>(i);
-      const float hit = (random(s) + 3.0f) / distance(s) * units;
+      const float hit = (random(s) + 3.0f) / distance(s, i) * units;
       const float share = hit / targetCount;
       s.zargoth[i][3] = s.zargoth[i][3] - share;
       g.con.line(share, "UNIT HIT ON ZARGOTH AT SECTOR", s.zargoth[i][1], "-", s.zargoth[i][2]);

@@ -136,9 +136,7 @@ Entry abandonShip(Game& g) {
     return Entry::CommandInput;
   }
   g.con.printText("WOULD YOU LIKE TO RECONSIDER:", console::End::None);
-  const std::string reconsiderAnswer = g.con.readText();
-  s.firstLetter = reconsiderAnswer.substr(0, 1);
-  if (s.firstLetter == "Y" || s.firstLetter == "y") return Entry::CommandInput;
+  if (answersYes(g.con.readText())) return Entry::CommandInput;
 
   g.con.line("*** ABANDON SHIP ***");
   g.con.line("*** ABANDON SHIP ***");

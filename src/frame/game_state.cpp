@@ -7,19 +7,23 @@ float random(GameState& s) { return s.rng.uniform(); }
 
 float randomCell(GameState& s) { return intOf(8.0f * random(s)) + 1.0f; }
 
-void drawChance(GameState& s) {
+float drawChance(GameState& s) {
   const float r = random(s);
   const float k = std::floor(r * 100.0f + 0.5f);  // halves go up
-  s.chance = k / 100.0f;
+  return k / 100.0f;
 }
 
-float distance(const GameState& s) {
-  const int i = sub(s.fnIndex, kEnemySlots);
+float distance(const GameState& s, int record) {
+  const int i = sub(static_cast<float>(record), kEnemySlots);
   const float dr = s.zargoth[i][1] - s.sectorRow;
   const float dc = s.zargoth[i][2] - s.sectorCol;
   const float sum = dr * dr + dc * dc;
   return sqrtOf(sum);
 }
+
+// A yes/no answer is judged by its first character.
+bool answersYes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
+bool answersNo(std::string_view answer) { return !answer.empty() && (answer[0] == 'N' || answer[0] == 'n'); }
 
 void shipIdentity(GameState& s) {
   if (s.replacementShip == 1.0f) {

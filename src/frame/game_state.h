@@ -24,6 +24,14 @@ inline constexpr SectorCode kCommander = 6;    // an enemy commander
 // The enemy table has room for every enemy a crowded quadrant can hold.
 inline constexpr int kEnemySlots = 13;
 
+// A place on a map, row first: a quadrant of the galaxy or a sector of a
+// quadrant, each from 1 to 8. Game numbers, like every coordinate the rules
+// compute with: a move passes through positions that are not whole.
+struct Position {
+  float row = 0, col = 0;
+  bool operator==(const Position&) const = default;
+};
+
 struct GameState {
   // Ship and mission.
   float gameVersion = 0;
@@ -33,7 +41,6 @@ struct GameState {
   float energy = 0;
   float fullEnergy = 0;
   float torpedoes = 0;
-  float fullTorpedoes = 0;
   float shieldEnergy = 0;
   float shieldsUp = 0;
   std::string shieldState;
@@ -56,7 +63,6 @@ struct GameState {
   float noRescue = 0;
   float surrenderState = 0;
   float teleportUses = 0, teleportLimit = 0;
-  float spreadCount = 0;
   float deathRayRoll = 0;
 
   // Galaxy and fleet.
@@ -78,23 +84,8 @@ struct GameState {
   // Devices.
   float damage[9] = {};
 
-  // Shared working values.
-  float i = 0, j = 0;
-  float work = 0;
-  float pickRow = 0, pickCol = 0;
-  float fnIndex = 0;
-  float chance = 0;
-  float eventQuadRow = 0, eventQuadCol = 0;
-  std::string answerText;
-  std::string firstLetter;
-
-  // Values one entry hands to the next.
-  float stepRow = 0, stepCol = 0;    // per-step change of a move or torpedo
-  float nextRow = 0, nextCol = 0;    // the cell a move is entering
-  float blocker = 0;
-  float edgeHit = 0;
-  float startRow = 0, startCol = 0;  // where the move began
-  float docLines = 0;
+  // Handed from one entry to the next within a command.
+  Position rammedCell;  // set by moveShip when an enemy blocks the move; read by rammingCollision
 
   Random rng;
 };
@@ -119,12 +110,16 @@ inline float cosOf(float x) { return static_cast<float>(std::cos(static_cast<dou
 float random(GameState& s);
 // A random row or column: INT(8r) + 1.
 float randomCell(GameState& s);
-// Sets `chance` to a draw rounded to hundredths (one draw).
-void drawChance(GameState& s);
+// A draw rounded to hundredths (one draw).
+float drawChance(GameState& s);
 // The chance threshold k/100, computed in binary32 as the rules state it.
 inline float hundredths(int k) { return static_cast<float>(k) / 100.0f; }
-// Distance from the ship's sector to enemy record `fnIndex`.
-float distance(const GameState& s);
+// Distance from the ship's sector to enemy record `record`.
+float distance(const GameState& s, int record);
+// True when the player's answer starts with Y (either case).
+bool answersYes(std::string_view answer);
+// True when it starts with N (either case).
+bool answersNo(std::string_view answer);
 // Sets shipName and shipGlyphCode from replacementShip.
 void shipIdentity(GameState& s);
 // What the sector grid shows for a cell holding `code`.

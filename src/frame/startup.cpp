@@ -84,9 +84,8 @@ void titleScreen(Game& g) {
 
   // Only the space bar goes on; any other key, a function key included, is
   // read and dropped. pollKey waits on the keyboard, so this costs no time.
-  do {
-    g.s.answerText = con.pollKey();
-  } while (g.s.answerText != " ");
+  while (con.pollKey() != " ") {
+  }
 }
 
 std::uint16_t clockSeed(std::string_view t) {
@@ -115,9 +114,7 @@ void capsLockOn(console::Console& con) { con.setCapsLock(true); }
 
 Entry playAgain(Game& g) {
   g.con.printText("  DO YOU WISH TO PLAY AGAIN:", End::None);
-  g.s.answerText = g.con.readText();
-  g.s.firstLetter = g.s.answerText.substr(0, 1);
-  if (g.s.firstLetter == "Y" || g.s.firstLetter == "y") return Entry::StartUp;
+  if (answersYes(g.con.readText())) return Entry::StartUp;
   g.con.newLine();
   g.con.line("  ** AVE ATQUE VALE **");
   restoreStandardKeys(g.con);

@@ -28,8 +28,11 @@ Entry showInstructions(Game& g);
 // galaxy/quadrant.cpp
 Entry enterQuadrant(Game& g);
 Entry enterAtRandomSector(Game& g);
-void placeInFreeCell(GameState& s);
-void removeCommander(GameState& s);
+// A random cell, then onwards row first (wrapping from 8-8 to 1-1) to the
+// first empty one; two draws.
+Position placeInFreeCell(GameState& s);
+// The first commander on the list in `quadrant` leaves it (its row becomes 0).
+void removeCommander(GameState& s, Position quadrant);
 void clearSectorMap(GameState& s);
 void clearEnemyTable(GameState& s);
 

@@ -103,7 +103,6 @@ Entry generateGalaxy(Game& g) {
 
   s.fullEnergy = 5000;
   s.energy = s.fullEnergy;
-  s.fullTorpedoes = 13;
   s.torpedoes = 13;
   s.zargothEnergy = 200;
 
@@ -117,7 +116,6 @@ Entry generateGalaxy(Game& g) {
   s.sectorRow = randomCell(s);
   s.sectorCol = randomCell(s);
   s.starbasesTotal = 0;
-  s.spreadCount = 0;
   s.deathRayRoll = 0;
   s.shieldsUp = 0;
   s.zargothsLeft = 0;
@@ -130,9 +128,9 @@ Entry generateGalaxy(Game& g) {
   // Every galaxy has a starbase: the short version always gets exactly this
   // one, the regular version only when none of its own draws gave one.
   if (s.starbasesTotal <= 0) {
-    s.pickRow = randomCell(s);
-    s.pickCol = randomCell(s);
-    s.galaxy[sub(s.pickRow, 8)][sub(s.pickCol, 8)] += 10.0f;
+    const float row = randomCell(s);
+    const float col = randomCell(s);
+    s.galaxy[sub(row, 8)][sub(col, 8)] += 10.0f;
     s.starbasesTotal = 1;
   }
 
@@ -155,11 +153,11 @@ Entry generateGalaxy(Game& g) {
   // share a quadrant.
   const float commanderCount = intOf(4.0f * random(s)) + 1.0f;
   for (int i = 1; i <= static_cast<int>(commanderCount); ++i) {
-    s.pickRow = randomCell(s);
-    s.pickCol = randomCell(s);
-    s.commanderQuad[i][1] = s.pickRow;
-    s.commanderQuad[i][2] = s.pickCol;
-    s.galaxy[sub(s.pickRow, 8)][sub(s.pickCol, 8)] += 100.0f;
+    const float row = randomCell(s);
+    const float col = randomCell(s);
+    s.commanderQuad[i][1] = row;
+    s.commanderQuad[i][2] = col;
+    s.galaxy[sub(row, 8)][sub(col, 8)] += 100.0f;
     s.zargothsLeft = s.zargothsLeft + 1.0f;
     s.zargothsStart = s.zargothsLeft;
   }

@@ -19,24 +19,26 @@ void clearEnemyTable(GameState& s) {
 
 // A random cell, then onwards row first (wrapping from 8-8 to 1-1) to the
 // first empty one.
-void placeInFreeCell(GameState& s) {
-  s.pickRow = randomCell(s);
-  s.pickCol = randomCell(s);
+Position placeInFreeCell(GameState& s) {
+  Position p;
+  p.row = randomCell(s);
+  p.col = randomCell(s);
   for (int tries = 0; tries < 64; ++tries) {
-    if (s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] == kEmpty) return;
-    if (s.pickRow < 8) {
-      s.pickRow += 1;
+    if (s.sector[sub(p.row, 8)][sub(p.col, 8)] == kEmpty) return p;
+    if (p.row < 8) {
+      p.row += 1;
     } else {
-      s.pickRow = 1;
-      s.pickCol += 1;
-      if (s.pickCol > 8) s.pickCol = 1;
+      p.row = 1;
+      p.col += 1;
+      if (p.col > 8) p.col = 1;
     }
   }
+  return p;
 }
 
-void removeCommander(GameState& s) {
+void removeCommander(GameState& s, Position quadrant) {
   for (int i = 1; i <= 4; ++i) {
-    if (s.commanderQuad[i][1] == s.eventQuadRow && s.commanderQuad[i][2] == s.eventQuadCol) {
+    if (s.commanderQuad[i][1] == quadrant.row && s.commanderQuad[i][2] == quadrant.col) {
       s.commanderQuad[i][1] = 0;
       return;
     }
@@ -59,27 +61,28 @@ Entry enterQuadrant(Game& g) {
   // A quadrant holds at most 13 enemies (9 plus four commanders), which the
   // table has room for.
   if (s.quadZargoths > kEnemySlots) s.quadZargoths = kEnemySlots;
+  Position lastEnemy;  // a commander is the last enemy placed
   for (int i = 1; i <= static_cast<int>(s.quadZargoths); ++i) {
-    placeInFreeCell(s);
-    s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] = kZargoth;
-    s.zargoth[i][1] = s.pickRow;
-    s.zargoth[i][2] = s.pickCol;
+    lastEnemy = placeInFreeCell(s);
+    s.sector[sub(lastEnemy.row, 8)][sub(lastEnemy.col, 8)] = kZargoth;
+    s.zargoth[i][1] = lastEnemy.row;
+    s.zargoth[i][2] = lastEnemy.col;
     s.zargoth[i][3] = s.zargothEnergy;
   }
   for (int i = 1; i <= 4; ++i) {
     if (s.commanderQuad[i][1] == s.quadRow && s.commanderQuad[i][2] == s.quadCol &&
         s.quadZargoths > 0) {
       s.zargoth[static_cast<int>(s.quadZargoths)][3] = 600;
-      s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] = kCommander;
+      s.sector[sub(lastEnemy.row, 8)][sub(lastEnemy.col, 8)] = kCommander;
     }
   }
   for (int i = 1; i <= static_cast<int>(s.quadStarbases); ++i) {
-    placeInFreeCell(s);
-    s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] = kStarbase;
+    const Position cell = placeInFreeCell(s);
+    s.sector[sub(cell.row, 8)][sub(cell.col, 8)] = kStarbase;
   }
   for (int i = 1; i <= static_cast<int>(s.quadStars); ++i) {
-    placeInFreeCell(s);
-    s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] = kStar;
+    const Position cell = placeInFreeCell(s);
+    s.sector[sub(cell.row, 8)][sub(cell.col, 8)] = kStar;
   }
   s.command = -1;
   if (s.srsCount == 1.0f) return Entry::ShortRangeScan;

@@ -16,16 +16,16 @@ constexpr const char* kAsterisks = "********************************************
 
 // A star explodes and its quadrant is lost for the rest of the game. Returns
 // the ending when the explosion ends the game, nothing when play goes on.
-std::optional<Entry> supernova(Game& g) {
+std::optional<Entry> supernova(Game& g, Position quadrant) {
   GameState& s = g.s;
-  const int row = sub(s.eventQuadRow, 8);
-  const int col = sub(s.eventQuadCol, 8);
+  const int row = sub(quadrant.row, 8);
+  const int col = sub(quadrant.col, 8);
   g.con.newLine();
   g.con.line(kAsterisks);
-  g.con.line("********* SUPERNOVA IN QUADRANT", s.eventQuadRow, "-", s.eventQuadCol);
+  g.con.line("********* SUPERNOVA IN QUADRANT", quadrant.row, "-", quadrant.col);
   g.con.line("ALL THE MATTER IN THIS QUADRANT CONVERTED TO ENERGY.");
   s.knownGalaxy[row][col] = 1000;
-  if (s.quadRow == s.eventQuadRow && s.quadCol == s.eventQuadCol) {
+  if (s.quadRow == quadrant.row && s.quadCol == quadrant.col) {
     g.con.newLine();
     shipIdentity(s);
     g.con.line("UNFORTUNATELY, THE", s.shipName, "WAS IN THIS QUADRANT.");
@@ -44,7 +44,7 @@ std::optional<Entry> supernova(Game& g) {
   // list: a survivor's entry would let a tractor beam pull the ship into the
   // dead quadrant, whose value reads as ten enemies nobody counted. The list
   // has four entries, so four removals always clear the quadrant.
-  for (int k = 1; k <= 4; ++k) removeCommander(s);
+  for (int k = 1; k <= 4; ++k) removeCommander(s, quadrant);
   return std::nullopt;
 }
 
@@ -74,10 +74,9 @@ bool tractorBeam(Game& g) {
 }
 
 // A space storm damages the drawn device, unless a starbase shelters the ship.
-void spaceStorm(Game& g) {
+void spaceStorm(Game& g, int d) {
   GameState& s = g.s;
   if (s.condition == "DOCKED") return;
-  const int d = sub(s.pickRow, 7);
   s.damage[d] = s.damage[d] - (5.0f * random(s) + 1.0f);
   g.con.line("*** SPACE STORM, ", deviceName(d), " DAMAGED ***");
   if (d == 7) {
@@ -89,16 +88,14 @@ void spaceStorm(Game& g) {
 
 // A truce mends the first damaged device from the drawn one onwards,
 // wrapping round to device 1 once.
-void temporaryTruce(Game& g) {
+void temporaryTruce(Game& g, int first) {
   GameState& s = g.s;
-  const int first = sub(s.pickRow, 7);
   int found = 0;
   for (int k = 0; k < 7 && found == 0; ++k) {
     const int d = (first - 1 + k) % 7 + 1;
     if (s.damage[d] < 0) found = d;
   }
   if (found == 0) return;
-  s.pickRow = static_cast<float>(found);
   s.damage[found] = s.damage[found] + 5.0f * random(s) + 1.0f;
   if (s.damage[found] > 0) s.damage[found] = 0;
   g.con.line("*** TEMPORARY TRUCE, ", deviceName(found), " STATE OF REPAIR IMPROVED ***");
@@ -108,20 +105,19 @@ void temporaryTruce(Game& g) {
 
 Entry supernovaCheck(Game& g) {
   GameState& s = g.s;
-  s.eventQuadRow = randomCell(s);
-  s.eventQuadCol = randomCell(s);
+  Position quadrant;
+  quadrant.row = randomCell(s);
+  quadrant.col = randomCell(s);
   // A quadrant already destroyed (or crowded past 999) never explodes, and
   // then no chance is drawn for it.
-  if (s.galaxy[sub(s.eventQuadRow, 8)][sub(s.eventQuadCol, 8)] <= 999) {
-    drawChance(s);
-    if (s.chance >= hundredths(91)) {
-      if (const std::optional<Entry> ending = supernova(g)) return *ending;
+  if (s.galaxy[sub(quadrant.row, 8)][sub(quadrant.col, 8)] <= 999) {
+    if (drawChance(s) >= hundredths(91)) {
+      if (const std::optional<Entry> ending = supernova(g, quadrant)) return *ending;
     }
   }
   // The tractor beam is drawn for whether or not a star exploded and
   // whether or not a commander is left.
-  drawChance(s);
-  if (s.chance >= hundredths(91) && tractorBeam(g)) return Entry::EnterQuadrant;
+  if (drawChance(s) >= hundredths(91) && tractorBeam(g)) return Entry::EnterQuadrant;
   return Entry::EngageEngines;
 }
 
@@ -139,14 +135,12 @@ Entry travelEvents(Game& g) {
     if (s.damage[d] >= 0) s.damage[d] = 0;
   }
 
-  drawChance(s);
-  if (s.chance > hundredths(20)) return Entry::MoveShip;
-  s.pickRow = intOf(7.0f * random(s)) + 1.0f;
-  drawChance(s);
-  if (s.chance <= hundredths(50))
-    spaceStorm(g);
+  if (drawChance(s) > hundredths(20)) return Entry::MoveShip;
+  const int device = sub(intOf(7.0f * random(s)) + 1.0f, 7);
+  if (drawChance(s) <= hundredths(50))
+    spaceStorm(g, device);
   else
-    temporaryTruce(g);
+    temporaryTruce(g, device);
   return Entry::MoveShip;
 }
 

@@ -29,30 +29,21 @@ bool galaxyEdge(Game& g) {
   return false;
 }
 
+// A quadrant row or column beyond the galaxy's edge, and the edge's own.
+bool beyondEdge(float x) { return x < 1 || x > 8; }
+float keptInGalaxy(float x) { return x < 1 ? 1.0f : (x > 8 ? 8.0f : x); }
+
 // The ship has left the sector map. The new quadrant follows from the whole
 // warp distance measured from the centre of the starting cell, not from where
 // the steps crossed the border; a crossing past the galaxy's edge is clamped.
-Entry crossQuadrant(Game& g) {
+Entry crossQuadrant(Game& g, Step step, Position start) {
   GameState& s = g.s;
-  s.quadRow = intOf(s.warp * s.stepRow + s.startRow * 0.125f + s.quadRow - 0.0625f);
-  s.quadCol = intOf(s.warp * s.stepCol + s.startCol * 0.125f + s.quadCol - 0.0625f);
-  if (s.quadRow < 1) {
-    s.quadRow = 1;
-    s.edgeHit = 1;
-  }
-  if (s.quadRow > 8) {
-    s.quadRow = 8;
-    s.edgeHit = 1;
-  }
-  if (s.quadCol < 1) {
-    s.quadCol = 1;
-    s.edgeHit = 1;
-  }
-  if (s.quadCol > 8) {
-    s.quadCol = 8;
-    s.edgeHit = 1;
-  }
-  if (s.edgeHit == 1 && !galaxyEdge(g)) return Entry::EntropyDeath;
+  s.quadRow = intOf(s.warp * step.row + start.row * 0.125f + s.quadRow - 0.0625f);
+  s.quadCol = intOf(s.warp * step.col + start.col * 0.125f + s.quadCol - 0.0625f);
+  const bool edgeHit = beyondEdge(s.quadRow) || beyondEdge(s.quadCol);
+  s.quadRow = keptInGalaxy(s.quadRow);
+  s.quadCol = keptInGalaxy(s.quadCol);
+  if (edgeHit && !galaxyEdge(g)) return Entry::EntropyDeath;
   g.con.newLine();
   if (s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] > 999) {
     g.con.line("*** HEY STUPID.  YOU WERE WARNED NOT TO STOP IN A");
@@ -60,7 +51,6 @@ Entry crossQuadrant(Game& g) {
     g.con.line("FOR THIS, ************ YOU DIE ****************");
     return Entry::EntropyDeath;
   }
-  s.edgeHit = 0;
   return Entry::EnterAtRandomSector;
 }
 
@@ -112,38 +102,33 @@ Entry moveShip(Game& g) {
   // an empty store.
   s.energy = s.energy - 2.0f * steps;
   s.sector[sub(s.sectorRow, 8)][sub(s.sectorCol, 8)] = kEmpty;
-  s.startRow = s.sectorRow;
-  s.startCol = s.sectorCol;
+  const Position start{s.sectorRow, s.sectorCol};
   if (s.stardate > s.startStardate + s.missionYears) return Entry::ShipDestroyedFull;
-  courseVector(s);
+  const Step step = courseVector(s.course);
 
   // Each step is one sector long. Every step leaves the map or enters a cell
   // it tests, so the loop ends well before the steps run out on a long move.
   for (float k = 1; k <= steps; k = k + 1) {
     const float fromRow = s.sectorRow;
     const float fromCol = s.sectorCol;
-    s.sectorRow = s.sectorRow + s.stepRow;
-    s.sectorCol = s.sectorCol + s.stepCol;
-    s.nextRow = intOf(s.sectorRow + 0.5f);
-    s.nextCol = intOf(s.sectorCol + 0.5f);
+    s.sectorRow = s.sectorRow + step.row;
+    s.sectorCol = s.sectorCol + step.col;
+    const Position next{intOf(s.sectorRow + 0.5f), intOf(s.sectorCol + 0.5f)};
     if (s.sectorRow < 0.5f || s.sectorCol < 0.5f || s.sectorRow >= 8.5f || s.sectorCol >= 8.5f)
-      return crossQuadrant(g);
-    const float cell = s.sector[sub(s.nextRow, 8)][sub(s.nextCol, 8)];
-    if (cell == kEmpty) continue;
+      return crossQuadrant(g, step, start);
+    const float blocker = s.sector[sub(next.row, 8)][sub(next.col, 8)];
+    if (blocker == kEmpty) continue;
 
-    s.blocker = cell;
-    if (s.blocker == kCommander) {
-      // The commander leaves the list before the ramming is resolved.
-      s.eventQuadRow = s.quadRow;
-      s.eventQuadCol = s.quadCol;
-      removeCommander(s);
+    if (blocker == kCommander || blocker == kZargoth) {
+      // A commander leaves the list before the ramming is resolved.
+      if (blocker == kCommander) removeCommander(s, Position{s.quadRow, s.quadCol});
+      s.rammedCell = next;
       return Entry::RammingCollision;
     }
-    if (s.blocker == kZargoth) return Entry::RammingCollision;
 
     g.con.newLine();
     shipIdentity(s);
-    g.con.line(s.shipName, "BLOCKED BY OBJECT AT SECTOR", s.nextRow, "-", s.nextCol);
+    g.con.line(s.shipName, "BLOCKED BY OBJECT AT SECTOR", next.row, "-", next.col);
     // The ship stops in the cell it held before this step. Taking the step
     // back by subtraction can round into a cell the path never entered (an
     // enemy, a star, or off the map), so the position before the step is

@@ -267,13 +267,12 @@ TEST(DeathRay, TransformationOfAnEmptyQuadrantMakesPseudoStars) {
 // --- Ramming ------------------------------------------------------------------
 
 // The state a blocked move hands over: the ship's old cell empty, its exact
-// position inside the enemy's cell, and that cell in nextRow/nextCol.
+// position inside the enemy's cell, and that cell as the rammed one.
 void blockedAt(engine::GameState& s, int row, int col, float exactRow, float exactCol) {
   s.sector[static_cast<int>(s.sectorRow)][static_cast<int>(s.sectorCol)] = engine::kEmpty;
   s.sectorRow = exactRow;
   s.sectorCol = exactCol;
-  s.nextRow = static_cast<float>(row);
-  s.nextCol = static_cast<float>(col);
+  s.rammedCell = {static_cast<float>(row), static_cast<float>(col)};
 }
 
 TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {

@@ -26,8 +26,7 @@ std::uint64_t seedForChances(std::initializer_list<std::pair<int, int>> wanted) 
     s.rng.seed(seed);
     bool fits = true;
     for (const auto& [lo, hi] : wanted) {
-      engine::drawChance(s);
-      const long k = std::lround(s.chance * 100.0f);
+      const long k = std::lround(engine::drawChance(s) * 100.0f);
       if (k < lo || k > hi) {
         fits = false;
         break;
@@ -340,11 +339,10 @@ TEST(TorpedoSpread, FliesThreeCoursesAroundTheTypedOneWithoutReturnFireBetween) 
     ++hits;
   EXPECT_EQ(hits, 1u);
   EXPECT_EQ(s.torpedoes, 10);
-  EXPECT_EQ(s.spreadCount, 0);
 }
 
 TEST(TorpedoSpread, CoursesWrapBackIntoTheCompass) {
-  // 1.02 and 0.05 fly on 8.97, 1.02 and 1.07; the course left is the last.
+  // 1.02 and 0.05 fly on 8.97, 1.02 and 1.07.
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
@@ -353,7 +351,6 @@ TEST(TorpedoSpread, CoursesWrapBackIntoTheCompass) {
   t.term.line("1.02");
   t.term.line("0.05");
   t.step(Entry::FireTorpedoes);
-  EXPECT_NEAR(s.course, 1.07f, 1e-5f);
   // 8.97 is just south of east: the first torpedo stays on row 4.
   EXPECT_TRUE(contains(testing_support::shownText(t), "NUMBER 1 TORPEDO TRACK: 4 - 5\n 4 - 6\n 4 - 7\n 4 - 8\n"));
 }
@@ -374,7 +371,6 @@ TEST(TorpedoSpread, ThatClearsTheQuadrantFiresAllThreeAndDrawsNoReturnFire) {
   EXPECT_FALSE(contains(screen, "UNIT HIT ON")) << screen;
   EXPECT_EQ(s.torpedoes, 10);
   EXPECT_EQ(s.quadZargoths, 0);
-  EXPECT_EQ(s.spreadCount, 0);
 }
 
 TEST(TorpedoSpread, DestroyingTheLastEnemyOfTheGalaxyIsVictoryAtOnce) {
@@ -414,9 +410,6 @@ TEST(TorpedoSpread, AMisfireAbortsTheRestAndTheEnemiesAnswer) {
   EXPECT_FALSE(contains(screen, "NUMBER 2")) << screen;
   EXPECT_TRUE(contains(screen, "UNIT HIT ON")) << screen;
   EXPECT_EQ(s.torpedoes, 12);
-  EXPECT_EQ(s.spreadCount, 0);
-  EXPECT_GE(s.course, 1.0f);
-  EXPECT_LT(s.course, 10.0f);
 }
 
 TEST(TorpedoSpread, WithFewerThanThreeTorpedoesASingleOneFlies) {
@@ -472,7 +465,6 @@ TEST(TorpedoCommand, RefusesOrReasksAndNeverUsesATorpedoItDoesNotFire) {
     EXPECT_EQ(t.step(Entry::FireTorpedoes), c.next) << c.what;
     EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(c.lines)) << c.what;
     EXPECT_EQ(s.torpedoes, c.torpedoes) << c.what;
-    EXPECT_EQ(s.spreadCount, 0) << c.what;
     EXPECT_TRUE(t.term.empty()) << c.what;
   }
 }

@@ -73,7 +73,6 @@ TEST(TitleScreen, OnlyTheSpaceBarGoesOn) {
   t.term.type("\b ");
   t.term.line("5");  // read by whatever follows the title, not by the title
   EXPECT_EQ(t.step(Entry::StartUp), Entry::GenerateGalaxy);
-  EXPECT_EQ(t.s().answerText, " ");
   EXPECT_EQ(t.term.pending(), 2u);  // the F7 typed nothing into the next line
   EXPECT_EQ(t.con.readNumber(), 5.0f);
 }

@@ -477,7 +477,6 @@ TEST(StartingValues, AreSetByGeneration) {
   const engine::GameState& s = t.s();
   EXPECT_EQ(s.fullEnergy, 5000.0f);
   EXPECT_EQ(s.energy, 5000.0f);
-  EXPECT_EQ(s.fullTorpedoes, 13.0f);
   EXPECT_EQ(s.torpedoes, 13.0f);
   EXPECT_EQ(s.zargothEnergy, 200.0f);
   EXPECT_EQ(s.edgeCount, 1.0f);

@@ -136,9 +136,9 @@ TEST(PlaceInFreeCell, SearchesDownTheColumnFirstAndWrapsToTheTopLeft) {
     const std::pair<int, int> later = searchNext(searchNext(first));
     const std::pair<int, int> across = {drawn.first, drawn.second % 8 + 1};
     for (auto cell : {first, later, across}) s.sector[cell.first][cell.second] = 0;
-    engine::placeInFreeCell(s);
-    EXPECT_EQ(s.pickRow, float(first.first));
-    EXPECT_EQ(s.pickCol, float(first.second));
+    const engine::Position found = engine::placeInFreeCell(s);
+    EXPECT_EQ(found.row, float(first.first));
+    EXPECT_EQ(found.col, float(first.second));
     EXPECT_EQ(s.rng.state, peek.rng.state) << "two draws, whatever the search";
     wrappedAtTheCorner |= drawn == std::make_pair(8, 8);
   }
@@ -152,17 +152,13 @@ TEST(RemoveCommander, BlanksTheRowOfTheFirstMatchOnly) {
     s.commanderQuad[i][1] = list[i][0];
     s.commanderQuad[i][2] = list[i][1];
   }
-  s.eventQuadRow = 7;
-  s.eventQuadCol = 7;
-  engine::removeCommander(s);
+  engine::removeCommander(s, {7, 7});
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.commanderQuad[i][1], list[i][0]);
-  s.eventQuadRow = 3;
-  s.eventQuadCol = 4;
-  engine::removeCommander(s);
+  engine::removeCommander(s, {3, 4});
   EXPECT_EQ(s.commanderQuad[1][1], 0.0f);
   EXPECT_EQ(s.commanderQuad[1][2], 4.0f);
   EXPECT_EQ(s.commanderQuad[3][1], 3.0f);
-  engine::removeCommander(s);
+  engine::removeCommander(s, {3, 4});
   EXPECT_EQ(s.commanderQuad[3][1], 0.0f);
   EXPECT_EQ(s.commanderQuad[2][1], 5.0f);
   EXPECT_EQ(s.commanderQuad[4][1], 6.0f);

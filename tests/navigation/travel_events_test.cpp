@@ -297,7 +297,6 @@ TEST(TravelEvents, SpaceStormDamagesTheDrawnDevice) {
     const bool docked = std::string(c.condition) == "DOCKED";
     const Draws d = drawsOf(seed);
     EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip) << c.device;
-    EXPECT_EQ(s.pickRow, c.device);
     EXPECT_EQ(s.damage[c.device], docked ? -1.0f : -1.0f - (5.0f * d[3] + 1.0f)) << c.device;
     const bool shieldsHit = c.device == 7 && !docked;
     EXPECT_EQ(s.shieldsUp, shieldsHit ? 0 : 200) << c.device;
@@ -335,7 +334,6 @@ TEST(TravelEvents, TruceMendsTheFirstDamagedDeviceFromTheDrawnOne) {
       if (dev == c.mended) want = -10.0f + 5.0f * d[3] + 1.0f;
       EXPECT_EQ(s.damage[dev], want) << "drawn " << c.drawn << " device " << dev;
     }
-    EXPECT_EQ(s.pickRow, c.mended ? c.mended : c.drawn);
     if (c.mended) {
       expectScreen(t,
                    {std::string("*** TEMPORARY TRUCE, ") + std::string(engine::deviceName(c.mended)) +

@@ -103,13 +103,14 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
                   s.sector[r][c] == std::floor(s.sector[r][c]))
           << "move " << move;
   if (next == Entry::RammingCollision) {
-    ASSERT_TRUE(isWholeCell(s.nextRow) && isWholeCell(s.nextCol)) << "move " << move;
+    const engine::Position cell = s.rammedCell;
+    ASSERT_TRUE(isWholeCell(cell.row) && isWholeCell(cell.col)) << "move " << move;
     ASSERT_TRUE(s.sectorRow >= 0.5f && s.sectorRow < 8.5f && s.sectorCol >= 0.5f &&
                 s.sectorCol < 8.5f)
         << "move " << move;
     ASSERT_TRUE(
-        s.sector[static_cast<int>(s.nextRow)][static_cast<int>(s.nextCol)] == engine::kZargoth ||
-        s.sector[static_cast<int>(s.nextRow)][static_cast<int>(s.nextCol)] == engine::kCommander)
+        s.sector[static_cast<int>(cell.row)][static_cast<int>(cell.col)] == engine::kZargoth ||
+        s.sector[static_cast<int>(cell.row)][static_cast<int>(cell.col)] == engine::kCommander)
         << "move " << move;
   }
   // A crossing leaves the position off the map until the arrival draws a
@@ -158,7 +159,6 @@ TEST(TravelSoak, HundredThousandMovesStayOnTheMapAndInTheTables) {
     s.condition = pct(pick) < 10 ? "DOCKED" : "MOVING";
     s.course = randomCourse(pick);
     s.warp = randomWarp(pick);
-    s.blocker = 0;
     ++moves;
     const int objects = objectsOnMap(s);
     Entry e = Entry::SupernovaCheck;
@@ -180,7 +180,8 @@ TEST(TravelSoak, HundredThousandMovesStayOnTheMapAndInTheTables) {
     }
     if (e == Entry::CommandPrompt) {
       ++arrivals;
-      if (s.blocker != 0) ++blocked;
+      const int lastLine = t.con.screen().cursorRow - 1;
+      if (t.row(lastLine).find("BLOCKED BY OBJECT AT SECTOR") != std::string::npos) ++blocked;
     } else if (e == Entry::RammingCollision) {
       ++rams;
       fresh = true;

@@ -119,7 +119,6 @@ void constructedState(engine::GameState& s, int quadRow, int quadCol, int sector
   s.gameVersion = 2;
   s.fullEnergy = 5000;
   s.energy = 5000;
-  s.fullTorpedoes = 13;
   s.torpedoes = 13;
   s.zargothEnergy = 200;
   s.edgeCount = 1;
