@@ -28,10 +28,10 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.replacementShip, Check{0, 1, true});
   io.text(s.shipName, 32);
   io.num(s.shipGlyphCode, kCode);
-  io.num(s.quadRow, kPosition);
-  io.num(s.quadCol, kPosition);
-  io.num(s.sectorRow, kPosition);
-  io.num(s.sectorCol, kPosition);
+  io.num(s.quadrant.row, kPosition);
+  io.num(s.quadrant.col, kPosition);
+  io.num(s.sector.row, kPosition);
+  io.num(s.sector.col, kPosition);
   io.text(s.condition, 16);
   io.num(s.conditionColor, Check{0, 15, true});
   io.num(s.command);
@@ -59,7 +59,7 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.zargothEnergy);
   io.num(s.starbasesTotal);
   for (int r = 0; r <= 8; ++r)
-    for (int col = 0; col <= 8; ++col) io.num(s.sector[r][col], kCode);
+    for (int col = 0; col <= 8; ++col) io.num(s.sectorMap[r][col], kCode);
   for (int i = 0; i <= engine::kEnemySlots; ++i) {
     io.num(s.zargoth[i][0], kCell);
     io.num(s.zargoth[i][1], kCell);

@@ -146,10 +146,8 @@ bool convert(const Format1& f, engine::GameState& s) {
   s.replacementShip = f.replacementShip;
   s.shipName = f.shipName;
   s.shipGlyphCode = f.shipGlyphCode;
-  s.quadRow = f.quadRow;
-  s.quadCol = f.quadCol;
-  s.sectorRow = f.sectorRow;
-  s.sectorCol = f.sectorCol;
+  s.quadrant = {f.quadRow, f.quadCol};
+  s.sector = {f.sectorRow, f.sectorCol};
   s.condition = f.condition;
   s.conditionColor = f.conditionColor;
   s.command = f.command;
@@ -170,7 +168,7 @@ bool convert(const Format1& f, engine::GameState& s) {
     for (int c = 0; c <= 8; ++c) {
       s.galaxy[r][c] = f.galaxy[r][c];
       s.knownGalaxy[r][c] = f.knownGalaxy[r][c];
-      s.sector[r][c] = f.sector[r][c];
+      s.sectorMap[r][c] = f.sector[r][c];
     }
   for (int i = 0; i <= 4; ++i)
     for (int k = 0; k <= 2; ++k) s.commanderQuad[i][k] = f.commanderQuad[i][k];

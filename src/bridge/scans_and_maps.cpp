@@ -73,19 +73,19 @@ Entry longRangeScan(Game& g) {
     g.con.newLine();
     return Entry::CommandPrompt;
   }
-  g.con.line("LONG RANGE SENSOR SCAN FOR QUADRANT", s.quadRow, "-", s.quadCol);
+  g.con.line("LONG RANGE SENSOR SCAN FOR QUADRANT", s.quadrant.row, "-", s.quadrant.col);
   g.con.printText(kScanRule);
   // The third label sits one column right of its cells (" |Y", not "| Y").
-  g.con.line("     | Y", s.quadCol - 1.0f, "| Y", s.quadCol, " |Y", s.quadCol + 1.0f, "|");
+  g.con.line("     | Y", s.quadrant.col - 1.0f, "| Y", s.quadrant.col, " |Y", s.quadrant.col + 1.0f, "|");
   g.con.printText(kScanRule);
   g.con.printText("     | ZBS | ZBS | ZBS |");
   g.con.printText(kScanRule);
 
   for (int di = -1; di <= 1; ++di) {
-    const float i = s.quadRow + static_cast<float>(di);
+    const float i = s.quadrant.row + static_cast<float>(di);
     float value[4] = {0, 0, 0, 0};  // the row's three cells, left to right, from 1
     for (int dj = -1; dj <= 1; ++dj) {
-      const float j = s.quadCol + static_cast<float>(dj);
+      const float j = s.quadrant.col + static_cast<float>(dj);
       const int k = dj + 2;
       // Beyond the galaxy's edge the scan reads 999 and charts nothing.
       if (i < 1 || i > 8 || j < 1 || j > 8) {
@@ -110,8 +110,8 @@ Entry longRangeScan(Game& g) {
 Entry showPosition(Game& g) {
   const GameState& s = g.s;
   g.con.newLine();
-  g.con.line("CURRENT POSITION: QUADRANT", s.quadRow, "-", s.quadCol, " SECTOR", s.sectorRow, "-",
-             s.sectorCol, ".");
+  g.con.line("CURRENT POSITION: QUADRANT", s.quadrant.row, "-", s.quadrant.col, " SECTOR", s.sector.row, "-",
+             s.sector.col, ".");
   g.con.newLine();
   return Entry::CommandInput;
 }
@@ -126,7 +126,7 @@ Entry showKnownGalaxyMap(Game& g) {
     for (int c = 1; c <= 8; ++c) {
       const float known = s.knownGalaxy[r][c];
       // The ship's quadrant blinks, scanned or not.
-      if (static_cast<float>(r) == s.quadRow && static_cast<float>(c) == s.quadCol)
+      if (static_cast<float>(r) == s.quadrant.row && static_cast<float>(c) == s.quadrant.col)
         g.con.setColor(kShipQuadrantColour, 0);
       g.con.locate(mapRow(r), mapCol(c));
       if (known == kNeverScanned) g.con.printText("***", End::None);
@@ -141,9 +141,9 @@ Entry showKnownGalaxyMap(Game& g) {
   }
   g.con.printText(" ");
   g.con.printText("You are presently in Quadrant ", End::None);
-  g.con.printUsing("#", s.quadRow);
+  g.con.printUsing("#", s.quadrant.row);
   g.con.printText("-", End::None);
-  g.con.printUsing("#", s.quadCol);
+  g.con.printUsing("#", s.quadrant.col);
   g.con.newLine();
   g.con.printText(" ");
   restoreConditionColour(g);

@@ -19,13 +19,13 @@ void setCondition(Game& g, const char* condition, int color) {
 // True when a starbase stands in one of the cells around the ship (the box
 // shrinks at the quadrant's edges; the ship's own cell is part of it).
 bool starbaseAlongside(const GameState& s) {
-  const float top = s.sectorRow - 1.0f < 1.0f ? 1.0f : s.sectorRow - 1.0f;
-  const float bottom = s.sectorRow + 1.0f > 8.0f ? 8.0f : s.sectorRow + 1.0f;
-  const float left = s.sectorCol - 1.0f < 1.0f ? 1.0f : s.sectorCol - 1.0f;
-  const float right = s.sectorCol + 1.0f > 8.0f ? 8.0f : s.sectorCol + 1.0f;
+  const float top = s.sector.row - 1.0f < 1.0f ? 1.0f : s.sector.row - 1.0f;
+  const float bottom = s.sector.row + 1.0f > 8.0f ? 8.0f : s.sector.row + 1.0f;
+  const float left = s.sector.col - 1.0f < 1.0f ? 1.0f : s.sector.col - 1.0f;
+  const float right = s.sector.col + 1.0f > 8.0f ? 8.0f : s.sector.col + 1.0f;
   for (float i = top; i <= bottom; i += 1.0f)
     for (float j = left; j <= right; j += 1.0f)
-      if (s.sector[sub(i, 8)][sub(j, 8)] == kStarbase) return true;
+      if (s.sectorMap[sub(i, 8)][sub(j, 8)] == kStarbase) return true;
   return false;
 }
 
@@ -36,11 +36,11 @@ void statusLine(Game& g, int i) {
     case 1: g.con.line("STARDATE      ", s.stardate); break;
     case 2: g.con.line("CONDITION     ", s.condition); break;
     case 3:
-      g.con.line("QUADRANT          ", s.quadRow, "-", s.quadCol);
-      s.knownGalaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] =
-          s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)];
+      g.con.line("QUADRANT          ", s.quadrant.row, "-", s.quadrant.col);
+      s.knownGalaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)] =
+          s.galaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)];
       break;
-    case 4: g.con.line("SECTOR            ", s.sectorRow, "-", s.sectorCol); break;
+    case 4: g.con.line("SECTOR            ", s.sector.row, "-", s.sector.col); break;
     case 5: g.con.line("ENERGY            ", s.energy); break;
     case 6: g.con.line("PHOTON TORPEDOES ", s.torpedoes); break;
     case 7: g.con.line("ZARGOTHS LEFT    ", s.zargothsLeft); break;
@@ -84,7 +84,7 @@ Entry showSectorGrid(Game& g) {
     std::string cells;
     cells.reserve(20);
     for (int j = 1; j <= 8; ++j) {
-      cells += glyphOf(s.sector[i][j]);
+      cells += glyphOf(s.sectorMap[i][j]);
       cells += ' ';
     }
     cells += "    ";

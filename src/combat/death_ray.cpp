@@ -16,7 +16,7 @@ Entry pseudoStars(Game& g) {
   g.con.line(" TEMPORARY PSEUDO-STARS CREATED FROM ENERGY.");
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sector[r][c] == kEmpty) s.sector[r][c] = kStar;
+      if (s.sectorMap[r][c] == kEmpty) s.sectorMap[r][c] = kStar;
   g.con.newLine();
   return Entry::ShowSectorGrid;
 }
@@ -25,15 +25,15 @@ Entry pseudoStars(Game& g) {
 // with quadZargoths at 0 nothing looks at them until the next entry.
 Entry annihilateQuadrant(Game& g) {
   GameState& s = g.s;
-  g.con.line("*** DEATH RAY ANNIHILATES ALL ZARGOTHS IN QUADRANT", s.quadRow, "-", s.quadCol);
+  g.con.line("*** DEATH RAY ANNIHILATES ALL ZARGOTHS IN QUADRANT", s.quadrant.row, "-", s.quadrant.col);
   s.zargothsLeft = s.zargothsLeft - s.quadZargoths;
   if (s.zargothsLeft <= 0) return Entry::Victory;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sector[r][c] == kCommander || s.sector[r][c] == kZargoth) s.sector[r][c] = kEmpty;
+      if (s.sectorMap[r][c] == kCommander || s.sectorMap[r][c] == kZargoth) s.sectorMap[r][c] = kEmpty;
   s.quadZargoths = 0;
-  s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] = intOf(s.quadStarbases * 10.0f + s.quadStars);
-  removeCommander(s, Position{s.quadRow, s.quadCol});
+  s.galaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)] = intOf(s.quadStarbases * 10.0f + s.quadStars);
+  removeCommander(s, s.quadrant);
   return Entry::CommandInput;
 }
 
@@ -131,7 +131,7 @@ Entry rammingCollision(Game& g) {
   }
 
   shipIdentity(s);
-  s.sector[cellRow][cellCol] = s.shipGlyphCode;
+  s.sectorMap[cellRow][cellCol] = s.shipGlyphCode;
   rewriteGalaxyValue(s);
   g.con.line("*** EMERGENCY ALERT ***");
   g.con.line("*** COLLISION IMMINENT ***");
@@ -149,8 +149,8 @@ Entry rammingCollision(Game& g) {
   // rammed cell; only then does it settle on the cell itself.
   enemyAttack(g);
   if (s.energy <= 0) return Entry::ShipDestroyedBare;
-  s.sectorRow = rammedRow;
-  s.sectorCol = rammedCol;
+  s.sector.row = rammedRow;
+  s.sector.col = rammedCol;
   return Entry::DamageTable;
 }
 

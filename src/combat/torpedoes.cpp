@@ -58,8 +58,8 @@ Flight evasiveAction(Game& g, const Torpedo& t) {
   s.zargothsLeft = s.zargothsLeft - 1.0f;
   if (s.zargothsLeft <= 0) return Flight::Victory;
   if (record != 0) s.zargoth[record][3] = 0;
-  s.sector[t.cellRow][t.cellCol] = kEmpty;
-  if (t.target == kCommander) removeCommander(s, Position{s.quadRow, s.quadCol});
+  s.sectorMap[t.cellRow][t.cellCol] = kEmpty;
+  if (t.target == kCommander) removeCommander(s, s.quadrant);
   rewriteGalaxyValue(s);
   return Flight::Done;
 }
@@ -86,7 +86,7 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
     t.cellRow = sub(row, 8);
     t.cellCol = sub(col, 8);
     if (t.cellRow < 1 || t.cellCol < 1) continue;  // never, but no row or column 0
-    float& cell = s.sector[t.cellRow][t.cellCol];
+    float& cell = s.sectorMap[t.cellRow][t.cellCol];
     t.target = cell;
     if (cell == kZargoth || cell == kCommander) return evasiveAction(g, t);
     if (cell == kStarbase) {
@@ -136,8 +136,8 @@ Flight launchTorpedo(Game& g, Volley& v) {
   }
   Torpedo t;
   t.step = courseVector(v.course);
-  t.row = s.sectorRow;
-  t.col = s.sectorCol;
+  t.row = s.sector.row;
+  t.col = s.sector.col;
   s.torpedoes = s.torpedoes - 1.0f;
   g.con.printText("TORPEDO TRACK:", console::End::None);
   return torpedoTrack(g, t);

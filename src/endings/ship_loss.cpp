@@ -65,8 +65,8 @@ bool captureOrRescue(Game& g) {
 
   s.captureState = 2;
   s.stardate = s.stardate + 1.0f;
-  s.quadRow = static_cast<float>(baseRow);
-  s.quadCol = static_cast<float>(baseCol);
+  s.quadrant.row = static_cast<float>(baseRow);
+  s.quadrant.col = static_cast<float>(baseCol);
   s.energy = 2000;
   s.torpedoes = 8;
   s.replacementShip = 1;
@@ -75,7 +75,7 @@ bool captureOrRescue(Game& g) {
   g.con.line("   THE DERIVA RAVIVO,");
   g.con.line("WHICH LOOKS LIKE /Q/ ON THE SCAN.");
   g.con.newLine();
-  g.con.line("   YE DERIVA RAVIVO IS CURRENTLY IN QUADRANT", s.quadRow, "-", s.quadCol);
+  g.con.line("   YE DERIVA RAVIVO IS CURRENTLY IN QUADRANT", s.quadrant.row, "-", s.quadrant.col);
   g.con.line("TRY TO BE MORE CAREFUL THIS TIME.");
   for (int d = 1; d <= 7; ++d) s.damage[d] = 0;
   g.con.newLine();

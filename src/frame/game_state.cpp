@@ -15,8 +15,8 @@ float drawChance(GameState& s) {
 
 float distance(const GameState& s, int record) {
   const int i = sub(static_cast<float>(record), kEnemySlots);
-  const float dr = s.zargoth[i][1] - s.sectorRow;
-  const float dc = s.zargoth[i][2] - s.sectorCol;
+  const float dr = s.zargoth[i][1] - s.sector.row;
+  const float dc = s.zargoth[i][2] - s.sector.col;
   const float sum = dr * dr + dc * dc;
   return sqrtOf(sum);
 }
@@ -65,7 +65,7 @@ QuadrantCounts decodeQuadrant(float g) {
 }
 
 void rewriteGalaxyValue(GameState& s) {
-  s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] =
+  s.galaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)] =
       s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
 }
 

@@ -47,8 +47,8 @@ struct GameState {
   float replacementShip = 0;
   std::string shipName;
   float shipGlyphCode = 0;
-  float quadRow = 0, quadCol = 0;
-  float sectorRow = 0, sectorCol = 0;
+  Position quadrant;  // the ship's quadrant
+  Position sector;    // the ship's sector within it
   std::string condition;
   float conditionColor = 0;
   float command = 0;
@@ -75,7 +75,7 @@ struct GameState {
   float starbasesTotal = 0;
 
   // Current quadrant, rebuilt on every entry.
-  float sector[9][9] = {};
+  float sectorMap[9][9] = {};
   float zargoth[kEnemySlots + 1][4] = {};  // row, column, energy
   float quadZargoths = 0;
   float quadStarbases = 0;

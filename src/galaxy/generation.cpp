@@ -106,15 +106,15 @@ Entry generateGalaxy(Game& g) {
   s.torpedoes = 13;
   s.zargothEnergy = 200;
 
-  s.quadRow = randomCell(s);
-  s.quadCol = randomCell(s);
+  s.quadrant.row = randomCell(s);
+  s.quadrant.col = randomCell(s);
   s.edgeCount = 1;
   s.startStardate = (intOf(50.0f * random(s)) + 20.0f) * 100.0f;
   s.stardate = s.startStardate;
   s.missionYears = intOf(11.0f * random(s)) + 25.0f;
   for (int d = 1; d <= 7; ++d) s.damage[d] = 0;
-  s.sectorRow = randomCell(s);
-  s.sectorCol = randomCell(s);
+  s.sector.row = randomCell(s);
+  s.sector.col = randomCell(s);
   s.starbasesTotal = 0;
   s.deathRayRoll = 0;
   s.shieldsUp = 0;

@@ -37,8 +37,8 @@ Entry showOrders(Game& g) {
   con.newLine();
   con.line("               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:");
   con.newLine();
-  con.line("                      QUADRANT", s.quadRow, "-", s.quadCol, " SECTOR", s.sectorRow, "-",
-           s.sectorCol, ".");
+  con.line("                      QUADRANT", s.quadrant.row, "-", s.quadrant.col, " SECTOR", s.sector.row, "-",
+           s.sector.col, ".");
   con.newLine();
 
   con.printText("               DO YOU NEED FURTHER INSTRUCTIONS ", console::End::None);

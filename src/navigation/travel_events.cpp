@@ -25,7 +25,7 @@ std::optional<Entry> supernova(Game& g, Position quadrant) {
   g.con.line("********* SUPERNOVA IN QUADRANT", quadrant.row, "-", quadrant.col);
   g.con.line("ALL THE MATTER IN THIS QUADRANT CONVERTED TO ENERGY.");
   s.knownGalaxy[row][col] = 1000;
-  if (s.quadRow == quadrant.row && s.quadCol == quadrant.col) {
+  if (s.quadrant.row == quadrant.row && s.quadrant.col == quadrant.col) {
     g.con.newLine();
     shipIdentity(s);
     g.con.line("UNFORTUNATELY, THE", s.shipName, "WAS IN THIS QUADRANT.");
@@ -56,10 +56,10 @@ bool tractorBeam(Game& g) {
   for (int i = 1; i <= 4 && found == 0; ++i)
     if (s.commanderQuad[i][1] >= 0.5f) found = i;
   if (found == 0) return false;
-  s.quadRow = s.commanderQuad[found][1];
-  s.quadCol = s.commanderQuad[found][2];
-  s.sectorRow = randomCell(s);
-  s.sectorCol = randomCell(s);
+  s.quadrant.row = s.commanderQuad[found][1];
+  s.quadrant.col = s.commanderQuad[found][2];
+  s.sector.row = randomCell(s);
+  s.sector.col = randomCell(s);
   g.con.newLine();
   g.con.line(s.shipName, "CAUGHT IN MAGNETIC TRACTOR BEAM.");
   g.con.newLine();

@@ -38,14 +38,14 @@ float keptInGalaxy(float x) { return x < 1 ? 1.0f : (x > 8 ? 8.0f : x); }
 // the steps crossed the border; a crossing past the galaxy's edge is clamped.
 Entry crossQuadrant(Game& g, Step step, Position start) {
   GameState& s = g.s;
-  s.quadRow = intOf(s.warp * step.row + start.row * 0.125f + s.quadRow - 0.0625f);
-  s.quadCol = intOf(s.warp * step.col + start.col * 0.125f + s.quadCol - 0.0625f);
-  const bool edgeHit = beyondEdge(s.quadRow) || beyondEdge(s.quadCol);
-  s.quadRow = keptInGalaxy(s.quadRow);
-  s.quadCol = keptInGalaxy(s.quadCol);
+  s.quadrant.row = intOf(s.warp * step.row + start.row * 0.125f + s.quadrant.row - 0.0625f);
+  s.quadrant.col = intOf(s.warp * step.col + start.col * 0.125f + s.quadrant.col - 0.0625f);
+  const bool edgeHit = beyondEdge(s.quadrant.row) || beyondEdge(s.quadrant.col);
+  s.quadrant.row = keptInGalaxy(s.quadrant.row);
+  s.quadrant.col = keptInGalaxy(s.quadrant.col);
   if (edgeHit && !galaxyEdge(g)) return Entry::EntropyDeath;
   g.con.newLine();
-  if (s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] > 999) {
+  if (s.galaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)] > 999) {
     g.con.line("*** HEY STUPID.  YOU WERE WARNED NOT TO STOP IN A");
     g.con.line("QUADRANT WHERE A SUPERNOVA HAD OCCURRED.");
     g.con.line("FOR THIS, ************ YOU DIE ****************");
@@ -56,9 +56,9 @@ Entry crossQuadrant(Game& g, Step step, Position start) {
 
 // The ship settles in the cell its position rounds to.
 Entry arrive(GameState& s) {
-  s.sectorRow = intOf(s.sectorRow + 0.5f);
-  s.sectorCol = intOf(s.sectorCol + 0.5f);
-  s.sector[sub(s.sectorRow, 8)][sub(s.sectorCol, 8)] = s.shipGlyphCode;
+  s.sector.row = intOf(s.sector.row + 0.5f);
+  s.sector.col = intOf(s.sector.col + 0.5f);
+  s.sectorMap[sub(s.sector.row, 8)][sub(s.sector.col, 8)] = s.shipGlyphCode;
   return Entry::CommandPrompt;
 }
 
@@ -101,27 +101,27 @@ Entry moveShip(Game& g) {
   // The steps' energy is charged now; the next test of the energy notices
   // an empty store.
   s.energy = s.energy - 2.0f * steps;
-  s.sector[sub(s.sectorRow, 8)][sub(s.sectorCol, 8)] = kEmpty;
-  const Position start{s.sectorRow, s.sectorCol};
+  s.sectorMap[sub(s.sector.row, 8)][sub(s.sector.col, 8)] = kEmpty;
+  const Position start = s.sector;
   if (s.stardate > s.startStardate + s.missionYears) return Entry::ShipDestroyedFull;
   const Step step = courseVector(s.course);
 
   // Each step is one sector long. Every step leaves the map or enters a cell
   // it tests, so the loop ends well before the steps run out on a long move.
   for (float k = 1; k <= steps; k = k + 1) {
-    const float fromRow = s.sectorRow;
-    const float fromCol = s.sectorCol;
-    s.sectorRow = s.sectorRow + step.row;
-    s.sectorCol = s.sectorCol + step.col;
-    const Position next{intOf(s.sectorRow + 0.5f), intOf(s.sectorCol + 0.5f)};
-    if (s.sectorRow < 0.5f || s.sectorCol < 0.5f || s.sectorRow >= 8.5f || s.sectorCol >= 8.5f)
+    const float fromRow = s.sector.row;
+    const float fromCol = s.sector.col;
+    s.sector.row = s.sector.row + step.row;
+    s.sector.col = s.sector.col + step.col;
+    const Position next{intOf(s.sector.row + 0.5f), intOf(s.sector.col + 0.5f)};
+    if (s.sector.row < 0.5f || s.sector.col < 0.5f || s.sector.row >= 8.5f || s.sector.col >= 8.5f)
       return crossQuadrant(g, step, start);
-    const float blocker = s.sector[sub(next.row, 8)][sub(next.col, 8)];
+    const float blocker = s.sectorMap[sub(next.row, 8)][sub(next.col, 8)];
     if (blocker == kEmpty) continue;
 
     if (blocker == kCommander || blocker == kZargoth) {
       // A commander leaves the list before the ramming is resolved.
-      if (blocker == kCommander) removeCommander(s, Position{s.quadRow, s.quadCol});
+      if (blocker == kCommander) removeCommander(s, s.quadrant);
       s.rammedCell = next;
       return Entry::RammingCollision;
     }
@@ -133,8 +133,8 @@ Entry moveShip(Game& g) {
     // back by subtraction can round into a cell the path never entered (an
     // enemy, a star, or off the map), so the position before the step is
     // restored instead. The move's time and energy stay spent.
-    s.sectorRow = fromRow;
-    s.sectorCol = fromCol;
+    s.sector.row = fromRow;
+    s.sector.col = fromCol;
     return arrive(s);
   }
   return arrive(s);

@@ -125,8 +125,8 @@ Entry teleport(Game& g) {
     baseContactLost(g);
     return Entry::CommandInput;
   }
-  s.quadRow = static_cast<float>(row);
-  s.quadCol = static_cast<float>(col);
+  s.quadrant.row = static_cast<float>(row);
+  s.quadrant.col = static_cast<float>(col);
   if (random(s) <= hundredths(15)) {
     g.con.line("DISINTEGRATOR/INTEGRATOR MALFUNCTION--");
     g.con.line("STARSHIP MOLECULES REORIENTED AS OSWIN GRAVELLO.");

@@ -19,9 +19,9 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   TestGame t;
   engine::GameState& s = t.s();
   testing_support::constructedState(s, 3, 6, 4, 5);
-  s.sector[2][3] = engine::kStar;
-  s.sector[6][7] = engine::kStar;
-  s.sector[6][2] = engine::kStarbase;
+  s.sectorMap[2][3] = engine::kStar;
+  s.sectorMap[6][7] = engine::kStar;
+  s.sectorMap[6][2] = engine::kStarbase;
   s.quadStars = 2;
   s.quadStarbases = 1;
   testing_support::addEnemy(s, 7, 4);
@@ -101,7 +101,7 @@ TEST(Condition, FollowsTheDockingBoxEnemiesAndEnergy) {
     s.torpedoes = 2;
     s.shieldEnergy = 100;
     s.surrenderState = 5;
-    if (c.baseRow > 0) s.sector[c.baseRow][c.baseCol] = engine::kStarbase;
+    if (c.baseRow > 0) s.sectorMap[c.baseRow][c.baseCol] = engine::kStarbase;
     for (int k = 0; k < c.enemies; ++k) testing_support::addEnemy(s, 8 - k, c.shipCol == 1 ? 8 : 1);
     s.command = 1;
 
@@ -159,7 +159,7 @@ TEST(SensorsOut, NoGridNoChartButDockingStillRefills) {
   TestGame t;
   engine::GameState& s = t.s();
   testing_support::constructedState(s, 2, 7, 4, 4);
-  s.sector[5][5] = engine::kStarbase;
+  s.sectorMap[5][5] = engine::kStarbase;
   s.energy = 300;
   s.damage[2] = -0.0001f;
   s.command = 1;

@@ -121,8 +121,8 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   EXPECT_EQ(s.captureState, 2.0f);
   EXPECT_EQ(s.replacementShip, 1.0f);
   EXPECT_EQ(s.stardate, 2501.0f);
-  EXPECT_EQ(s.quadRow, 2.0f);
-  EXPECT_EQ(s.quadCol, 5.0f);
+  EXPECT_EQ(s.quadrant.row, 2.0f);
+  EXPECT_EQ(s.quadrant.col, 5.0f);
   EXPECT_EQ(s.energy, 2000.0f);
   EXPECT_EQ(s.torpedoes, 8.0f);
   EXPECT_EQ(s.shieldEnergy, 2000.0f);
@@ -130,7 +130,7 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   EXPECT_EQ(s.shieldState, "DOWN");
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], 0.0f) << d;
   // The new ship stands in the starbase's quadrant under its own code.
-  EXPECT_EQ(s.sector[engine::sub(s.sectorRow, 8)][engine::sub(s.sectorCol, 8)], engine::kReplacement);
+  EXPECT_EQ(s.sectorMap[engine::sub(s.sector.row, 8)][engine::sub(s.sector.col, 8)], engine::kReplacement);
 }
 
 TEST(Capture, EnemiesOfTheStarbaseQuadrantFireOnArrival) {

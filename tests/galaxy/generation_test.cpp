@@ -381,7 +381,7 @@ TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
 int countCells(const engine::GameState& s, float code) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) n += s.sector[r][c] == code;
+    for (int c = 1; c <= 8; ++c) n += s.sectorMap[r][c] == code;
   return n;
 }
 
@@ -442,19 +442,19 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
       const float shortest = version == 1 ? 10.0f : 25.0f;
       EXPECT_TRUE(s.missionYears >= shortest && s.missionYears <= shortest + 10.0f);
       EXPECT_TRUE(s.teleportLimit >= 0 && s.teleportLimit <= 4);
-      for (float v : {s.quadRow, s.quadCol, s.sectorRow, s.sectorCol}) EXPECT_TRUE(v >= 1 && v <= 8);
+      for (float v : {s.quadrant.row, s.quadrant.col, s.sector.row, s.sector.col}) EXPECT_TRUE(v >= 1 && v <= 8);
 
       // The first quadrant: ship, enemies, starbase and stars each in a cell
       // of its own, the commander the last enemy placed.
       ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::ShortRangeScan);
-      EXPECT_EQ(s.sector[int(s.sectorRow)][int(s.sectorCol)], engine::kShip);
+      EXPECT_EQ(s.sectorMap[int(s.sector.row)][int(s.sector.col)], engine::kShip);
       EXPECT_EQ(countCells(s, engine::kShip), 1);
       EXPECT_EQ(countCells(s, engine::kZargoth) + countCells(s, engine::kCommander), s.quadZargoths);
       EXPECT_EQ(countCells(s, engine::kStarbase), s.quadStarbases);
       EXPECT_EQ(countCells(s, engine::kStar), s.quadStars);
       bool commanderHere = false;
       for (int i = 1; i <= 4; ++i)
-        commanderHere |= s.commanderQuad[i][1] == s.quadRow && s.commanderQuad[i][2] == s.quadCol;
+        commanderHere |= s.commanderQuad[i][1] == s.quadrant.row && s.commanderQuad[i][2] == s.quadrant.col;
       const int last = static_cast<int>(s.quadZargoths);
       EXPECT_EQ(countCells(s, engine::kCommander), commanderHere && last > 0 ? 1 : 0);
       for (int i = 1; i <= engine::kEnemySlots; ++i) {
@@ -464,7 +464,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
         }
         const bool isCommander = commanderHere && i == last;
         EXPECT_EQ(s.zargoth[i][3], isCommander ? 600.0f : 200.0f);
-        EXPECT_EQ(s.sector[int(s.zargoth[i][1])][int(s.zargoth[i][2])],
+        EXPECT_EQ(s.sectorMap[int(s.zargoth[i][1])][int(s.zargoth[i][2])],
                   isCommander ? engine::kCommander : engine::kZargoth);
       }
     }

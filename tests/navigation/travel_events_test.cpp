@@ -97,10 +97,10 @@ TEST(SupernovaCheck, DestroysAQuadrantAndEveryCommanderInIt) {
   EXPECT_EQ(s.starbasesTotal, 1);
   EXPECT_EQ(s.commanderQuad[1][1], 0);
   EXPECT_EQ(s.commanderQuad[2][1], 0);
-  EXPECT_EQ(s.quadRow, 2);
-  EXPECT_EQ(s.quadCol, 7);
-  EXPECT_EQ(s.sectorRow, cellOf(d[4]));
-  EXPECT_EQ(s.sectorCol, cellOf(d[5]));
+  EXPECT_EQ(s.quadrant.row, 2);
+  EXPECT_EQ(s.quadrant.col, 7);
+  EXPECT_EQ(s.sector.row, cellOf(d[4]));
+  EXPECT_EQ(s.sector.col, cellOf(d[5]));
   expectScreen(n.t,
                {"", kStars, novaLine(n.novaRow, n.novaCol),
                 "ALL THE MATTER IN THIS QUADRANT CONVERTED TO ENERGY.",
@@ -125,7 +125,7 @@ TEST(SupernovaCheck, InTheShipsQuadrantEndsTheGame) {
   const std::uint64_t seed = seedWhere([](const Draws& d) { return hundredthsOf(d[2]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.quadRow = n.novaRow;
+  s.quadrant.row = n.novaRow;
   s.galaxy[n.novaRow][n.novaCol] = 312;
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::GameOver);
   EXPECT_EQ(s.knownGalaxy[n.novaRow][n.novaCol], 1000);
@@ -164,10 +164,10 @@ TEST(SupernovaCheck, TractorBeamPullsTheShipToTheFirstCommanderLeft) {
   s.shieldsUp = 200;
   const Draws d = drawsOf(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
-  EXPECT_EQ(s.quadRow, 6);
-  EXPECT_EQ(s.quadCol, 3);
-  EXPECT_EQ(s.sectorRow, cellOf(d[4]));
-  EXPECT_EQ(s.sectorCol, cellOf(d[5]));
+  EXPECT_EQ(s.quadrant.row, 6);
+  EXPECT_EQ(s.quadrant.col, 3);
+  EXPECT_EQ(s.sector.row, cellOf(d[4]));
+  EXPECT_EQ(s.sector.col, cellOf(d[5]));
   EXPECT_EQ(s.timeRoll, d[6]);
   EXPECT_EQ(s.stardate, 2500.5f);
   EXPECT_EQ(s.energy, 5000);  // no shield cost: the move never started
@@ -188,8 +188,8 @@ TEST(SupernovaCheck, DestroyedQuadrantDrawsNoChanceForTheSupernova) {
   s.commanderQuad[1][1] = 2, s.commanderQuad[1][2] = 2;
   const Draws d = drawsOf(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
-  EXPECT_EQ(s.quadRow, 2);
-  EXPECT_EQ(s.sectorRow, cellOf(d[3]));
+  EXPECT_EQ(s.quadrant.row, 2);
+  EXPECT_EQ(s.sector.row, cellOf(d[3]));
   EXPECT_EQ(s.timeRoll, d[5]);
 }
 
@@ -199,7 +199,7 @@ TEST(SupernovaCheck, TractorBeamWithNoCommanderLeftDoesNothing) {
   NovaGame n(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EngageEngines);
   EXPECT_EQ(n.t.s().rng.state, stateAfter(seed, 4));
-  EXPECT_EQ(n.t.s().quadRow, n.novaRow % 8 + 1);
+  EXPECT_EQ(n.t.s().quadrant.row, n.novaRow % 8 + 1);
   expectScreen(n.t, {}, "no commander");
 }
 

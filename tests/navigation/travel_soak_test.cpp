@@ -22,8 +22,8 @@ int objectsOnMap(const engine::GameState& s) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sector[r][c] != engine::kEmpty && s.sector[r][c] != engine::kShip &&
-          s.sector[r][c] != engine::kReplacement)
+      if (s.sectorMap[r][c] != engine::kEmpty && s.sectorMap[r][c] != engine::kShip &&
+          s.sectorMap[r][c] != engine::kReplacement)
         ++n;
   return n;
 }
@@ -42,7 +42,7 @@ void randomGalaxy(TestGame& t, std::mt19937& pick, unsigned seed) {
       const int enemies = pct(pick) < 40 ? pct(pick) % 4 : 0;
       const int bases = pct(pick) < 10 ? 1 : 0;
       s.galaxy[r][c] = static_cast<float>(enemies * 100 + bases * 10 + pct(pick) % 9);
-      if (pct(pick) < 5 && (r != s.quadRow || c != s.quadCol))
+      if (pct(pick) < 5 && (r != s.quadrant.row || c != s.quadrant.col))
         s.galaxy[r][c] = 1000;
       else
         s.zargothsLeft += static_cast<float>(enemies), s.starbasesTotal += bases;
@@ -86,8 +86,8 @@ float randomWarp(std::mt19937& pick) {
 
 // Every table entry a move can touch, checked after every stage.
 void expectInRange(const engine::GameState& s, Entry next, long move) {
-  ASSERT_TRUE(isWholeCell(s.quadRow) && isWholeCell(s.quadCol))
-      << "move " << move << ": quadrant " << s.quadRow << "-" << s.quadCol;
+  ASSERT_TRUE(isWholeCell(s.quadrant.row) && isWholeCell(s.quadrant.col))
+      << "move " << move << ": quadrant " << s.quadrant.row << "-" << s.quadrant.col;
   ASSERT_LE(s.edgeCount, 3) << "move " << move;
   for (int i = 1; i <= 4; ++i) {
     const float r = s.commanderQuad[i][1], c = s.commanderQuad[i][2];
@@ -99,34 +99,34 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
   for (int d = 1; d <= 7; ++d) ASSERT_LE(s.damage[d], 0) << "move " << move;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      ASSERT_TRUE(s.sector[r][c] >= 0 && s.sector[r][c] <= 6 &&
-                  s.sector[r][c] == std::floor(s.sector[r][c]))
+      ASSERT_TRUE(s.sectorMap[r][c] >= 0 && s.sectorMap[r][c] <= 6 &&
+                  s.sectorMap[r][c] == std::floor(s.sectorMap[r][c]))
           << "move " << move;
   if (next == Entry::RammingCollision) {
     const engine::Position cell = s.rammedCell;
     ASSERT_TRUE(isWholeCell(cell.row) && isWholeCell(cell.col)) << "move " << move;
-    ASSERT_TRUE(s.sectorRow >= 0.5f && s.sectorRow < 8.5f && s.sectorCol >= 0.5f &&
-                s.sectorCol < 8.5f)
+    ASSERT_TRUE(s.sector.row >= 0.5f && s.sector.row < 8.5f && s.sector.col >= 0.5f &&
+                s.sector.col < 8.5f)
         << "move " << move;
     ASSERT_TRUE(
-        s.sector[static_cast<int>(cell.row)][static_cast<int>(cell.col)] == engine::kZargoth ||
-        s.sector[static_cast<int>(cell.row)][static_cast<int>(cell.col)] == engine::kCommander)
+        s.sectorMap[static_cast<int>(cell.row)][static_cast<int>(cell.col)] == engine::kZargoth ||
+        s.sectorMap[static_cast<int>(cell.row)][static_cast<int>(cell.col)] == engine::kCommander)
         << "move " << move;
   }
   // A crossing leaves the position off the map until the arrival draws a
   // new cell; everywhere else the ship stands in a whole cell.
   if (next == Entry::CommandPrompt || next == Entry::EnterQuadrant || next == Entry::MoveShip ||
       next == Entry::TravelEvents || next == Entry::EngageEngines) {
-    ASSERT_TRUE(isWholeCell(s.sectorRow) && isWholeCell(s.sectorCol))
-        << "move " << move << ": sector " << s.sectorRow << "-" << s.sectorCol;
+    ASSERT_TRUE(isWholeCell(s.sector.row) && isWholeCell(s.sector.col))
+        << "move " << move << ": sector " << s.sector.row << "-" << s.sector.col;
   }
   if (next == Entry::CommandPrompt) {
     int ships = 0;
     for (int r = 1; r <= 8; ++r)
       for (int c = 1; c <= 8; ++c)
-        if (s.sector[r][c] == engine::kShip || s.sector[r][c] == engine::kReplacement) ++ships;
+        if (s.sectorMap[r][c] == engine::kShip || s.sectorMap[r][c] == engine::kReplacement) ++ships;
     ASSERT_EQ(ships, 1) << "move " << move;
-    ASSERT_EQ(s.sector[static_cast<int>(s.sectorRow)][static_cast<int>(s.sectorCol)],
+    ASSERT_EQ(s.sectorMap[static_cast<int>(s.sector.row)][static_cast<int>(s.sector.col)],
               s.shipGlyphCode)
         << "move " << move;
   }

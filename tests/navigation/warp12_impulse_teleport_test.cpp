@@ -234,8 +234,8 @@ TEST(Teleporter, RefusalsKeepTheShipWhereItIs) {
     EXPECT_EQ(t.step(Entry::Teleport), Entry::CommandInput) << c.why;
     EXPECT_EQ(testing_support::shownRows(t), c.printed) << c.why;
     EXPECT_EQ(s.teleportUses, c.usesAfter) << c.why;
-    EXPECT_EQ(s.quadRow, 4);
-    EXPECT_EQ(s.quadCol, 4);
+    EXPECT_EQ(s.quadrant.row, 4);
+    EXPECT_EQ(s.quadrant.col, 4);
     EXPECT_EQ(s.rng.state, before.state) << c.why;
   }
 }
@@ -267,8 +267,8 @@ TEST(Teleporter, BeamsToTheFirstStarbaseOrDisintegrates) {
     forceNextDraw(s.rng, c.draw);
     EXPECT_EQ(t.step(Entry::Teleport), c.next);
     EXPECT_EQ(testing_support::shownRows(t), c.printed);
-    EXPECT_EQ(s.quadRow, 2);
-    EXPECT_EQ(s.quadCol, 8);
+    EXPECT_EQ(s.quadrant.row, 2);
+    EXPECT_EQ(s.quadrant.col, 8);
     EXPECT_EQ(s.teleportUses, 2);
     EXPECT_EQ(s.quadZargoths, 3);
     EXPECT_EQ(s.quadStars, 6);

@@ -136,11 +136,11 @@ void constructedState(engine::GameState& s, int quadRow, int quadCol, int sector
   s.teleportLimit = 2;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) s.knownGalaxy[r][c] = 999;
-  s.quadRow = static_cast<float>(quadRow);
-  s.quadCol = static_cast<float>(quadCol);
-  s.sectorRow = static_cast<float>(sectorRow);
-  s.sectorCol = static_cast<float>(sectorCol);
-  s.sector[sectorRow][sectorCol] = engine::kShip;
+  s.quadrant.row = static_cast<float>(quadRow);
+  s.quadrant.col = static_cast<float>(quadCol);
+  s.sector.row = static_cast<float>(sectorRow);
+  s.sector.col = static_cast<float>(sectorCol);
+  s.sectorMap[sectorRow][sectorCol] = engine::kShip;
   engine::shipIdentity(s);
 }
 
@@ -150,7 +150,7 @@ void addEnemy(engine::GameState& s, int row, int col, float energy, bool command
   s.zargoth[i][1] = static_cast<float>(row);
   s.zargoth[i][2] = static_cast<float>(col);
   s.zargoth[i][3] = energy;
-  s.sector[row][col] = commander ? engine::kCommander : engine::kZargoth;
+  s.sectorMap[row][col] = commander ? engine::kCommander : engine::kZargoth;
   s.quadZargoths += 1;
   engine::rewriteGalaxyValue(s);
 }

@@ -191,12 +191,12 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
         for (int c = 1; c <= 8; ++c) {
           const float v = s.galaxy[r][c];
           if (v > 999 || v < 100) continue;
-          const float d = std::hypot(r - s.quadRow, c - s.quadCol);
+          const float d = std::hypot(r - s.quadrant.row, c - s.quadrant.col);
           if (d < best) best = d, br = static_cast<float>(r), bc = static_cast<float>(c);
         }
       if (best < 1e9f) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(courseTo(s.quadRow, s.quadCol, br, bc)));
+        std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(courseTo(s.quadrant.row, s.quadrant.col, br, bc)));
         plan_.push_back(buf);
         plan_.push_back(std::to_string(static_cast<int>(std::ceil(best))));
         return "0";
@@ -303,7 +303,7 @@ class RandomClock : public engine::Clock {
 // A small galaxy: enemies only here and in the nearest other quadrant that
 // holds some, and with `noStarbases` no starbase anywhere to be rescued to.
 inline void shrinkGalaxy(engine::GameState& s, bool noStarbases) {
-  const int qr = static_cast<int>(s.quadRow), qc = static_cast<int>(s.quadCol);
+  const int qr = static_cast<int>(s.quadrant.row), qc = static_cast<int>(s.quadrant.col);
   int keepR = 0, keepC = 0;
   float best = 1e9f;
   for (int r = 1; r <= 8; ++r)
