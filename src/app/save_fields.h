@@ -49,9 +49,9 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.teleportLimit);
   io.num(s.deathRayRoll, Check{0, 1, false});
   for (int r = 0; r <= 8; ++r)
-    for (int col = 0; col <= 8; ++col) io.num(s.galaxy[r][col], kQuadrant);
+    for (int col = 0; col <= 8; ++col) io.num(s.galaxy.at(r, col), kQuadrant);
   for (int r = 0; r <= 8; ++r)
-    for (int col = 0; col <= 8; ++col) io.num(s.knownGalaxy[r][col], kQuadrant);
+    for (int col = 0; col <= 8; ++col) io.num(s.knownGalaxy.at(r, col), kQuadrant);
   for (int i = 0; i <= 4; ++i)
     for (int k = 0; k <= 2; ++k) io.num(s.commanderQuad[i][k], kCell);
   io.num(s.zargothsLeft);
@@ -59,7 +59,7 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.zargothEnergy);
   io.num(s.starbasesTotal);
   for (int r = 0; r <= 8; ++r)
-    for (int col = 0; col <= 8; ++col) io.num(s.sectorMap[r][col], kCode);
+    for (int col = 0; col <= 8; ++col) io.num(s.sectorMap.at(r, col), kCode);
   for (int i = 0; i <= engine::kEnemySlots; ++i) {
     io.num(s.zargoth[i][0], kCell);
     io.num(s.zargoth[i][1], kCell);

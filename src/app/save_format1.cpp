@@ -166,9 +166,9 @@ bool convert(const Format1& f, engine::GameState& s) {
   s.deathRayRoll = f.deathRayRoll;
   for (int r = 0; r <= 8; ++r)
     for (int c = 0; c <= 8; ++c) {
-      s.galaxy[r][c] = f.galaxy[r][c];
-      s.knownGalaxy[r][c] = f.knownGalaxy[r][c];
-      s.sectorMap[r][c] = f.sector[r][c];
+      s.galaxy.at(r, c) = f.galaxy[r][c];
+      s.knownGalaxy.at(r, c) = f.knownGalaxy[r][c];
+      s.sectorMap.at(r, c) = f.sector[r][c];
     }
   for (int i = 0; i <= 4; ++i)
     for (int k = 0; k <= 2; ++k) s.commanderQuad[i][k] = f.commanderQuad[i][k];

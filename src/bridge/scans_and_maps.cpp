@@ -91,8 +91,8 @@ Entry longRangeScan(Game& g) {
       if (i < 1 || i > 8 || j < 1 || j > 8) {
         value[k] = kNeverScanned;
       } else {
-        value[k] = s.galaxy[sub(i, 8)][sub(j, 8)];
-        s.knownGalaxy[sub(i, 8)][sub(j, 8)] = value[k];
+        value[k] = s.galaxy[Position{i, j}];
+        s.knownGalaxy[Position{i, j}] = value[k];
       }
     }
     g.con.put("X", i);
@@ -124,7 +124,7 @@ Entry showKnownGalaxyMap(Game& g) {
   for (int r = 1; r <= 8; ++r) {
     printMapRowLabel(g, r);
     for (int c = 1; c <= 8; ++c) {
-      const float known = s.knownGalaxy[r][c];
+      const float known = s.knownGalaxy.at(r, c);
       // The ship's quadrant blinks, scanned or not.
       if (static_cast<float>(r) == s.quadrant.row && static_cast<float>(c) == s.quadrant.col)
         g.con.setColor(kShipQuadrantColour, 0);
@@ -180,7 +180,7 @@ Entry showTrueGalaxy(Game& g) {
     printMapRowLabel(g, r);
     for (int c = 1; c <= 8; ++c) {
       g.con.locate(mapRow(r), mapCol(c));
-      g.con.printUsing("###", s.galaxy[r][c]);
+      g.con.printUsing("###", s.galaxy.at(r, c));
       g.con.newLine();
     }
   }

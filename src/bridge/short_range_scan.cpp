@@ -25,7 +25,7 @@ bool starbaseAlongside(const GameState& s) {
   const float right = s.sector.col + 1.0f > 8.0f ? 8.0f : s.sector.col + 1.0f;
   for (float i = top; i <= bottom; i += 1.0f)
     for (float j = left; j <= right; j += 1.0f)
-      if (s.sectorMap[sub(i, 8)][sub(j, 8)] == kStarbase) return true;
+      if (s.sectorMap[Position{i, j}] == kStarbase) return true;
   return false;
 }
 
@@ -37,8 +37,8 @@ void statusLine(Game& g, int i) {
     case 2: g.con.line("CONDITION     ", s.condition); break;
     case 3:
       g.con.line("QUADRANT          ", s.quadrant.row, "-", s.quadrant.col);
-      s.knownGalaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)] =
-          s.galaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)];
+      s.knownGalaxy[s.quadrant] =
+          s.galaxy[s.quadrant];
       break;
     case 4: g.con.line("SECTOR            ", s.sector.row, "-", s.sector.col); break;
     case 5: g.con.line("ENERGY            ", s.energy); break;
@@ -84,7 +84,7 @@ Entry showSectorGrid(Game& g) {
     std::string cells;
     cells.reserve(20);
     for (int j = 1; j <= 8; ++j) {
-      cells += glyphOf(s.sectorMap[i][j]);
+      cells += glyphOf(s.sectorMap.at(i, j));
       cells += ' ';
     }
     cells += "    ";

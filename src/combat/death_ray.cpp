@@ -16,7 +16,7 @@ Entry pseudoStars(Game& g) {
   g.con.line(" TEMPORARY PSEUDO-STARS CREATED FROM ENERGY.");
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sectorMap[r][c] == kEmpty) s.sectorMap[r][c] = kStar;
+      if (s.sectorMap.at(r, c) == kEmpty) s.sectorMap.at(r, c) = kStar;
   g.con.newLine();
   return Entry::ShowSectorGrid;
 }
@@ -30,9 +30,9 @@ Entry annihilateQuadrant(Game& g) {
   if (s.zargothsLeft <= 0) return Entry::Victory;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sectorMap[r][c] == kCommander || s.sectorMap[r][c] == kZargoth) s.sectorMap[r][c] = kEmpty;
+      if (s.sectorMap.at(r, c) == kCommander || s.sectorMap.at(r, c) == kZargoth) s.sectorMap.at(r, c) = kEmpty;
   s.quadZargoths = 0;
-  s.galaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)] = intOf(s.quadStarbases * 10.0f + s.quadStars);
+  s.galaxy[s.quadrant] = intOf(s.quadStarbases * 10.0f + s.quadStars);
   removeCommander(s, s.quadrant);
   return Entry::CommandInput;
 }
@@ -117,10 +117,8 @@ Entry rammingCollision(Game& g) {
 
   // The rammed enemy's record: the first of all the table's places at the
   // blocked cell. Should none be there, the cell itself names the enemy.
-  const int cellRow = sub(s.rammedCell.row, 8);
-  const int cellCol = sub(s.rammedCell.col, 8);
-  float rammedRow = static_cast<float>(cellRow);
-  float rammedCol = static_cast<float>(cellCol);
+  float rammedRow = s.rammedCell.row;
+  float rammedCol = s.rammedCell.col;
   for (int i = 1; i <= kEnemySlots; ++i) {
     if (s.zargoth[i][1] == s.rammedCell.row && s.zargoth[i][2] == s.rammedCell.col) {
       rammedRow = s.zargoth[i][1];
@@ -131,7 +129,7 @@ Entry rammingCollision(Game& g) {
   }
 
   shipIdentity(s);
-  s.sectorMap[cellRow][cellCol] = s.shipGlyphCode;
+  s.sectorMap[s.rammedCell] = s.shipGlyphCode;
   rewriteGalaxyValue(s);
   g.con.line("*** EMERGENCY ALERT ***");
   g.con.line("*** COLLISION IMMINENT ***");

@@ -17,7 +17,7 @@ void enemyDestroyed(Game& g, int i) {
   const float row = s.zargoth[i][1];
   const float col = s.zargoth[i][2];
   g.con.line("*** ZARGOTH AT SECTOR", row, "-", col, "DESTROYED.");
-  float& cell = s.sectorMap[sub(row, 8)][sub(col, 8)];
+  SectorCode& cell = s.sectorMap[Position{row, col}];
   if (cell == kCommander) removeCommander(s, s.quadrant);
   s.quadZargoths = s.quadZargoths - 1.0f;
   s.zargothsLeft = s.zargothsLeft - 1.0f;

@@ -19,15 +19,14 @@ struct Torpedo {
   Step step;               // along its course
   float row = 0, col = 0;  // exact position
   int trackSteps = -1;     // steps inside the quadrant before the current one
-  int cellRow = 0, cellCol = 0;
+  Position cell;            // the cell it is in
   float target = kEmpty;   // the code met in the current cell
 };
 
 // The first enemy record standing in the cell, or 0 when no record does.
-int enemyRecordAt(const GameState& s, int row, int col) {
+int enemyRecordAt(const GameState& s, Position cell) {
   for (int i = 1; i <= kEnemySlots; ++i)
-    if (s.zargoth[i][1] == static_cast<float>(row) && s.zargoth[i][2] == static_cast<float>(col))
-      return i;
+    if (s.zargoth[i][1] == cell.row && s.zargoth[i][2] == cell.col) return i;
   return 0;
 }
 
@@ -46,7 +45,7 @@ Flight evasiveAction(Game& g, const Torpedo& t) {
     return Flight::Done;
   }
   const float chance = drawChance(s);
-  const int record = enemyRecordAt(s, t.cellRow, t.cellCol);
+  const int record = enemyRecordAt(s, t.cell);
   if (chance <= hundredths(15)) {
     evasionLine(g, "* ZARGOTH DAMAGED BUT NOT DESTROYED *");
     if (record != 0) s.zargoth[record][3] = s.zargoth[record][3] * 0.4f;
@@ -58,7 +57,7 @@ Flight evasiveAction(Game& g, const Torpedo& t) {
   s.zargothsLeft = s.zargothsLeft - 1.0f;
   if (s.zargothsLeft <= 0) return Flight::Victory;
   if (record != 0) s.zargoth[record][3] = 0;
-  s.sectorMap[t.cellRow][t.cellCol] = kEmpty;
+  s.sectorMap[t.cell] = kEmpty;
   if (t.target == kCommander) removeCommander(s, s.quadrant);
   rewriteGalaxyValue(s);
   return Flight::Done;
@@ -80,13 +79,9 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
       return Flight::Done;
     }
     t.trackSteps += 1;
-    const float row = intOf(t.row + 0.5f);
-    const float col = intOf(t.col + 0.5f);
-    g.con.line(row, "-", col);
-    t.cellRow = sub(row, 8);
-    t.cellCol = sub(col, 8);
-    if (t.cellRow < 1 || t.cellCol < 1) continue;  // never, but no row or column 0
-    float& cell = s.sectorMap[t.cellRow][t.cellCol];
+    t.cell = Position{intOf(t.row + 0.5f), intOf(t.col + 0.5f)};
+    g.con.line(t.cell.row, "-", t.cell.col);
+    SectorCode& cell = s.sectorMap[t.cell];
     t.target = cell;
     if (cell == kZargoth || cell == kCommander) return evasiveAction(g, t);
     if (cell == kStarbase) {

@@ -46,7 +46,7 @@ bool captureOrRescue(Game& g) {
   int baseRow = 0, baseCol = 0;
   for (int r = 1; r <= 8 && baseRow == 0; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (decodeQuadrant(s.galaxy[r][c]).starbases > 0) {
+      if (decodeQuadrant(s.galaxy.at(r, c)).starbases > 0) {
         baseRow = r;
         baseCol = c;
         break;

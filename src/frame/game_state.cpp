@@ -65,7 +65,7 @@ QuadrantCounts decodeQuadrant(float g) {
 }
 
 void rewriteGalaxyValue(GameState& s) {
-  s.galaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)] =
+  s.galaxy[s.quadrant] =
       s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
 }
 

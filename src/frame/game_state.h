@@ -3,11 +3,13 @@
 // with an unused index 0. Also the small helpers many entries share: random
 // draws, the chance draw, distances, the ship's identity and the encodings.
 #pragma once
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "frame/random.h"
+#include "frame/tables.h"
 
 namespace engine {
 
@@ -30,6 +32,22 @@ inline constexpr int kEnemySlots = 13;
 struct Position {
   float row = 0, col = 0;
   bool operator==(const Position&) const = default;
+};
+
+// An 8 x 8 map of the galaxy or of a quadrant, rows and columns 1 to 8 (and
+// an unused row and column 0), addressed by a position or by whole numbers.
+template <typename T>
+class Grid {
+ public:
+  explicit Grid(const char* name) : name_(name) {}
+  T& operator[](Position p) { return cells_[place(name_, p.row, 8)][place(name_, p.col, 8)]; }
+  const T& operator[](Position p) const { return cells_[place(name_, p.row, 8)][place(name_, p.col, 8)]; }
+  T& at(int row, int col) { return cells_[place(name_, row, 8)][place(name_, col, 8)]; }
+  const T& at(int row, int col) const { return cells_[place(name_, row, 8)][place(name_, col, 8)]; }
+
+ private:
+  const char* name_;
+  std::array<std::array<T, 9>, 9> cells_{};
 };
 
 struct GameState {
@@ -66,8 +84,8 @@ struct GameState {
   float deathRayRoll = 0;
 
   // Galaxy and fleet.
-  float galaxy[9][9] = {};
-  float knownGalaxy[9][9] = {};
+  Grid<float> galaxy{"galaxy"};
+  Grid<float> knownGalaxy{"chart of the known galaxy"};
   float commanderQuad[5][3] = {};
   float zargothsLeft = 0;
   float zargothsStart = 0;
@@ -75,7 +93,7 @@ struct GameState {
   float starbasesTotal = 0;
 
   // Current quadrant, rebuilt on every entry.
-  float sectorMap[9][9] = {};
+  Grid<SectorCode> sectorMap{"sector map"};
   float zargoth[kEnemySlots + 1][4] = {};  // row, column, energy
   float quadZargoths = 0;
   float quadStarbases = 0;

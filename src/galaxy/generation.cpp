@@ -55,7 +55,7 @@ void fillQuadrants(GameState& s) {
       if (!shortVersion && random(s) > 0.97f) s.quadStarbases = 1;
       s.starbasesTotal = s.starbasesTotal + s.quadStarbases;
       s.quadStars = intOf(8.0f * random(s)) + 1.0f;
-      s.galaxy[row][col] = s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
+      s.galaxy.at(row, col) = s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
     }
   }
 }
@@ -89,7 +89,7 @@ float enemiesForRoll(float roll, float gameVersion) {
 
 void clearKnownGalaxy(GameState& s) {
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.knownGalaxy[r][c] = 999;
+    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = 999;
 }
 
 Entry generateGalaxy(Game& g) {
@@ -130,7 +130,7 @@ Entry generateGalaxy(Game& g) {
   if (s.starbasesTotal <= 0) {
     const float row = randomCell(s);
     const float col = randomCell(s);
-    s.galaxy[sub(row, 8)][sub(col, 8)] += 10.0f;
+    s.galaxy[Position{row, col}] += 10.0f;
     s.starbasesTotal = 1;
   }
 
@@ -157,7 +157,7 @@ Entry generateGalaxy(Game& g) {
     const float col = randomCell(s);
     s.commanderQuad[i][1] = row;
     s.commanderQuad[i][2] = col;
-    s.galaxy[sub(row, 8)][sub(col, 8)] += 100.0f;
+    s.galaxy[Position{row, col}] += 100.0f;
     s.zargothsLeft = s.zargothsLeft + 1.0f;
     s.zargothsStart = s.zargothsLeft;
   }

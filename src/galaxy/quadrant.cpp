@@ -9,7 +9,7 @@ namespace engine {
 
 void clearSectorMap(GameState& s) {
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.sectorMap[r][c] = kEmpty;
+    for (int c = 1; c <= 8; ++c) s.sectorMap.at(r, c) = kEmpty;
 }
 
 void clearEnemyTable(GameState& s) {
@@ -24,7 +24,7 @@ Position placeInFreeCell(GameState& s) {
   p.row = randomCell(s);
   p.col = randomCell(s);
   for (int tries = 0; tries < 64; ++tries) {
-    if (s.sectorMap[sub(p.row, 8)][sub(p.col, 8)] == kEmpty) return p;
+    if (s.sectorMap[p] == kEmpty) return p;
     if (p.row < 8) {
       p.row += 1;
     } else {
@@ -47,7 +47,7 @@ void removeCommander(GameState& s, Position quadrant) {
 
 Entry enterQuadrant(Game& g) {
   GameState& s = g.s;
-  const QuadrantCounts counts = decodeQuadrant(s.galaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)]);
+  const QuadrantCounts counts = decodeQuadrant(s.galaxy[s.quadrant]);
   s.quadZargoths = counts.enemies;
   s.quadStarbases = counts.starbases;
   s.quadStars = counts.stars;
@@ -56,7 +56,7 @@ Entry enterQuadrant(Game& g) {
   if (s.condition == "DOCKED") s.condition = "MOVING";
   clearEnemyTable(s);
   clearSectorMap(s);
-  s.sectorMap[sub(s.sector.row, 8)][sub(s.sector.col, 8)] = s.replacementShip == 1.0f ? kReplacement : kShip;
+  s.sectorMap[s.sector] = s.replacementShip == 1.0f ? kReplacement : kShip;
 
   // A quadrant holds at most 13 enemies (9 plus four commanders), which the
   // table has room for.
@@ -64,7 +64,7 @@ Entry enterQuadrant(Game& g) {
   Position lastEnemy;  // a commander is the last enemy placed
   for (int i = 1; i <= static_cast<int>(s.quadZargoths); ++i) {
     lastEnemy = placeInFreeCell(s);
-    s.sectorMap[sub(lastEnemy.row, 8)][sub(lastEnemy.col, 8)] = kZargoth;
+    s.sectorMap[lastEnemy] = kZargoth;
     s.zargoth[i][1] = lastEnemy.row;
     s.zargoth[i][2] = lastEnemy.col;
     s.zargoth[i][3] = s.zargothEnergy;
@@ -73,16 +73,16 @@ Entry enterQuadrant(Game& g) {
     if (s.commanderQuad[i][1] == s.quadrant.row && s.commanderQuad[i][2] == s.quadrant.col &&
         s.quadZargoths > 0) {
       s.zargoth[static_cast<int>(s.quadZargoths)][3] = 600;
-      s.sectorMap[sub(lastEnemy.row, 8)][sub(lastEnemy.col, 8)] = kCommander;
+      s.sectorMap[lastEnemy] = kCommander;
     }
   }
   for (int i = 1; i <= static_cast<int>(s.quadStarbases); ++i) {
     const Position cell = placeInFreeCell(s);
-    s.sectorMap[sub(cell.row, 8)][sub(cell.col, 8)] = kStarbase;
+    s.sectorMap[cell] = kStarbase;
   }
   for (int i = 1; i <= static_cast<int>(s.quadStars); ++i) {
     const Position cell = placeInFreeCell(s);
-    s.sectorMap[sub(cell.row, 8)][sub(cell.col, 8)] = kStar;
+    s.sectorMap[cell] = kStar;
   }
   s.command = -1;
   if (s.srsCount == 1.0f) return Entry::ShortRangeScan;

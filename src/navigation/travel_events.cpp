@@ -18,14 +18,12 @@ constexpr const char* kAsterisks = "********************************************
 // the ending when the explosion ends the game, nothing when play goes on.
 std::optional<Entry> supernova(Game& g, Position quadrant) {
   GameState& s = g.s;
-  const int row = sub(quadrant.row, 8);
-  const int col = sub(quadrant.col, 8);
   g.con.newLine();
   g.con.line(kAsterisks);
   g.con.line("********* SUPERNOVA IN QUADRANT", quadrant.row, "-", quadrant.col);
   g.con.line("ALL THE MATTER IN THIS QUADRANT CONVERTED TO ENERGY.");
-  s.knownGalaxy[row][col] = 1000;
-  if (s.quadrant.row == quadrant.row && s.quadrant.col == quadrant.col) {
+  s.knownGalaxy[quadrant] = 1000;
+  if (s.quadrant == quadrant) {
     g.con.newLine();
     shipIdentity(s);
     g.con.line("UNFORTUNATELY, THE", s.shipName, "WAS IN THIS QUADRANT.");
@@ -35,11 +33,11 @@ std::optional<Entry> supernova(Game& g, Position quadrant) {
   g.con.line("WILL BE TOTALLY ENERGIZED.");
   g.con.line(kAsterisks);
   g.con.newLine();
-  const QuadrantCounts lost = decodeQuadrant(s.galaxy[row][col]);
+  const QuadrantCounts lost = decodeQuadrant(s.galaxy[quadrant]);
   s.starbasesTotal = s.starbasesTotal - lost.starbases;
   s.zargothsLeft = s.zargothsLeft - lost.enemies;
   if (s.zargothsLeft <= 0) return Entry::Victory;
-  s.galaxy[row][col] = 1000;
+  s.galaxy[quadrant] = 1000;
   // Every commander of the quadrant dies with it, not just the first on the
   // list: a survivor's entry would let a tractor beam pull the ship into the
   // dead quadrant, whose value reads as ten enemies nobody counted. The list
@@ -110,7 +108,7 @@ Entry supernovaCheck(Game& g) {
   quadrant.col = randomCell(s);
   // A quadrant already destroyed (or crowded past 999) never explodes, and
   // then no chance is drawn for it.
-  if (s.galaxy[sub(quadrant.row, 8)][sub(quadrant.col, 8)] <= 999) {
+  if (s.galaxy[quadrant] <= 999) {
     if (drawChance(s) >= hundredths(91)) {
       if (const std::optional<Entry> ending = supernova(g, quadrant)) return *ending;
     }

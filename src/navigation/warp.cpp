@@ -45,7 +45,7 @@ Entry crossQuadrant(Game& g, Step step, Position start) {
   s.quadrant.col = keptInGalaxy(s.quadrant.col);
   if (edgeHit && !galaxyEdge(g)) return Entry::EntropyDeath;
   g.con.newLine();
-  if (s.galaxy[sub(s.quadrant.row, 8)][sub(s.quadrant.col, 8)] > 999) {
+  if (s.galaxy[s.quadrant] > 999) {
     g.con.line("*** HEY STUPID.  YOU WERE WARNED NOT TO STOP IN A");
     g.con.line("QUADRANT WHERE A SUPERNOVA HAD OCCURRED.");
     g.con.line("FOR THIS, ************ YOU DIE ****************");
@@ -58,7 +58,7 @@ Entry crossQuadrant(Game& g, Step step, Position start) {
 Entry arrive(GameState& s) {
   s.sector.row = intOf(s.sector.row + 0.5f);
   s.sector.col = intOf(s.sector.col + 0.5f);
-  s.sectorMap[sub(s.sector.row, 8)][sub(s.sector.col, 8)] = s.shipGlyphCode;
+  s.sectorMap[s.sector] = s.shipGlyphCode;
   return Entry::CommandPrompt;
 }
 
@@ -101,7 +101,7 @@ Entry moveShip(Game& g) {
   // The steps' energy is charged now; the next test of the energy notices
   // an empty store.
   s.energy = s.energy - 2.0f * steps;
-  s.sectorMap[sub(s.sector.row, 8)][sub(s.sector.col, 8)] = kEmpty;
+  s.sectorMap[s.sector] = kEmpty;
   const Position start = s.sector;
   if (s.stardate > s.startStardate + s.missionYears) return Entry::ShipDestroyedFull;
   const Step step = courseVector(s.course);
@@ -116,7 +116,7 @@ Entry moveShip(Game& g) {
     const Position next{intOf(s.sector.row + 0.5f), intOf(s.sector.col + 0.5f)};
     if (s.sector.row < 0.5f || s.sector.col < 0.5f || s.sector.row >= 8.5f || s.sector.col >= 8.5f)
       return crossQuadrant(g, step, start);
-    const float blocker = s.sectorMap[sub(next.row, 8)][sub(next.col, 8)];
+    const float blocker = s.sectorMap[next];
     if (blocker == kEmpty) continue;
 
     if (blocker == kCommander || blocker == kZargoth) {

@@ -19,7 +19,7 @@ void baseContactLost(Game& g) {
 bool findFirstStarbase(const GameState& s, int& row, int& col) {
   for (int r = 1; r <= 8; ++r) {
     for (int c = 1; c <= 8; ++c) {
-      if (decodeQuadrant(s.galaxy[r][c]).starbases > 0) {
+      if (decodeQuadrant(s.galaxy.at(r, c)).starbases > 0) {
         row = r;
         col = c;
         return true;

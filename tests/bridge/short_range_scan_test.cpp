@@ -19,15 +19,15 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   TestGame t;
   engine::GameState& s = t.s();
   testing_support::constructedState(s, 3, 6, 4, 5);
-  s.sectorMap[2][3] = engine::kStar;
-  s.sectorMap[6][7] = engine::kStar;
-  s.sectorMap[6][2] = engine::kStarbase;
+  s.sectorMap.at(2, 3) = engine::kStar;
+  s.sectorMap.at(6, 7) = engine::kStar;
+  s.sectorMap.at(6, 2) = engine::kStarbase;
   s.quadStars = 2;
   s.quadStarbases = 1;
   testing_support::addEnemy(s, 7, 4);
   s.zargothsLeft = 17;
   s.command = 1;
-  ASSERT_EQ(s.knownGalaxy[3][6], 999.0f);
+  ASSERT_EQ(s.knownGalaxy.at(3, 6), 999.0f);
 
   ASSERT_EQ(t.step(Entry::ShortRangeScan), Entry::ShowSectorGrid);
   ASSERT_EQ(t.step(Entry::ShowSectorGrid), Entry::CommandPrompt);
@@ -45,7 +45,7 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   };
   for (int r = 1; r <= 10; ++r) EXPECT_EQ(t.row(r), expected[r - 1]) << "row " << r;
   EXPECT_EQ(t.row(11), "");
-  EXPECT_EQ(s.knownGalaxy[3][6], 112.0f);
+  EXPECT_EQ(s.knownGalaxy.at(3, 6), 112.0f);
   EXPECT_EQ(s.srsCount, 3.0f);
   // The colour of the condition covers the whole scan.
   EXPECT_EQ(t.colours(1), "12x22 7x58");
@@ -101,7 +101,7 @@ TEST(Condition, FollowsTheDockingBoxEnemiesAndEnergy) {
     s.torpedoes = 2;
     s.shieldEnergy = 100;
     s.surrenderState = 5;
-    if (c.baseRow > 0) s.sectorMap[c.baseRow][c.baseCol] = engine::kStarbase;
+    if (c.baseRow > 0) s.sectorMap.at(c.baseRow, c.baseCol) = engine::kStarbase;
     for (int k = 0; k < c.enemies; ++k) testing_support::addEnemy(s, 8 - k, c.shipCol == 1 ? 8 : 1);
     s.command = 1;
 
@@ -159,7 +159,7 @@ TEST(SensorsOut, NoGridNoChartButDockingStillRefills) {
   TestGame t;
   engine::GameState& s = t.s();
   testing_support::constructedState(s, 2, 7, 4, 4);
-  s.sectorMap[5][5] = engine::kStarbase;
+  s.sectorMap.at(5, 5) = engine::kStarbase;
   s.energy = 300;
   s.damage[2] = -0.0001f;
   s.command = 1;
@@ -167,7 +167,7 @@ TEST(SensorsOut, NoGridNoChartButDockingStillRefills) {
   EXPECT_EQ(t.row(1), "SHORT RANGE SENSORS ARE OUT");
   EXPECT_EQ(t.row(2), "");
   EXPECT_EQ(t.con.screen().cursorRow, 3);
-  EXPECT_EQ(s.knownGalaxy[2][7], 999.0f);
+  EXPECT_EQ(s.knownGalaxy.at(2, 7), 999.0f);
   EXPECT_EQ(s.condition, "DOCKED");
   EXPECT_EQ(t.fg(1, 1), 9);
   EXPECT_EQ(s.energy, 5000.0f);

@@ -121,8 +121,8 @@ TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
   engine::GameState& s = t.s();
   addEnemy(s, 2, 2);
   addEnemy(s, 3, 3, 600, true);
-  s.sectorMap[5][5] = engine::kStarbase;
-  s.sectorMap[6][6] = engine::kStar;
+  s.sectorMap.at(5, 5) = engine::kStarbase;
+  s.sectorMap.at(6, 6) = engine::kStar;
   s.quadStarbases = 1;
   s.quadStars = 7;  // the other six are on a map this test does not draw
   engine::rewriteGalaxyValue(s);
@@ -132,14 +132,14 @@ TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
 
   int stars = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) stars += s.sectorMap[r][c] == engine::kStar;
+    for (int c = 1; c <= 8; ++c) stars += s.sectorMap.at(r, c) == engine::kStar;
   EXPECT_EQ(stars, 64 - 4);
-  EXPECT_EQ(s.sectorMap[4][4], engine::kShip);
-  EXPECT_EQ(s.sectorMap[2][2], engine::kZargoth);
-  EXPECT_EQ(s.sectorMap[3][3], engine::kCommander);
-  EXPECT_EQ(s.sectorMap[5][5], engine::kStarbase);
+  EXPECT_EQ(s.sectorMap.at(4, 4), engine::kShip);
+  EXPECT_EQ(s.sectorMap.at(2, 2), engine::kZargoth);
+  EXPECT_EQ(s.sectorMap.at(3, 3), engine::kCommander);
+  EXPECT_EQ(s.sectorMap.at(5, 5), engine::kStarbase);
   EXPECT_EQ(s.quadStars, 7);
-  EXPECT_EQ(s.galaxy[4][4], 217);
+  EXPECT_EQ(s.galaxy.at(4, 4), 217);
   EXPECT_EQ(s.quadZargoths, 2);
 }
 
@@ -187,8 +187,8 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     addEnemy(s, 1, 8);
     addEnemy(s, 8, 1);
     addEnemy(s, 3, 5, 600, true);
-    s.sectorMap[5][5] = engine::kStarbase;
-    s.sectorMap[6][6] = engine::kStar;
+    s.sectorMap.at(5, 5) = engine::kStarbase;
+    s.sectorMap.at(6, 6) = engine::kStar;
     s.quadStarbases = 1;
     s.quadStars = 1;
     engine::rewriteGalaxyValue(s);
@@ -198,17 +198,17 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     EXPECT_EQ(s.energy, c.energyAfter);
     EXPECT_EQ(s.zargothsLeft, 7);
     EXPECT_EQ(s.quadZargoths, 0);
-    EXPECT_EQ(s.galaxy[4][4], 11);
+    EXPECT_EQ(s.galaxy.at(4, 4), 11);
     EXPECT_EQ(s.commanderQuad[2][1], 0);
     EXPECT_EQ(s.commanderQuad[3][1], 6);
     for (int r = 1; r <= 8; ++r)
       for (int col = 1; col <= 8; ++col) {
-        EXPECT_NE(s.sectorMap[r][col], engine::kZargoth);
-        EXPECT_NE(s.sectorMap[r][col], engine::kCommander);
+        EXPECT_NE(s.sectorMap.at(r, col), engine::kZargoth);
+        EXPECT_NE(s.sectorMap.at(r, col), engine::kCommander);
       }
-    EXPECT_EQ(s.sectorMap[5][5], engine::kStarbase);
-    EXPECT_EQ(s.sectorMap[6][6], engine::kStar);
-    EXPECT_EQ(s.sectorMap[4][4], engine::kShip);
+    EXPECT_EQ(s.sectorMap.at(5, 5), engine::kStarbase);
+    EXPECT_EQ(s.sectorMap.at(6, 6), engine::kStar);
+    EXPECT_EQ(s.sectorMap.at(4, 4), engine::kShip);
   }
 }
 
@@ -244,7 +244,7 @@ TEST(DeathRay, TransformationDuplicatesEnemiesWithinTheTable) {
                                "ZARGOTHS HIT BY MAIN BEAM DUPLICATED.", "ENTIRE QUADRANT DISORDERD."}));
     EXPECT_EQ(s.quadZargoths, c.after) << c.present;
     EXPECT_EQ(s.zargothsLeft, 10 + c.after - c.present);
-    EXPECT_EQ(s.galaxy[4][4], c.after * 100 + 13);
+    EXPECT_EQ(s.galaxy.at(4, 4), c.after * 100 + 13);
 
     EXPECT_EQ(t.step(Entry::EnterAtRandomSector), Entry::EnterQuadrant);
     t.step(Entry::EnterQuadrant);
@@ -260,7 +260,7 @@ TEST(DeathRay, TransformationOfAnEmptyQuadrantMakesPseudoStars) {
   EXPECT_EQ(t.step(Entry::DeathRay), Entry::ShowSectorGrid);
   EXPECT_EQ(testing_support::shownRows(t), (Lines{"", "*MATTER/ANTI-MATTER TRANSFORMATION.",
                              " TEMPORARY PSEUDO-STARS CREATED FROM ENERGY."}));
-  EXPECT_EQ(t.s().sectorMap[1][1], engine::kStar);
+  EXPECT_EQ(t.s().sectorMap.at(1, 1), engine::kStar);
   EXPECT_EQ(t.s().zargothsLeft, 10);
 }
 
@@ -269,7 +269,7 @@ TEST(DeathRay, TransformationOfAnEmptyQuadrantMakesPseudoStars) {
 // The state a blocked move hands over: the ship's old cell empty, its exact
 // position inside the enemy's cell, and that cell as the rammed one.
 void blockedAt(engine::GameState& s, int row, int col, float exactRow, float exactCol) {
-  s.sectorMap[static_cast<int>(s.sector.row)][static_cast<int>(s.sector.col)] = engine::kEmpty;
+  s.sectorMap.at(static_cast<int>(s.sector.row), static_cast<int>(s.sector.col)) = engine::kEmpty;
   s.sector.row = exactRow;
   s.sector.col = exactCol;
   s.rammedCell = {static_cast<float>(row), static_cast<float>(col)};
@@ -303,7 +303,7 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     s.zargoth[c.place][1] = 4;
     s.zargoth[c.place][2] = 6;
     s.zargoth[c.place][3] = c.commander ? 600 : 200;
-    s.sectorMap[4][6] = c.commander ? engine::kCommander : engine::kZargoth;
+    s.sectorMap.at(4, 6) = c.commander ? engine::kCommander : engine::kZargoth;
     s.quadZargoths = 1;
     s.damage[3] = -2;
     blockedAt(s, 4, 6, 4.0f, 5.6f);
@@ -315,13 +315,13 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     EXPECT_EQ(t.step(Entry::RammingCollision), Entry::DamageTable);
     EXPECT_EQ(testing_support::shownRows(t), c.printed);
 
-    EXPECT_EQ(s.sectorMap[4][6], c.shipCode);
+    EXPECT_EQ(s.sectorMap.at(4, 6), c.shipCode);
     EXPECT_EQ(s.sector.row, 4);
     EXPECT_EQ(s.sector.col, 6);
     EXPECT_EQ(s.zargoth[c.place][3], 0);
     EXPECT_EQ(s.quadZargoths, 0);
     EXPECT_EQ(s.zargothsLeft, 9);
-    EXPECT_EQ(s.galaxy[3][7], 2);
+    EXPECT_EQ(s.galaxy.at(3, 7), 2);
     EXPECT_EQ(s.energy, 4500);
     EXPECT_EQ(s.shieldsUp, 0);
     EXPECT_EQ(s.shieldState, "DOWN");
@@ -377,12 +377,12 @@ TEST(Ramming, AnEnemyWithoutARecordIsNamedByItsCell) {
   TestGame t;
   constructedState(t.s());
   engine::GameState& s = t.s();
-  s.sectorMap[2][2] = engine::kZargoth;
+  s.sectorMap.at(2, 2) = engine::kZargoth;
   s.quadZargoths = 1;
   blockedAt(s, 2, 2, 2.4f, 2.4f);
   EXPECT_EQ(t.step(Entry::RammingCollision), Entry::DamageTable);
   EXPECT_NE(t.screenText().find(" PATHFINDER RAMS ZARGOTH AT SECTOR 2 - 2"), std::string::npos);
-  EXPECT_EQ(s.sectorMap[2][2], engine::kShip);
+  EXPECT_EQ(s.sectorMap.at(2, 2), engine::kShip);
   EXPECT_EQ(s.sector.row, 2);
   EXPECT_EQ(s.sector.col, 2);
   EXPECT_EQ(recordsInUse(s), 0);

@@ -102,12 +102,12 @@ TEST(PhaserVolley, ADestroyedCommanderLeavesTheListAndOnlyItsOwnCell) {
   EXPECT_TRUE(contains(screen, "*** ZARGOTH AT SECTOR 4 - 5 DESTROYED.\n")) << screen;
   EXPECT_EQ(count(screen, "UNIT HIT ON ZARGOTH AT SECTOR 6 - 6"), 1) << screen;
   EXPECT_EQ(s.commanderQuad[3][1], 0);
-  EXPECT_EQ(s.sectorMap[4][5], engine::kEmpty);
-  EXPECT_EQ(s.sectorMap[6][6], engine::kZargoth);
+  EXPECT_EQ(s.sectorMap.at(4, 5), engine::kEmpty);
+  EXPECT_EQ(s.sectorMap.at(6, 6), engine::kZargoth);
   EXPECT_EQ(s.quadZargoths, 1);
   EXPECT_EQ(s.zargothsLeft, 9);
-  EXPECT_EQ(s.galaxy[4][4], 102);
-  EXPECT_EQ(s.knownGalaxy[4][4], 999);  // the chart is left alone
+  EXPECT_EQ(s.galaxy.at(4, 4), 102);
+  EXPECT_EQ(s.knownGalaxy.at(4, 4), 999);  // the chart is left alone
   // The survivor fires back.
   EXPECT_TRUE(contains(screen, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 6 - 6")) << screen;
 }

@@ -179,9 +179,9 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     s.commanderQuad[2][2] = 5;
     const bool enemy = c.code == engine::kZargoth || c.code == engine::kCommander;
     if (enemy) addEnemy(s, 4, c.col, 200, c.code == engine::kCommander);
-    else s.sectorMap[4][c.col] = c.code;
+    else s.sectorMap.at(4, c.col) = c.code;
     engine::rewriteGalaxyValue(s);
-    const float galaxyBefore = s.galaxy[3][5];
+    const float galaxyBefore = s.galaxy.at(3, 5);
 
     fireSingle(t, "1", seedForChances(c.draws));
 
@@ -192,24 +192,24 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     EXPECT_TRUE(contains(testing_support::shownText(t), expected)) << c.what << "\n" << testing_support::shownText(t);
 
     const bool stillThere = c.energyLeft > 0;
-    EXPECT_EQ(s.sectorMap[4][c.col], stillThere ? c.code : engine::kEmpty) << c.what;
+    EXPECT_EQ(s.sectorMap.at(4, c.col), stillThere ? c.code : engine::kEmpty) << c.what;
     if (enemy) {
       EXPECT_EQ(s.zargoth[1][3], c.energyLeft) << c.what;
       EXPECT_EQ(s.quadZargoths, stillThere ? 1 : 0) << c.what;
       EXPECT_EQ(s.zargothsLeft, stillThere ? 10 : 9) << c.what;
-      EXPECT_EQ(s.galaxy[3][5], stillThere ? galaxyBefore : galaxyBefore - 100) << c.what;
+      EXPECT_EQ(s.galaxy.at(3, 5), stillThere ? galaxyBefore : galaxyBefore - 100) << c.what;
     }
     // Only a destroyed commander leaves the commander list.
     EXPECT_EQ(s.commanderQuad[2][1], c.code == engine::kCommander && !stillThere ? 0 : 3) << c.what;
     if (c.code == engine::kStar) {
       EXPECT_EQ(s.quadStars, 0);
-      EXPECT_EQ(s.galaxy[3][5], 10);
+      EXPECT_EQ(s.galaxy.at(3, 5), 10);
     }
     if (c.code == engine::kStarbase) {
       EXPECT_EQ(s.quadStarbases, 0);
       EXPECT_EQ(s.starbasesTotal, 1);
       EXPECT_EQ(s.condition, "RIDICULOUS");
-      EXPECT_EQ(s.galaxy[3][5], 1);
+      EXPECT_EQ(s.galaxy.at(3, 5), 1);
     } else {
       EXPECT_EQ(s.starbasesTotal, 2) << c.what;
     }
@@ -248,11 +248,11 @@ TEST(TorpedoHits, AnEnemyMarkWithoutARecordIsClearedWithoutTouchingTheTable) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.sectorMap[4][5] = engine::kZargoth;
+  s.sectorMap.at(4, 5) = engine::kZargoth;
   s.quadZargoths = 1;
   EXPECT_EQ(fireSingle(t, "1", seedForChances({kTrueLaunch, kAnyDraw, kDestroyed})),
             Entry::CommandPrompt);
-  EXPECT_EQ(s.sectorMap[4][5], engine::kEmpty);
+  EXPECT_EQ(s.sectorMap.at(4, 5), engine::kEmpty);
   EXPECT_EQ(s.quadZargoths, 0);
   for (int i = 0; i <= engine::kEnemySlots; ++i)
     for (int k = 0; k < 4; ++k) EXPECT_EQ(s.zargoth[i][k], 0);
@@ -262,8 +262,8 @@ TEST(TorpedoHits, TheShipsOwnCellsAreFlownThrough) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s, 4, 4, 4, 1);
-  s.sectorMap[4][3] = engine::kReplacement;  // not a real position, only a mark in the way
-  s.sectorMap[4][6] = engine::kStar;
+  s.sectorMap.at(4, 3) = engine::kReplacement;  // not a real position, only a mark in the way
+  s.sectorMap.at(4, 6) = engine::kStar;
   s.quadStars = 1;
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
   EXPECT_TRUE(contains(testing_support::shownText(t), " 4 - 3\n 4 - 4\n 4 - 5\n 4 - 6\n\n***STAR DESTROYED***"))
@@ -274,7 +274,7 @@ TEST(TorpedoHits, TheStarbaseTheShipIsDockedAtNoLongerShieldsIt) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.sectorMap[4][5] = engine::kStarbase;
+  s.sectorMap.at(4, 5) = engine::kStarbase;
   s.quadStarbases = 1;
   s.condition = "DOCKED";
   addEnemy(s, 8, 8);
@@ -291,12 +291,12 @@ TEST(TorpedoHits, APseudoStarLeavesTheStarCountAtZero) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.sectorMap[4][5] = engine::kStar;  // a star the galaxy value does not count
+  s.sectorMap.at(4, 5) = engine::kStar;  // a star the galaxy value does not count
   s.quadStarbases = 1;
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
   EXPECT_TRUE(contains(testing_support::shownText(t), "***STAR DESTROYED***"));
   EXPECT_EQ(s.quadStars, 0);
-  EXPECT_EQ(s.galaxy[4][4], 10);
+  EXPECT_EQ(s.galaxy.at(4, 4), 10);
 }
 
 TEST(TorpedoHits, TheEnemiesAnswerASingleTorpedo) {
@@ -396,7 +396,7 @@ TEST(TorpedoSpread, AMisfireAbortsTheRestAndTheEnemiesAnswer) {
   // Stars on every cell a track must cross to reach 8-8 keep the misfired
   // torpedo, whatever its course, off the enemy.
   addEnemy(s, 8, 8);
-  s.sectorMap[7][7] = s.sectorMap[7][8] = s.sectorMap[8][7] = engine::kStar;
+  s.sectorMap.at(7, 7) = s.sectorMap.at(7, 8) = s.sectorMap.at(8, 7) = engine::kStar;
   s.quadStars = 3;
   s.rng.seed(seedForChances({kMisfire}));
   t.term.line("Y");

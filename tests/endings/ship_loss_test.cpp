@@ -69,7 +69,7 @@ TEST(EntropyDeath, NamesTheShipThenTheSummary) {
 
 TEST(Capture, NoStarbaseLeftEndsAtHeadquarters) {
   Play p;
-  p.s().galaxy[1][7] = 1000;  // a supernova's remains hold no starbase
+  p.s().galaxy.at(1, 7) = 1000;  // a supernova's remains hold no starbase
   p.s().captureState = 1;
   p.run(Entry::CommandPrompt);
   const Lines expected = concat(
@@ -95,9 +95,9 @@ TEST(Capture, NoStarbaseLeftEndsAtHeadquarters) {
 TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   Play p;
   engine::GameState& s = p.s();
-  s.galaxy[1][7] = 1000;
-  s.galaxy[2][5] = 12;  // the first starbase: row 2 comes before row 3
-  s.galaxy[3][1] = 13;
+  s.galaxy.at(1, 7) = 1000;
+  s.galaxy.at(2, 5) = 12;  // the first starbase: row 2 comes before row 3
+  s.galaxy.at(3, 1) = 13;
   s.shieldsUp = 1;
   s.shieldState = "UP";
   s.shieldEnergy = 2500;
@@ -130,12 +130,12 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   EXPECT_EQ(s.shieldState, "DOWN");
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], 0.0f) << d;
   // The new ship stands in the starbase's quadrant under its own code.
-  EXPECT_EQ(s.sectorMap[engine::sub(s.sector.row, 8)][engine::sub(s.sector.col, 8)], engine::kReplacement);
+  EXPECT_EQ(s.sectorMap.at(engine::sub(s.sector.row, 8), engine::sub(s.sector.col, 8)), engine::kReplacement);
 }
 
 TEST(Capture, EnemiesOfTheStarbaseQuadrantFireOnArrival) {
   Play p;
-  p.s().galaxy[6][2] = 212;
+  p.s().galaxy.at(6, 2) = 212;
   p.s().captureState = 1;
   p.run(Entry::CommandPrompt);
   EXPECT_LT(p.s().energy, 2000.0f);
@@ -269,7 +269,7 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
     s.surrenderState = c.surrenderState;
     s.stardate = s.startStardate + c.elapsed;
     const float stardate = s.stardate;
-    if (c.starbase) s.galaxy[7][3] = 10;
+    if (c.starbase) s.galaxy.at(7, 3) = 10;
     if (c.answer) p.term.line(c.answer);
     p.run(Entry::AbandonShip);
     const bool abandoned = p.has("*** PATHFINDER REDUCED TO SUB-ATOMIC PARTICLES ***");

@@ -381,7 +381,7 @@ TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
 int countCells(const engine::GameState& s, float code) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) n += s.sectorMap[r][c] == code;
+    for (int c = 1; c <= 8; ++c) n += s.sectorMap.at(r, c) == code;
   return n;
 }
 
@@ -400,7 +400,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
       float enemies = 0, starbases = 0;
       for (int r = 1; r <= 8; ++r) {
         for (int c = 1; c <= 8; ++c) {
-          const float value = s.galaxy[r][c];
+          const float value = s.galaxy.at(r, c);
           const engine::QuadrantCounts q = engine::decodeQuadrant(value);
           ASSERT_EQ(q.enemies * 100 + q.starbases * 10 + q.stars, value) << r << "-" << c;
           ASSERT_LE(q.enemies, 13.0f);
@@ -432,7 +432,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
         int sharing = 0;
         for (int k = 1; k <= 4; ++k)
           sharing += s.commanderQuad[k][1] == row && s.commanderQuad[k][2] == col;
-        EXPECT_GE(engine::decodeQuadrant(s.galaxy[int(row)][int(col)]).enemies, float(sharing));
+        EXPECT_GE(engine::decodeQuadrant(s.galaxy.at(int(row), int(col))).enemies, float(sharing));
       }
       EXPECT_GE(commanders, 1);
 
@@ -447,7 +447,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
       // The first quadrant: ship, enemies, starbase and stars each in a cell
       // of its own, the commander the last enemy placed.
       ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::ShortRangeScan);
-      EXPECT_EQ(s.sectorMap[int(s.sector.row)][int(s.sector.col)], engine::kShip);
+      EXPECT_EQ(s.sectorMap.at(int(s.sector.row), int(s.sector.col)), engine::kShip);
       EXPECT_EQ(countCells(s, engine::kShip), 1);
       EXPECT_EQ(countCells(s, engine::kZargoth) + countCells(s, engine::kCommander), s.quadZargoths);
       EXPECT_EQ(countCells(s, engine::kStarbase), s.quadStarbases);
@@ -464,7 +464,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
         }
         const bool isCommander = commanderHere && i == last;
         EXPECT_EQ(s.zargoth[i][3], isCommander ? 600.0f : 200.0f);
-        EXPECT_EQ(s.sectorMap[int(s.zargoth[i][1])][int(s.zargoth[i][2])],
+        EXPECT_EQ(s.sectorMap.at(int(s.zargoth[i][1]), int(s.zargoth[i][2])),
                   isCommander ? engine::kCommander : engine::kZargoth);
       }
     }

@@ -18,7 +18,7 @@ using testing_support::TestGame;
 int countCells(const engine::GameState& s, float code) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) n += s.sectorMap[r][c] == code;
+    for (int c = 1; c <= 8; ++c) n += s.sectorMap.at(r, c) == code;
   return n;
 }
 
@@ -31,8 +31,8 @@ int countLines(const std::vector<std::string>& lines, const std::string& part) {
 // A state about to arrive in quadrant 2-3 at sector 5-5.
 void arriving(engine::GameState& s, float value, float srsCount = 2) {
   testing_support::constructedState(s, 2, 3, 5, 5);
-  s.sectorMap[5][5] = 0;
-  s.galaxy[2][3] = value;
+  s.sectorMap.at(5, 5) = 0;
+  s.galaxy.at(2, 3) = value;
   s.srsCount = srsCount;
 }
 
@@ -53,7 +53,7 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     s.replacementShip = 1;
     // Leftovers of the quadrant before: all of it goes.
     for (int i = 1; i <= engine::kEnemySlots; ++i) s.zargoth[i][3] = 77;
-    s.sectorMap[1][1] = engine::kStar;
+    s.sectorMap.at(1, 1) = engine::kStar;
     engine::Random expected = s.rng;
     for (int k = 0; k < 2 * (c.enemies + c.starbases + c.stars); ++k) expected.next();
 
@@ -61,7 +61,7 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     EXPECT_EQ(s.quadZargoths, float(c.enemies));
     EXPECT_EQ(s.quadStarbases, float(c.starbases));
     EXPECT_EQ(s.quadStars, float(c.stars));
-    EXPECT_EQ(s.sectorMap[5][5], engine::kReplacement);
+    EXPECT_EQ(s.sectorMap.at(5, 5), engine::kReplacement);
     EXPECT_EQ(countCells(s, engine::kReplacement), 1);
     EXPECT_EQ(countCells(s, engine::kZargoth), c.enemies);
     EXPECT_EQ(countCells(s, engine::kStarbase), c.starbases);
@@ -69,7 +69,7 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     for (int i = 1; i <= engine::kEnemySlots; ++i) {
       EXPECT_EQ(s.zargoth[i][3], i <= c.enemies ? 200.0f : 0.0f) << "record " << i;
       if (i <= c.enemies) {
-        EXPECT_EQ(s.sectorMap[int(s.zargoth[i][1])][int(s.zargoth[i][2])], engine::kZargoth);
+        EXPECT_EQ(s.sectorMap.at(int(s.zargoth[i][1]), int(s.zargoth[i][2])), engine::kZargoth);
       }
     }
     EXPECT_EQ(s.rng.state, expected.state);
@@ -107,7 +107,7 @@ TEST(QuadrantEntry, TheLastEnemyPlacedBecomesTheOneCommander) {
     for (int i = 1; i <= last; ++i) {
       const bool isCommander = c.commander && i == last;
       EXPECT_EQ(s.zargoth[i][3], isCommander ? 600.0f : 200.0f) << "record " << i;
-      EXPECT_EQ(s.sectorMap[int(s.zargoth[i][1])][int(s.zargoth[i][2])],
+      EXPECT_EQ(s.sectorMap.at(int(s.zargoth[i][1]), int(s.zargoth[i][2])),
                 isCommander ? engine::kCommander : engine::kZargoth);
     }
   }
@@ -129,13 +129,13 @@ TEST(PlaceInFreeCell, SearchesDownTheColumnFirstAndWrapsToTheTopLeft) {
     engine::GameState peek = s;
     const std::pair<int, int> drawn = {int(engine::randomCell(peek)), int(engine::randomCell(peek))};
     for (int r = 1; r <= 8; ++r)
-      for (int c = 1; c <= 8; ++c) s.sectorMap[r][c] = engine::kStar;
+      for (int c = 1; c <= 8; ++c) s.sectorMap.at(r, c) = engine::kStar;
     // Free the cell the search must find, one later in its order, and the
     // drawn cell's neighbour across the row, which it must not take first.
     const std::pair<int, int> first = searchNext(drawn);
     const std::pair<int, int> later = searchNext(searchNext(first));
     const std::pair<int, int> across = {drawn.first, drawn.second % 8 + 1};
-    for (auto cell : {first, later, across}) s.sectorMap[cell.first][cell.second] = 0;
+    for (auto cell : {first, later, across}) s.sectorMap.at(cell.first, cell.second) = 0;
     const engine::Position found = engine::placeInFreeCell(s);
     EXPECT_EQ(found.row, float(first.first));
     EXPECT_EQ(found.col, float(first.second));
@@ -175,7 +175,7 @@ TEST(QuadrantEntry, ACrowdedQuadrantPlacesAndFightsAllThirteen) {
     s.commanderQuad[i][1] = 2;
     s.commanderQuad[i][2] = 3;
   }
-  s.galaxy[2][4] = 201;
+  s.galaxy.at(2, 4) = 201;
   ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::CommandPrompt);
   EXPECT_EQ(s.quadZargoths, 13.0f);
   EXPECT_EQ(countCells(s, engine::kZargoth), 12);

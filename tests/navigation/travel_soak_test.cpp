@@ -22,8 +22,8 @@ int objectsOnMap(const engine::GameState& s) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sectorMap[r][c] != engine::kEmpty && s.sectorMap[r][c] != engine::kShip &&
-          s.sectorMap[r][c] != engine::kReplacement)
+      if (s.sectorMap.at(r, c) != engine::kEmpty && s.sectorMap.at(r, c) != engine::kShip &&
+          s.sectorMap.at(r, c) != engine::kReplacement)
         ++n;
   return n;
 }
@@ -41,16 +41,16 @@ void randomGalaxy(TestGame& t, std::mt19937& pick, unsigned seed) {
     for (int c = 1; c <= 8; ++c) {
       const int enemies = pct(pick) < 40 ? pct(pick) % 4 : 0;
       const int bases = pct(pick) < 10 ? 1 : 0;
-      s.galaxy[r][c] = static_cast<float>(enemies * 100 + bases * 10 + pct(pick) % 9);
+      s.galaxy.at(r, c) = static_cast<float>(enemies * 100 + bases * 10 + pct(pick) % 9);
       if (pct(pick) < 5 && (r != s.quadrant.row || c != s.quadrant.col))
-        s.galaxy[r][c] = 1000;
+        s.galaxy.at(r, c) = 1000;
       else
         s.zargothsLeft += static_cast<float>(enemies), s.starbasesTotal += bases;
     }
   }
   for (int i = 1; i <= 4; ++i) {
     const int r = cell(pick), c = cell(pick);
-    if (pct(pick) < 70 && s.galaxy[r][c] <= 999)
+    if (pct(pick) < 70 && s.galaxy.at(r, c) <= 999)
       s.commanderQuad[i][1] = r, s.commanderQuad[i][2] = c;
   }
   s.missionYears = pct(pick) < 10 ? 2.0f : 30.0f;
@@ -94,13 +94,13 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
     if (r < 0.5f) continue;
     ASSERT_TRUE(isWholeCell(r) && isWholeCell(c)) << "move " << move;
     // No commander survives in a quadrant a supernova destroyed.
-    ASSERT_LE(s.galaxy[static_cast<int>(r)][static_cast<int>(c)], 999) << "move " << move;
+    ASSERT_LE(s.galaxy.at(static_cast<int>(r), static_cast<int>(c)), 999) << "move " << move;
   }
   for (int d = 1; d <= 7; ++d) ASSERT_LE(s.damage[d], 0) << "move " << move;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      ASSERT_TRUE(s.sectorMap[r][c] >= 0 && s.sectorMap[r][c] <= 6 &&
-                  s.sectorMap[r][c] == std::floor(s.sectorMap[r][c]))
+      ASSERT_TRUE(s.sectorMap.at(r, c) >= 0 && s.sectorMap.at(r, c) <= 6 &&
+                  s.sectorMap.at(r, c) == std::floor(s.sectorMap.at(r, c)))
           << "move " << move;
   if (next == Entry::RammingCollision) {
     const engine::Position cell = s.rammedCell;
@@ -109,8 +109,8 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
                 s.sector.col < 8.5f)
         << "move " << move;
     ASSERT_TRUE(
-        s.sectorMap[static_cast<int>(cell.row)][static_cast<int>(cell.col)] == engine::kZargoth ||
-        s.sectorMap[static_cast<int>(cell.row)][static_cast<int>(cell.col)] == engine::kCommander)
+        s.sectorMap.at(static_cast<int>(cell.row), static_cast<int>(cell.col)) == engine::kZargoth ||
+        s.sectorMap.at(static_cast<int>(cell.row), static_cast<int>(cell.col)) == engine::kCommander)
         << "move " << move;
   }
   // A crossing leaves the position off the map until the arrival draws a
@@ -124,9 +124,9 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
     int ships = 0;
     for (int r = 1; r <= 8; ++r)
       for (int c = 1; c <= 8; ++c)
-        if (s.sectorMap[r][c] == engine::kShip || s.sectorMap[r][c] == engine::kReplacement) ++ships;
+        if (s.sectorMap.at(r, c) == engine::kShip || s.sectorMap.at(r, c) == engine::kReplacement) ++ships;
     ASSERT_EQ(ships, 1) << "move " << move;
-    ASSERT_EQ(s.sectorMap[static_cast<int>(s.sector.row)][static_cast<int>(s.sector.col)],
+    ASSERT_EQ(s.sectorMap.at(static_cast<int>(s.sector.row), static_cast<int>(s.sector.col)),
               s.shipGlyphCode)
         << "move " << move;
   }

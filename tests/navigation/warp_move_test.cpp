@@ -218,8 +218,8 @@ TEST(MoveShip, MovesFromConstructedStates) {
     TestGame t;
     engine::GameState& s = t.s();
     constructedState(s, c.quadRow, c.quadCol, c.row, c.col);
-    for (const Cell& cell : c.cells) s.sectorMap[cell.row][cell.col] = cell.code;
-    if (c.novaRow) s.galaxy[c.novaRow][c.novaCol] = 1000;
+    for (const Cell& cell : c.cells) s.sectorMap.at(cell.row, cell.col) = cell.code;
+    if (c.novaRow) s.galaxy.at(c.novaRow, c.novaCol) = 1000;
     s.course = c.course;
     s.warp = c.warp;
     s.edgeCount = c.edgeCount;
@@ -234,14 +234,14 @@ TEST(MoveShip, MovesFromConstructedStates) {
     if (c.endRow) {
       EXPECT_EQ(s.sector.row, c.endRow) << c.name;
       EXPECT_EQ(s.sector.col, c.endCol) << c.name;
-      EXPECT_EQ(s.sectorMap[c.endRow][c.endCol], engine::kShip) << c.name;
+      EXPECT_EQ(s.sectorMap.at(c.endRow, c.endCol), engine::kShip) << c.name;
       if (c.endRow != c.row || c.endCol != c.col) {
-        EXPECT_EQ(s.sectorMap[c.row][c.col], 0) << c.name;
+        EXPECT_EQ(s.sectorMap.at(c.row, c.col), 0) << c.name;
       }
     } else {
-      EXPECT_EQ(s.sectorMap[c.row][c.col], 0) << c.name;
+      EXPECT_EQ(s.sectorMap.at(c.row, c.col), 0) << c.name;
     }
-    for (const Cell& cell : c.cells) EXPECT_EQ(s.sectorMap[cell.row][cell.col], cell.code) << c.name;
+    for (const Cell& cell : c.cells) EXPECT_EQ(s.sectorMap.at(cell.row, cell.col), cell.code) << c.name;
     expectScreen(t, c.rows, c.name);
   }
 }
@@ -251,12 +251,12 @@ TEST(MoveShip, TheReplacementShipIsNamedAndPlacedByItsOwnCode) {
   engine::GameState& s = t.s();
   constructedState(s, 4, 4, 4, 4);
   s.replacementShip = 1;
-  s.sectorMap[4][4] = engine::kReplacement;
-  s.sectorMap[4][7] = engine::kStar;
+  s.sectorMap.at(4, 4) = engine::kReplacement;
+  s.sectorMap.at(4, 7) = engine::kStar;
   s.course = 1;
   s.warp = 1;
   EXPECT_EQ(t.step(Entry::MoveShip), Entry::CommandPrompt);
-  EXPECT_EQ(s.sectorMap[4][6], engine::kReplacement);
+  EXPECT_EQ(s.sectorMap.at(4, 6), engine::kReplacement);
   EXPECT_EQ(t.row(2), " DERIVA RAVIVO BLOCKED BY OBJECT AT SECTOR 4 - 7");
 }
 
@@ -280,7 +280,7 @@ TEST(MoveShip, EnemiesInThePathAreHandedToRamming) {
     EXPECT_EQ(s.rammedCell, (engine::Position{4, 7}));
     EXPECT_NEAR(s.sector.row, 4, 1e-5);
     EXPECT_NEAR(s.sector.col, 7, 1e-5);
-    EXPECT_EQ(s.sectorMap[4][4], 0);
+    EXPECT_EQ(s.sectorMap.at(4, 4), 0);
     EXPECT_EQ(s.stardate, 2500.3f);
     EXPECT_EQ(s.energy, 4984);
     EXPECT_EQ(s.commanderQuad[1][1], c.firstEntryRowAfter);
@@ -302,7 +302,7 @@ TEST(TravelSequence, CommandZeroRunsTheFourStagesInOrder) {
   const std::vector<Entry> want = {Entry::SupernovaCheck, Entry::EngageEngines,
                                    Entry::TravelEvents, Entry::MoveShip, Entry::CommandPrompt};
   EXPECT_EQ(seen, want);
-  EXPECT_EQ(t.s().sectorMap[4][8], engine::kShip);
+  EXPECT_EQ(t.s().sectorMap.at(4, 8), engine::kShip);
 }
 
 }  // namespace

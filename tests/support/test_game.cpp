@@ -135,12 +135,12 @@ void constructedState(engine::GameState& s, int quadRow, int quadCol, int sector
   s.starbasesTotal = 1;
   s.teleportLimit = 2;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.knownGalaxy[r][c] = 999;
+    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = 999;
   s.quadrant.row = static_cast<float>(quadRow);
   s.quadrant.col = static_cast<float>(quadCol);
   s.sector.row = static_cast<float>(sectorRow);
   s.sector.col = static_cast<float>(sectorCol);
-  s.sectorMap[sectorRow][sectorCol] = engine::kShip;
+  s.sectorMap.at(sectorRow, sectorCol) = engine::kShip;
   engine::shipIdentity(s);
 }
 
@@ -150,7 +150,7 @@ void addEnemy(engine::GameState& s, int row, int col, float energy, bool command
   s.zargoth[i][1] = static_cast<float>(row);
   s.zargoth[i][2] = static_cast<float>(col);
   s.zargoth[i][3] = energy;
-  s.sectorMap[row][col] = commander ? engine::kCommander : engine::kZargoth;
+  s.sectorMap.at(row, col) = commander ? engine::kCommander : engine::kZargoth;
   s.quadZargoths += 1;
   engine::rewriteGalaxyValue(s);
 }

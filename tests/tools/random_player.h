@@ -189,7 +189,7 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
       float best = 1e9f, br = 0, bc = 0;
       for (int r = 1; r <= 8; ++r)
         for (int c = 1; c <= 8; ++c) {
-          const float v = s.galaxy[r][c];
+          const float v = s.galaxy.at(r, c);
           if (v > 999 || v < 100) continue;
           const float d = std::hypot(r - s.quadrant.row, c - s.quadrant.col);
           if (d < best) best = d, br = static_cast<float>(r), bc = static_cast<float>(c);
@@ -308,7 +308,7 @@ inline void shrinkGalaxy(engine::GameState& s, bool noStarbases) {
   float best = 1e9f;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) {
-      const float v = s.galaxy[r][c];
+      const float v = s.galaxy.at(r, c);
       if ((r == qr && c == qc) || v > 999 || v < 100) continue;
       const float d = std::hypot(static_cast<float>(r - qr), static_cast<float>(c - qc));
       if (d < best) best = d, keepR = r, keepC = c;
@@ -316,7 +316,7 @@ inline void shrinkGalaxy(engine::GameState& s, bool noStarbases) {
   float left = s.quadZargoths;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) {
-      float& v = s.galaxy[r][c];
+      float& v = s.galaxy.at(r, c);
       if (v > 999) continue;
       const float enemies = std::floor(v / 100);
       if (r == keepR && c == keepC) left += enemies;
