@@ -6,6 +6,8 @@
 
 namespace app::save {
 
+using engine::Position;
+
 // A quadrant or sector row or column, a table row or column (0 when
 // unused), a sector code, a galaxy value.
 inline constexpr Check kPosition{1, 8, true};
@@ -52,19 +54,20 @@ void transferState(IO& io, engine::GameState& s) {
     for (int col = 0; col <= 8; ++col) io.num(s.galaxy.at(r, col), kQuadrant);
   for (int r = 0; r <= 8; ++r)
     for (int col = 0; col <= 8; ++col) io.num(s.knownGalaxy.at(r, col), kQuadrant);
-  for (int i = 0; i <= 4; ++i)
-    for (int k = 0; k <= 2; ++k) io.num(s.commanderQuad[i][k], kCell);
+  for (Position& commander : s.commanders) {
+    io.num(commander.row, kCell);
+    io.num(commander.col, kCell);
+  }
   io.num(s.zargothsLeft);
   io.num(s.zargothsStart);
   io.num(s.zargothEnergy);
   io.num(s.starbasesTotal);
   for (int r = 0; r <= 8; ++r)
     for (int col = 0; col <= 8; ++col) io.num(s.sectorMap.at(r, col), kCode);
-  for (int i = 0; i <= engine::kEnemySlots; ++i) {
-    io.num(s.zargoth[i][0], kCell);
-    io.num(s.zargoth[i][1], kCell);
-    io.num(s.zargoth[i][2], kCell);
-    io.num(s.zargoth[i][3]);
+  for (engine::Enemy& enemy : s.enemies) {
+    io.num(enemy.at.row, kCell);
+    io.num(enemy.at.col, kCell);
+    io.num(enemy.energy);
   }
   io.num(s.quadZargoths, Check{0, engine::kEnemySlots, true});
   io.num(s.quadStarbases, Check{0, 9, true});

@@ -170,14 +170,13 @@ bool convert(const Format1& f, engine::GameState& s) {
       s.knownGalaxy.at(r, c) = f.knownGalaxy[r][c];
       s.sectorMap.at(r, c) = f.sector[r][c];
     }
-  for (int i = 0; i <= 4; ++i)
-    for (int k = 0; k <= 2; ++k) s.commanderQuad[i][k] = f.commanderQuad[i][k];
+  for (int i = 1; i <= 4; ++i) s.commanders[i] = {f.commanderQuad[i][1], f.commanderQuad[i][2]};
   s.zargothsLeft = f.zargothsLeft;
   s.zargothsStart = f.zargothsStart;
   s.zargothEnergy = f.zargothEnergy;
   s.starbasesTotal = f.starbasesTotal;
-  for (int i = 0; i <= engine::kEnemySlots; ++i)
-    for (int k = 0; k <= 3; ++k) s.zargoth[i][k] = f.zargoth[i][k];
+  for (int i = 1; i <= engine::kEnemySlots; ++i)
+    s.enemies[i] = {{f.zargoth[i][1], f.zargoth[i][2]}, f.zargoth[i][3]};
   s.quadZargoths = f.quadZargoths;
   s.quadStarbases = f.quadStarbases;
   s.quadStars = f.quadStars;

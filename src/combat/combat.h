@@ -10,6 +10,10 @@ namespace engine {
 // itself; callers test the energy afterwards.
 void enemyAttack(Game& g);
 
+// combat/destroyed_enemy.cpp: the bookkeeping of an enemy in `cell` (whose
+// record, if it has one, is `record`) destroyed by phasers or a torpedo.
+void enemyDestroyed(GameState& s, Position cell, Enemy* record);
+
 // combat/phasers_shields.cpp
 Entry firePhasers(Game& g);
 Entry raiseShields(Game& g);

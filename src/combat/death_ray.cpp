@@ -115,28 +115,20 @@ Entry rammingCollision(Game& g) {
   s.zargothsLeft -= 1;
   s.shieldState = "DOWN";
 
-  // The rammed enemy's record: the first of all the table's places at the
-  // blocked cell. Should none be there, the cell itself names the enemy.
-  float rammedRow = s.rammedCell.row;
-  float rammedCol = s.rammedCell.col;
-  for (int i = 1; i <= kEnemySlots; ++i) {
-    if (s.zargoth[i][1] == s.rammedCell.row && s.zargoth[i][2] == s.rammedCell.col) {
-      rammedRow = s.zargoth[i][1];
-      rammedCol = s.zargoth[i][2];
-      s.zargoth[i][3] = 0;
-      break;
-    }
-  }
+  // The rammed enemy's record fires no more; an enemy without a record is
+  // named by its cell all the same.
+  const Position rammed = s.rammedCell;
+  if (Enemy* record = enemyAt(s, rammed)) record->energy = 0;
 
   shipIdentity(s);
-  s.sectorMap[s.rammedCell] = s.shipGlyphCode;
+  s.sectorMap[rammed] = s.shipGlyphCode;
   rewriteGalaxyValue(s);
   g.con.line("*** EMERGENCY ALERT ***");
   g.con.line("*** COLLISION IMMINENT ***");
   g.con.newLine();
   g.con.newLine();
   shipIdentity(s);
-  g.con.line(s.shipName, "RAMS ZARGOTH AT SECTOR", rammedRow, "-", rammedCol);
+  g.con.line(s.shipName, "RAMS ZARGOTH AT SECTOR", rammed.row, "-", rammed.col);
   g.con.line("*** ZARGOTH DESTROYED,", s.shipName, "HEAVILY DAMAGED. ***");
   for (int d = 1; d <= 7; ++d) s.damage[d] = s.damage[d] - (random(s) * 4.0f + 1.0f);
   s.shieldsUp = 0;
@@ -147,8 +139,7 @@ Entry rammingCollision(Game& g) {
   // rammed cell; only then does it settle on the cell itself.
   enemyAttack(g);
   if (s.energy <= 0) return Entry::ShipDestroyedBare;
-  s.sector.row = rammedRow;
-  s.sector.col = rammedCol;
+  s.sector = rammed;
   return Entry::DamageTable;
 }
 

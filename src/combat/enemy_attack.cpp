@@ -9,11 +9,11 @@ namespace {
 void hullAttack(Game& g, int firstRecord) {
   GameState& s = g.s;
   for (int i = firstRecord; i <= kEnemySlots; ++i) {
-    if (!(s.zargoth[i][3] > 0)) continue;
-    const float hit = (random(s) + 2.0f) * s.zargoth[i][3] / distance(s, i);
+    const Enemy& enemy = s.enemies[i];
+    if (!(enemy.energy > 0)) continue;
+    const float hit = (random(s) + 2.0f) * enemy.energy / distance(s, enemy);
     s.energy = s.energy - hit;
-    g.con.line(hit, "UNIT HIT ON", s.shipName, "FROM ZARGOTH, SECTOR", s.zargoth[i][1], "-",
-               s.zargoth[i][2]);
+    g.con.line(hit, "UNIT HIT ON", s.shipName, "FROM ZARGOTH, SECTOR", enemy.at.row, "-", enemy.at.col);
     if (hit > 180.0f) {
       const int d = sub(intOf(random(s) * 7.0f + 1.0f), 7);
       s.damage[d] = s.damage[d] - (random(s) + 1.5f) * hit / 200.0f;
@@ -27,8 +27,9 @@ void hullAttack(Game& g, int firstRecord) {
 void shieldAttack(Game& g) {
   GameState& s = g.s;
   for (int i = 1; i <= kEnemySlots; ++i) {
-    if (!(s.zargoth[i][3] > 0)) continue;
-    const float hit = (random(s) + 2.0f) * s.zargoth[i][3] / distance(s, i);
+    const Enemy& enemy = s.enemies[i];
+    if (!(enemy.energy > 0)) continue;
+    const float hit = (random(s) + 2.0f) * enemy.energy / distance(s, enemy);
     s.shieldEnergy = s.shieldEnergy - hit;
     if (s.shieldEnergy <= 0) {
       s.shieldState = "DOWN";

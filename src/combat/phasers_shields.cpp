@@ -4,26 +4,8 @@
 // Every one of these commands provokes the enemies' return fire.
 #include "combat/combat.h"
 
-#include "galaxy/galaxy.h"
-
 namespace engine {
 namespace {
-
-// The bookkeeping when enemy record i falls under phaser fire. The record
-// keeps its place and its energy of 0 or less, so it neither fires nor is
-// fired upon again.
-void enemyDestroyed(Game& g, int i) {
-  GameState& s = g.s;
-  const float row = s.zargoth[i][1];
-  const float col = s.zargoth[i][2];
-  g.con.line("*** ZARGOTH AT SECTOR", row, "-", col, "DESTROYED.");
-  SectorCode& cell = s.sectorMap[Position{row, col}];
-  if (cell == kCommander) removeCommander(s, s.quadrant);
-  s.quadZargoths = s.quadZargoths - 1.0f;
-  s.zargothsLeft = s.zargothsLeft - 1.0f;
-  cell = kEmpty;
-  rewriteGalaxyValue(s);
-}
 
 Entry weaponsNeedShieldsDown(Game& g) {
   g.con.line("YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE.");
@@ -57,15 +39,16 @@ Entry firePhasers(Game& g) {
     // Every enemy's share is divided by the enemies present when the volley
     // starts, even after some of them have died in it.
     const float targetCount = s.quadZargoths;
-    for (int i = 1; i <= kEnemySlots; ++i) {
-      if (!(s.zargoth[i][3] > 0)) continue;
-      const float hit = (random(s) + 3.0f) / distance(s, i) * units;
+    for (Enemy& enemy : s.enemies) {
+      if (!(enemy.energy > 0)) continue;
+      const float hit = (random(s) + 3.0f) / distance(s, enemy) * units;
       const float share = hit / targetCount;
-      s.zargoth[i][3] = s.zargoth[i][3] - share;
-      g.con.line(share, "UNIT HIT ON ZARGOTH AT SECTOR", s.zargoth[i][1], "-", s.zargoth[i][2]);
-      g.con.line("(", s.zargoth[i][3], "LEFT)");
-      if (s.zargoth[i][3] <= 0) {
-        enemyDestroyed(g, i);
+      enemy.energy = enemy.energy - share;
+      g.con.line(share, "UNIT HIT ON ZARGOTH AT SECTOR", enemy.at.row, "-", enemy.at.col);
+      g.con.line("(", enemy.energy, "LEFT)");
+      if (enemy.energy <= 0) {
+        g.con.line("*** ZARGOTH AT SECTOR", enemy.at.row, "-", enemy.at.col, "DESTROYED.");
+        enemyDestroyed(s, enemy.at, &enemy);
         if (s.zargothsLeft <= 0) return Entry::Victory;
       }
     }

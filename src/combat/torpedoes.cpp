@@ -19,16 +19,8 @@ struct Torpedo {
   Step step;               // along its course
   float row = 0, col = 0;  // exact position
   int trackSteps = -1;     // steps inside the quadrant before the current one
-  Position cell;            // the cell it is in
-  float target = kEmpty;   // the code met in the current cell
+  Position cell;           // the cell it is in
 };
-
-// The first enemy record standing in the cell, or 0 when no record does.
-int enemyRecordAt(const GameState& s, Position cell) {
-  for (int i = 1; i <= kEnemySlots; ++i)
-    if (s.zargoth[i][1] == cell.row && s.zargoth[i][2] == cell.col) return i;
-  return 0;
-}
 
 void evasionLine(Game& g, const char* outcome) {
   g.con.newLine();
@@ -45,22 +37,16 @@ Flight evasiveAction(Game& g, const Torpedo& t) {
     return Flight::Done;
   }
   const float chance = drawChance(s);
-  const int record = enemyRecordAt(s, t.cell);
+  Enemy* record = enemyAt(s, t.cell);
   if (chance <= hundredths(15)) {
     evasionLine(g, "* ZARGOTH DAMAGED BUT NOT DESTROYED *");
-    if (record != 0) s.zargoth[record][3] = s.zargoth[record][3] * 0.4f;
+    if (record != nullptr) record->energy = record->energy * 0.4f;
     return Flight::Done;
   }
   g.con.newLine();
   g.con.line("*** ZARGOTH DESTROYED ***");
-  s.quadZargoths = s.quadZargoths - 1.0f;
-  s.zargothsLeft = s.zargothsLeft - 1.0f;
-  if (s.zargothsLeft <= 0) return Flight::Victory;
-  if (record != 0) s.zargoth[record][3] = 0;
-  s.sectorMap[t.cell] = kEmpty;
-  if (t.target == kCommander) removeCommander(s, s.quadrant);
-  rewriteGalaxyValue(s);
-  return Flight::Done;
+  enemyDestroyed(s, t.cell, record);
+  return s.zargothsLeft <= 0 ? Flight::Victory : Flight::Done;
 }
 
 // The flight, step by step, until the torpedo leaves the quadrant or meets
@@ -82,7 +68,6 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
     t.cell = Position{intOf(t.row + 0.5f), intOf(t.col + 0.5f)};
     g.con.line(t.cell.row, "-", t.cell.col);
     SectorCode& cell = s.sectorMap[t.cell];
-    t.target = cell;
     if (cell == kZargoth || cell == kCommander) return evasiveAction(g, t);
     if (cell == kStarbase) {
       cell = kEmpty;

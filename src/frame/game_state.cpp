@@ -13,12 +13,17 @@ float drawChance(GameState& s) {
   return k / 100.0f;
 }
 
-float distance(const GameState& s, int record) {
-  const int i = sub(static_cast<float>(record), kEnemySlots);
-  const float dr = s.zargoth[i][1] - s.sector.row;
-  const float dc = s.zargoth[i][2] - s.sector.col;
+float distance(const GameState& s, const Enemy& enemy) {
+  const float dr = enemy.at.row - s.sector.row;
+  const float dc = enemy.at.col - s.sector.col;
   const float sum = dr * dr + dc * dc;
   return sqrtOf(sum);
+}
+
+Enemy* enemyAt(GameState& s, Position cell) {
+  for (Enemy& e : s.enemies)
+    if (e.at == cell) return &e;
+  return nullptr;
 }
 
 // A yes/no answer is judged by its first character.

@@ -34,6 +34,13 @@ struct Position {
   bool operator==(const Position&) const = default;
 };
 
+// An enemy of the current quadrant: where it stands and the energy it has
+// left. It fires, and is fired upon, only while that energy is above 0.
+struct Enemy {
+  Position at;
+  float energy = 0;
+};
+
 // An 8 x 8 map of the galaxy or of a quadrant, rows and columns 1 to 8 (and
 // an unused row and column 0), addressed by a position or by whole numbers.
 template <typename T>
@@ -86,7 +93,9 @@ struct GameState {
   // Galaxy and fleet.
   Grid<float> galaxy{"galaxy"};
   Grid<float> knownGalaxy{"chart of the known galaxy"};
-  float commanderQuad[5][3] = {};
+  // The quadrants of the enemy commanders; one whose row is 0 has left the
+  // list (destroyed, or lost in a supernova).
+  Table<Position, 4> commanders{"commander list"};
   float zargothsLeft = 0;
   float zargothsStart = 0;
   float zargothEnergy = 0;
@@ -94,7 +103,8 @@ struct GameState {
 
   // Current quadrant, rebuilt on every entry.
   Grid<SectorCode> sectorMap{"sector map"};
-  float zargoth[kEnemySlots + 1][4] = {};  // row, column, energy
+  // Filled in order of placement, a commander the last placed.
+  Table<Enemy, kEnemySlots> enemies{"enemy table"};
   float quadZargoths = 0;
   float quadStarbases = 0;
   float quadStars = 0;
@@ -132,8 +142,11 @@ float randomCell(GameState& s);
 float drawChance(GameState& s);
 // The chance threshold k/100, computed in binary32 as the rules state it.
 inline float hundredths(int k) { return static_cast<float>(k) / 100.0f; }
-// Distance from the ship's sector to enemy record `record`.
-float distance(const GameState& s, int record);
+// Distance from the ship's sector to the enemy.
+float distance(const GameState& s, const Enemy& enemy);
+// The first enemy record of all the table's places that stands in `cell`,
+// whatever its energy; nullptr when none does.
+Enemy* enemyAt(GameState& s, Position cell);
 // True when the player's answer starts with Y (either case).
 bool answersYes(std::string_view answer);
 // True when it starts with N (either case).

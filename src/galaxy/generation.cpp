@@ -155,8 +155,7 @@ Entry generateGalaxy(Game& g) {
   for (int i = 1; i <= static_cast<int>(commanderCount); ++i) {
     const float row = randomCell(s);
     const float col = randomCell(s);
-    s.commanderQuad[i][1] = row;
-    s.commanderQuad[i][2] = col;
+    s.commanders[i] = Position{row, col};
     s.galaxy[Position{row, col}] += 100.0f;
     s.zargothsLeft = s.zargothsLeft + 1.0f;
     s.zargothsStart = s.zargothsLeft;

@@ -13,8 +13,7 @@ void clearSectorMap(GameState& s) {
 }
 
 void clearEnemyTable(GameState& s) {
-  for (int i = 1; i <= kEnemySlots; ++i)
-    for (int k = 1; k <= 3; ++k) s.zargoth[i][k] = 0;
+  for (Enemy& e : s.enemies) e = Enemy{};
 }
 
 // A random cell, then onwards row first (wrapping from 8-8 to 1-1) to the
@@ -38,8 +37,8 @@ Position placeInFreeCell(GameState& s) {
 
 void removeCommander(GameState& s, Position quadrant) {
   for (int i = 1; i <= 4; ++i) {
-    if (s.commanderQuad[i][1] == quadrant.row && s.commanderQuad[i][2] == quadrant.col) {
-      s.commanderQuad[i][1] = 0;
+    if (s.commanders[i] == quadrant) {
+      s.commanders[i].row = 0;
       return;
     }
   }
@@ -65,14 +64,11 @@ Entry enterQuadrant(Game& g) {
   for (int i = 1; i <= static_cast<int>(s.quadZargoths); ++i) {
     lastEnemy = placeInFreeCell(s);
     s.sectorMap[lastEnemy] = kZargoth;
-    s.zargoth[i][1] = lastEnemy.row;
-    s.zargoth[i][2] = lastEnemy.col;
-    s.zargoth[i][3] = s.zargothEnergy;
+    s.enemies[i] = Enemy{lastEnemy, s.zargothEnergy};
   }
-  for (int i = 1; i <= 4; ++i) {
-    if (s.commanderQuad[i][1] == s.quadrant.row && s.commanderQuad[i][2] == s.quadrant.col &&
-        s.quadZargoths > 0) {
-      s.zargoth[static_cast<int>(s.quadZargoths)][3] = 600;
+  for (const Position& commander : s.commanders) {
+    if (commander == s.quadrant && s.quadZargoths > 0) {
+      s.enemies[static_cast<int>(s.quadZargoths)].energy = 600;
       s.sectorMap[lastEnemy] = kCommander;
     }
   }

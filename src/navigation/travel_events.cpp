@@ -52,10 +52,9 @@ bool tractorBeam(Game& g) {
   GameState& s = g.s;
   int found = 0;
   for (int i = 1; i <= 4 && found == 0; ++i)
-    if (s.commanderQuad[i][1] >= 0.5f) found = i;
+    if (s.commanders[i].row >= 0.5f) found = i;
   if (found == 0) return false;
-  s.quadrant.row = s.commanderQuad[found][1];
-  s.quadrant.col = s.commanderQuad[found][2];
+  s.quadrant = s.commanders[found];
   s.sector.row = randomCell(s);
   s.sector.col = randomCell(s);
   g.con.newLine();

@@ -28,7 +28,7 @@ void readyToFire(TestGame& t) {
 int recordsInUse(const engine::GameState& s) {
   int n = 0;
   for (int i = 1; i <= engine::kEnemySlots; ++i)
-    if (s.zargoth[i][3] > 0) ++n;
+    if (s.enemies[i].energy > 0) ++n;
   return n;
 }
 
@@ -180,10 +180,10 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     readyToFire(t);
     engine::GameState& s = t.s();
     s.energy = c.energyBefore;
-    s.commanderQuad[2][1] = 4;
-    s.commanderQuad[2][2] = 4;
-    s.commanderQuad[3][1] = 6;
-    s.commanderQuad[3][2] = 1;
+    s.commanders[2].row = 4;
+    s.commanders[2].col = 4;
+    s.commanders[3].row = 6;
+    s.commanders[3].col = 1;
     addEnemy(s, 1, 8);
     addEnemy(s, 8, 1);
     addEnemy(s, 3, 5, 600, true);
@@ -199,8 +199,8 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     EXPECT_EQ(s.zargothsLeft, 7);
     EXPECT_EQ(s.quadZargoths, 0);
     EXPECT_EQ(s.galaxy.at(4, 4), 11);
-    EXPECT_EQ(s.commanderQuad[2][1], 0);
-    EXPECT_EQ(s.commanderQuad[3][1], 6);
+    EXPECT_EQ(s.commanders[2].row, 0);
+    EXPECT_EQ(s.commanders[3].row, 6);
     for (int r = 1; r <= 8; ++r)
       for (int col = 1; col <= 8; ++col) {
         EXPECT_NE(s.sectorMap.at(r, col), engine::kZargoth);
@@ -300,9 +300,9 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     s.shieldsUp = 200;
     s.shieldState = "UP";
     s.quadStars = 2;
-    s.zargoth[c.place][1] = 4;
-    s.zargoth[c.place][2] = 6;
-    s.zargoth[c.place][3] = c.commander ? 600 : 200;
+    s.enemies[c.place].at.row = 4;
+    s.enemies[c.place].at.col = 6;
+    s.enemies[c.place].energy = c.commander ? 600 : 200;
     s.sectorMap.at(4, 6) = c.commander ? engine::kCommander : engine::kZargoth;
     s.quadZargoths = 1;
     s.damage[3] = -2;
@@ -318,7 +318,7 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     EXPECT_EQ(s.sectorMap.at(4, 6), c.shipCode);
     EXPECT_EQ(s.sector.row, 4);
     EXPECT_EQ(s.sector.col, 6);
-    EXPECT_EQ(s.zargoth[c.place][3], 0);
+    EXPECT_EQ(s.enemies[c.place].energy, 0);
     EXPECT_EQ(s.quadZargoths, 0);
     EXPECT_EQ(s.zargothsLeft, 9);
     EXPECT_EQ(s.galaxy.at(3, 7), 2);

@@ -156,7 +156,7 @@ TEST(EnemyAttack, TheFireGoesOnPastTheShipsLastEnergy) {
   testing_support::addEnemy(s, 3, 4);
   testing_support::addEnemy(s, 3, 5);
   testing_support::addEnemy(s, 5, 5, 600, true);
-  s.zargoth[2][3] = -4;  // destroyed earlier: silent
+  s.enemies[2].energy = -4;  // destroyed earlier: silent
   const std::vector<std::string> lines = attack(t);
   EXPECT_EQ(lines.front(), "");
   EXPECT_EQ(lines.back(), "");

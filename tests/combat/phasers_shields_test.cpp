@@ -81,7 +81,7 @@ TEST(PhaserVolley, SharesTheUnitsOverTheEnemiesByDistance) {
     expected.push_back("");
     EXPECT_TRUE(contains(testing_support::shownText(t), testing_support::joinedLines(expected))) << c.what << "\n" << testing_support::shownText(t);
     for (std::size_t k = 0; k < c.left.size(); ++k)
-      EXPECT_FLOAT_EQ(s.zargoth[k + 1][3], c.left[k]) << c.what << " record " << k + 1;
+      EXPECT_FLOAT_EQ(s.enemies[k + 1].energy, c.left[k]) << c.what << " record " << k + 1;
     EXPECT_LT(s.energy, 5000 - std::stof(c.units)) << c.what;  // the volley, then the return fire
   }
 }
@@ -90,8 +90,8 @@ TEST(PhaserVolley, ADestroyedCommanderLeavesTheListAndOnlyItsOwnCell) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.commanderQuad[3][1] = 4;
-  s.commanderQuad[3][2] = 4;
+  s.commanders[3].row = 4;
+  s.commanders[3].col = 4;
   addEnemy(s, 4, 5, 600, true);
   addEnemy(s, 6, 6, 5000);
   s.quadStars = 2;
@@ -101,7 +101,7 @@ TEST(PhaserVolley, ADestroyedCommanderLeavesTheListAndOnlyItsOwnCell) {
   const std::string screen = testing_support::shownText(t);
   EXPECT_TRUE(contains(screen, "*** ZARGOTH AT SECTOR 4 - 5 DESTROYED.\n")) << screen;
   EXPECT_EQ(count(screen, "UNIT HIT ON ZARGOTH AT SECTOR 6 - 6"), 1) << screen;
-  EXPECT_EQ(s.commanderQuad[3][1], 0);
+  EXPECT_EQ(s.commanders[3].row, 0);
   EXPECT_EQ(s.sectorMap.at(4, 5), engine::kEmpty);
   EXPECT_EQ(s.sectorMap.at(6, 6), engine::kZargoth);
   EXPECT_EQ(s.quadZargoths, 1);
@@ -122,7 +122,7 @@ TEST(PhaserVolley, TheLastEnemyOfTheGalaxyEndsTheVolleyInVictory) {
   t.term.line("1000");
   EXPECT_EQ(t.step(Entry::FirePhasers), Entry::Victory);
   EXPECT_FALSE(contains(testing_support::shownText(t), "SECTOR 8 - 8")) << testing_support::shownText(t);
-  EXPECT_EQ(s.zargoth[2][3], 200);
+  EXPECT_EQ(s.enemies[2].energy, 200);
   EXPECT_EQ(s.zargothsLeft, 0);
 }
 
@@ -134,7 +134,7 @@ TEST(PhaserVolley, ReachesEveryPlaceOfACrowdedTable) {
   for (int k = 0; k < engine::kEnemySlots; ++k) addEnemy(s, 8 - k / 8, 1 + k % 8, 1e6f);
   t.term.line("1000");
   EXPECT_EQ(t.step(Entry::FirePhasers), Entry::CommandPrompt);
-  for (int i = 1; i <= engine::kEnemySlots; ++i) EXPECT_LT(s.zargoth[i][3], 1e6f) << i;
+  for (int i = 1; i <= engine::kEnemySlots; ++i) EXPECT_LT(s.enemies[i].energy, 1e6f) << i;
 }
 
 TEST(PhaserUnits, RefusalsCancelsAndTheEnergyCheck) {

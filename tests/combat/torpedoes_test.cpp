@@ -175,8 +175,8 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     s.quadStars = 1;
     s.quadStarbases = 1;
     s.starbasesTotal = 2;
-    s.commanderQuad[2][1] = 3;
-    s.commanderQuad[2][2] = 5;
+    s.commanders[2].row = 3;
+    s.commanders[2].col = 5;
     const bool enemy = c.code == engine::kZargoth || c.code == engine::kCommander;
     if (enemy) addEnemy(s, 4, c.col, 200, c.code == engine::kCommander);
     else s.sectorMap.at(4, c.col) = c.code;
@@ -194,13 +194,13 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     const bool stillThere = c.energyLeft > 0;
     EXPECT_EQ(s.sectorMap.at(4, c.col), stillThere ? c.code : engine::kEmpty) << c.what;
     if (enemy) {
-      EXPECT_EQ(s.zargoth[1][3], c.energyLeft) << c.what;
+      EXPECT_EQ(s.enemies[1].energy, c.energyLeft) << c.what;
       EXPECT_EQ(s.quadZargoths, stillThere ? 1 : 0) << c.what;
       EXPECT_EQ(s.zargothsLeft, stillThere ? 10 : 9) << c.what;
       EXPECT_EQ(s.galaxy.at(3, 5), stillThere ? galaxyBefore : galaxyBefore - 100) << c.what;
     }
     // Only a destroyed commander leaves the commander list.
-    EXPECT_EQ(s.commanderQuad[2][1], c.code == engine::kCommander && !stillThere ? 0 : 3) << c.what;
+    EXPECT_EQ(s.commanders[2].row, c.code == engine::kCommander && !stillThere ? 0 : 3) << c.what;
     if (c.code == engine::kStar) {
       EXPECT_EQ(s.quadStars, 0);
       EXPECT_EQ(s.galaxy.at(3, 5), 10);
@@ -225,9 +225,9 @@ TEST(TorpedoHits, ADamagedEnemyKeepsFortyPercentEachTime) {
   // Far enough for the return fire not to matter here.
   s.energy = 100000;
   fireSingle(t, "1", seed);
-  EXPECT_EQ(s.zargoth[1][3], 80);
+  EXPECT_EQ(s.enemies[1].energy, 80);
   fireSingle(t, "1", seed);
-  EXPECT_EQ(s.zargoth[1][3], 32);
+  EXPECT_EQ(s.enemies[1].energy, 32);
   EXPECT_EQ(s.torpedoes, 11);
 }
 
@@ -240,8 +240,8 @@ TEST(TorpedoHits, FindsTheEnemyRecordInTheLastPlacesOfTheTable) {
   addEnemy(s, 1, 2, 200);
   s.energy = 1e9f;
   fireSingle(t, "1", seedForChances({kTrueLaunch, kAnyDraw, kDamaged}));
-  EXPECT_EQ(s.zargoth[12][3], 80);
-  for (int k = 1; k <= 11; ++k) EXPECT_EQ(s.zargoth[k][3], 200) << k;
+  EXPECT_EQ(s.enemies[12].energy, 80);
+  for (int k = 1; k <= 11; ++k) EXPECT_EQ(s.enemies[k].energy, 200) << k;
 }
 
 TEST(TorpedoHits, AnEnemyMarkWithoutARecordIsClearedWithoutTouchingTheTable) {
@@ -254,8 +254,10 @@ TEST(TorpedoHits, AnEnemyMarkWithoutARecordIsClearedWithoutTouchingTheTable) {
             Entry::CommandPrompt);
   EXPECT_EQ(s.sectorMap.at(4, 5), engine::kEmpty);
   EXPECT_EQ(s.quadZargoths, 0);
-  for (int i = 0; i <= engine::kEnemySlots; ++i)
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(s.zargoth[i][k], 0);
+  for (const engine::Enemy& e : s.enemies) {
+    EXPECT_EQ(e.at, engine::Position{});
+    EXPECT_EQ(e.energy, 0);
+  }
 }
 
 TEST(TorpedoHits, TheShipsOwnCellsAreFlownThrough) {

@@ -421,7 +421,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
 
       int commanders = 0;
       for (int i = 1; i <= 4; ++i) {
-        const float row = s.commanderQuad[i][1], col = s.commanderQuad[i][2];
+        const float row = s.commanders[i].row, col = s.commanders[i].col;
         if (row == 0) {
           EXPECT_EQ(col, 0.0f);
           continue;
@@ -431,7 +431,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
         ASSERT_TRUE(row >= 1 && row <= 8 && col >= 1 && col <= 8);
         int sharing = 0;
         for (int k = 1; k <= 4; ++k)
-          sharing += s.commanderQuad[k][1] == row && s.commanderQuad[k][2] == col;
+          sharing += s.commanders[k].row == row && s.commanders[k].col == col;
         EXPECT_GE(engine::decodeQuadrant(s.galaxy.at(int(row), int(col))).enemies, float(sharing));
       }
       EXPECT_GE(commanders, 1);
@@ -454,17 +454,17 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
       EXPECT_EQ(countCells(s, engine::kStar), s.quadStars);
       bool commanderHere = false;
       for (int i = 1; i <= 4; ++i)
-        commanderHere |= s.commanderQuad[i][1] == s.quadrant.row && s.commanderQuad[i][2] == s.quadrant.col;
+        commanderHere |= s.commanders[i].row == s.quadrant.row && s.commanders[i].col == s.quadrant.col;
       const int last = static_cast<int>(s.quadZargoths);
       EXPECT_EQ(countCells(s, engine::kCommander), commanderHere && last > 0 ? 1 : 0);
       for (int i = 1; i <= engine::kEnemySlots; ++i) {
         if (i > last) {
-          EXPECT_EQ(s.zargoth[i][3], 0.0f);
+          EXPECT_EQ(s.enemies[i].energy, 0.0f);
           continue;
         }
         const bool isCommander = commanderHere && i == last;
-        EXPECT_EQ(s.zargoth[i][3], isCommander ? 600.0f : 200.0f);
-        EXPECT_EQ(s.sectorMap.at(int(s.zargoth[i][1]), int(s.zargoth[i][2])),
+        EXPECT_EQ(s.enemies[i].energy, isCommander ? 600.0f : 200.0f);
+        EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)),
                   isCommander ? engine::kCommander : engine::kZargoth);
       }
     }

@@ -52,7 +52,7 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     arriving(s, c.value, 1);
     s.replacementShip = 1;
     // Leftovers of the quadrant before: all of it goes.
-    for (int i = 1; i <= engine::kEnemySlots; ++i) s.zargoth[i][3] = 77;
+    for (int i = 1; i <= engine::kEnemySlots; ++i) s.enemies[i].energy = 77;
     s.sectorMap.at(1, 1) = engine::kStar;
     engine::Random expected = s.rng;
     for (int k = 0; k < 2 * (c.enemies + c.starbases + c.stars); ++k) expected.next();
@@ -67,9 +67,9 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     EXPECT_EQ(countCells(s, engine::kStarbase), c.starbases);
     EXPECT_EQ(countCells(s, engine::kStar), c.stars);
     for (int i = 1; i <= engine::kEnemySlots; ++i) {
-      EXPECT_EQ(s.zargoth[i][3], i <= c.enemies ? 200.0f : 0.0f) << "record " << i;
+      EXPECT_EQ(s.enemies[i].energy, i <= c.enemies ? 200.0f : 0.0f) << "record " << i;
       if (i <= c.enemies) {
-        EXPECT_EQ(s.sectorMap.at(int(s.zargoth[i][1]), int(s.zargoth[i][2])), engine::kZargoth);
+        EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)), engine::kZargoth);
       }
     }
     EXPECT_EQ(s.rng.state, expected.state);
@@ -98,16 +98,16 @@ TEST(QuadrantEntry, TheLastEnemyPlacedBecomesTheOneCommander) {
     engine::GameState& s = t.s();
     arriving(s, c.value, 1);
     for (std::size_t k = 0; k < c.list.size(); ++k) {
-      s.commanderQuad[k + 1][1] = c.list[k].first;
-      s.commanderQuad[k + 1][2] = c.list[k].second;
+      s.commanders[k + 1].row = c.list[k].first;
+      s.commanders[k + 1].col = c.list[k].second;
     }
     t.step(Entry::EnterQuadrant);
     const int last = static_cast<int>(s.quadZargoths);
     EXPECT_EQ(countCells(s, engine::kCommander), c.commander ? 1 : 0);
     for (int i = 1; i <= last; ++i) {
       const bool isCommander = c.commander && i == last;
-      EXPECT_EQ(s.zargoth[i][3], isCommander ? 600.0f : 200.0f) << "record " << i;
-      EXPECT_EQ(s.sectorMap.at(int(s.zargoth[i][1]), int(s.zargoth[i][2])),
+      EXPECT_EQ(s.enemies[i].energy, isCommander ? 600.0f : 200.0f) << "record " << i;
+      EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)),
                 isCommander ? engine::kCommander : engine::kZargoth);
     }
   }
@@ -149,19 +149,19 @@ TEST(RemoveCommander, BlanksTheRowOfTheFirstMatchOnly) {
   engine::GameState s;
   const float list[5][2] = {{0, 0}, {3, 4}, {5, 6}, {3, 4}, {6, 5}};
   for (int i = 1; i <= 4; ++i) {
-    s.commanderQuad[i][1] = list[i][0];
-    s.commanderQuad[i][2] = list[i][1];
+    s.commanders[i].row = list[i][0];
+    s.commanders[i].col = list[i][1];
   }
   engine::removeCommander(s, {7, 7});
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.commanderQuad[i][1], list[i][0]);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.commanders[i].row, list[i][0]);
   engine::removeCommander(s, {3, 4});
-  EXPECT_EQ(s.commanderQuad[1][1], 0.0f);
-  EXPECT_EQ(s.commanderQuad[1][2], 4.0f);
-  EXPECT_EQ(s.commanderQuad[3][1], 3.0f);
+  EXPECT_EQ(s.commanders[1].row, 0.0f);
+  EXPECT_EQ(s.commanders[1].col, 4.0f);
+  EXPECT_EQ(s.commanders[3].row, 3.0f);
   engine::removeCommander(s, {3, 4});
-  EXPECT_EQ(s.commanderQuad[3][1], 0.0f);
-  EXPECT_EQ(s.commanderQuad[2][1], 5.0f);
-  EXPECT_EQ(s.commanderQuad[4][1], 6.0f);
+  EXPECT_EQ(s.commanders[3].row, 0.0f);
+  EXPECT_EQ(s.commanders[2].row, 5.0f);
+  EXPECT_EQ(s.commanders[4].row, 6.0f);
 }
 
 // Nine enemies and four commanders: all 13 are placed and all fire; the next
@@ -172,15 +172,15 @@ TEST(QuadrantEntry, ACrowdedQuadrantPlacesAndFightsAllThirteen) {
   arriving(s, 1305);
   s.energy = 1e6f;  // enough to live through thirteen volleys
   for (int i = 1; i <= 4; ++i) {
-    s.commanderQuad[i][1] = 2;
-    s.commanderQuad[i][2] = 3;
+    s.commanders[i].row = 2;
+    s.commanders[i].col = 3;
   }
   s.galaxy.at(2, 4) = 201;
   ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::CommandPrompt);
   EXPECT_EQ(s.quadZargoths, 13.0f);
   EXPECT_EQ(countCells(s, engine::kZargoth), 12);
   EXPECT_EQ(countCells(s, engine::kCommander), 1);
-  EXPECT_EQ(s.zargoth[13][3], 600.0f);
+  EXPECT_EQ(s.enemies[13].energy, 600.0f);
   EXPECT_EQ(countLines(t.transcript(), "UNIT HIT ON PATHFINDER"), 13);
 
   TestGame next;
@@ -189,7 +189,7 @@ TEST(QuadrantEntry, ACrowdedQuadrantPlacesAndFightsAllThirteen) {
   next.s().energy = 1e6f;
   ASSERT_EQ(next.step(Entry::EnterAtRandomSector), Entry::EnterQuadrant);
   ASSERT_EQ(next.step(Entry::EnterQuadrant), Entry::CommandPrompt);
-  for (int i = 3; i <= engine::kEnemySlots; ++i) EXPECT_EQ(next.s().zargoth[i][3], 0.0f) << i;
+  for (int i = 3; i <= engine::kEnemySlots; ++i) EXPECT_EQ(next.s().enemies[i].energy, 0.0f) << i;
   EXPECT_EQ(countLines(next.transcript(), "UNIT HIT ON PATHFINDER"), 2);
 }
 

@@ -85,9 +85,9 @@ TEST(SupernovaCheck, DestroysAQuadrantAndEveryCommanderInIt) {
   s.galaxy.at(n.novaRow, n.novaCol) = 312;
   s.zargothsLeft = 10;
   s.starbasesTotal = 2;
-  s.commanderQuad[1][1] = n.novaRow, s.commanderQuad[1][2] = n.novaCol;
-  s.commanderQuad[2][1] = n.novaRow, s.commanderQuad[2][2] = n.novaCol;
-  s.commanderQuad[3][1] = 2, s.commanderQuad[3][2] = 7;
+  s.commanders[1].row = n.novaRow, s.commanders[1].col = n.novaCol;
+  s.commanders[2].row = n.novaRow, s.commanders[2].col = n.novaCol;
+  s.commanders[3].row = 2, s.commanders[3].col = 7;
   const Draws d = drawsOf(seed);
 
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
@@ -95,8 +95,8 @@ TEST(SupernovaCheck, DestroysAQuadrantAndEveryCommanderInIt) {
   EXPECT_EQ(s.knownGalaxy.at(n.novaRow, n.novaCol), 1000);
   EXPECT_EQ(s.zargothsLeft, 7);
   EXPECT_EQ(s.starbasesTotal, 1);
-  EXPECT_EQ(s.commanderQuad[1][1], 0);
-  EXPECT_EQ(s.commanderQuad[2][1], 0);
+  EXPECT_EQ(s.commanders[1].row, 0);
+  EXPECT_EQ(s.commanders[2].row, 0);
   EXPECT_EQ(s.quadrant.row, 2);
   EXPECT_EQ(s.quadrant.col, 7);
   EXPECT_EQ(s.sector.row, cellOf(d[4]));
@@ -156,9 +156,9 @@ TEST(SupernovaCheck, TractorBeamPullsTheShipToTheFirstCommanderLeft) {
       seedWhere([](const Draws& d) { return hundredthsOf(d[2]) < 91 && hundredthsOf(d[3]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.commanderQuad[1][1] = 0, s.commanderQuad[1][2] = 5;  // removed
-  s.commanderQuad[2][1] = 6, s.commanderQuad[2][2] = 3;
-  s.commanderQuad[3][1] = 1, s.commanderQuad[3][2] = 1;
+  s.commanders[1].row = 0, s.commanders[1].col = 5;  // removed
+  s.commanders[2].row = 6, s.commanders[2].col = 3;
+  s.commanders[3].row = 1, s.commanders[3].col = 1;
   s.damage[1] = -0.5f;
   s.damage[3] = -3;
   s.shieldsUp = 200;
@@ -174,7 +174,7 @@ TEST(SupernovaCheck, TractorBeamPullsTheShipToTheFirstCommanderLeft) {
   EXPECT_EQ(s.damage[1], 0);
   EXPECT_EQ(s.damage[3], -2);
   EXPECT_EQ(s.damage[2], 0);
-  EXPECT_EQ(s.commanderQuad[2][1], 6);  // he stays on the list
+  EXPECT_EQ(s.commanders[2].row, 6);  // he stays on the list
   expectScreen(n.t, {"", " PATHFINDER CAUGHT IN MAGNETIC TRACTOR BEAM.", ""}, "tractor");
 }
 
@@ -185,7 +185,7 @@ TEST(SupernovaCheck, DestroyedQuadrantDrawsNoChanceForTheSupernova) {
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
   s.galaxy.at(n.novaRow, n.novaCol) = 1000;
-  s.commanderQuad[1][1] = 2, s.commanderQuad[1][2] = 2;
+  s.commanders[1].row = 2, s.commanders[1].col = 2;
   const Draws d = drawsOf(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
   EXPECT_EQ(s.quadrant.row, 2);

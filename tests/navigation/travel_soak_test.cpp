@@ -51,7 +51,7 @@ void randomGalaxy(TestGame& t, std::mt19937& pick, unsigned seed) {
   for (int i = 1; i <= 4; ++i) {
     const int r = cell(pick), c = cell(pick);
     if (pct(pick) < 70 && s.galaxy.at(r, c) <= 999)
-      s.commanderQuad[i][1] = r, s.commanderQuad[i][2] = c;
+      s.commanders[i].row = r, s.commanders[i].col = c;
   }
   s.missionYears = pct(pick) < 10 ? 2.0f : 30.0f;
   s.edgeCount = static_cast<float>(1 + pct(pick) % 3);
@@ -90,7 +90,7 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
       << "move " << move << ": quadrant " << s.quadrant.row << "-" << s.quadrant.col;
   ASSERT_LE(s.edgeCount, 3) << "move " << move;
   for (int i = 1; i <= 4; ++i) {
-    const float r = s.commanderQuad[i][1], c = s.commanderQuad[i][2];
+    const float r = s.commanders[i].row, c = s.commanders[i].col;
     if (r < 0.5f) continue;
     ASSERT_TRUE(isWholeCell(r) && isWholeCell(c)) << "move " << move;
     // No commander survives in a quadrant a supernova destroyed.

@@ -272,8 +272,8 @@ TEST(MoveShip, EnemiesInThePathAreHandedToRamming) {
     constructedState(s, 4, 4, 4, 4);
     addEnemy(s, 4, 7, 200, c.commander);
     // Two list entries name this quadrant; only the first goes before ramming.
-    s.commanderQuad[1][1] = 4, s.commanderQuad[1][2] = 4;
-    s.commanderQuad[2][1] = 4, s.commanderQuad[2][2] = 4;
+    s.commanders[1].row = 4, s.commanders[1].col = 4;
+    s.commanders[2].row = 4, s.commanders[2].col = 4;
     s.course = 1;
     s.warp = 1;
     EXPECT_EQ(t.step(Entry::MoveShip), Entry::RammingCollision);
@@ -283,8 +283,8 @@ TEST(MoveShip, EnemiesInThePathAreHandedToRamming) {
     EXPECT_EQ(s.sectorMap.at(4, 4), 0);
     EXPECT_EQ(s.stardate, 2500.3f);
     EXPECT_EQ(s.energy, 4984);
-    EXPECT_EQ(s.commanderQuad[1][1], c.firstEntryRowAfter);
-    EXPECT_EQ(s.commanderQuad[2][1], c.secondEntryRowAfter);
+    EXPECT_EQ(s.commanders[1].row, c.firstEntryRowAfter);
+    EXPECT_EQ(s.commanders[2].row, c.secondEntryRowAfter);
     expectScreen(t, {}, "ramming");
   }
 }

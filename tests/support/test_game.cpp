@@ -146,10 +146,10 @@ void constructedState(engine::GameState& s, int quadRow, int quadCol, int sector
 
 void addEnemy(engine::GameState& s, int row, int col, float energy, bool commander) {
   int i = 1;
-  while (i < engine::kEnemySlots && s.zargoth[i][3] > 0) ++i;
-  s.zargoth[i][1] = static_cast<float>(row);
-  s.zargoth[i][2] = static_cast<float>(col);
-  s.zargoth[i][3] = energy;
+  while (i < engine::kEnemySlots && s.enemies[i].energy > 0) ++i;
+  s.enemies[i].at.row = static_cast<float>(row);
+  s.enemies[i].at.col = static_cast<float>(col);
+  s.enemies[i].energy = energy;
   s.sectorMap.at(row, col) = commander ? engine::kCommander : engine::kZargoth;
   s.quadZargoths += 1;
   engine::rewriteGalaxyValue(s);

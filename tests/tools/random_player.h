@@ -324,8 +324,8 @@ inline void shrinkGalaxy(engine::GameState& s, bool noStarbases) {
       if (noStarbases) v -= std::floor(std::fmod(v, 100.0f) / 10) * 10;
     }
   for (int i = 1; i <= 4; ++i) {
-    const int r = static_cast<int>(s.commanderQuad[i][1]), c = static_cast<int>(s.commanderQuad[i][2]);
-    if (!((r == qr && c == qc) || (r == keepR && c == keepC))) s.commanderQuad[i][1] = s.commanderQuad[i][2] = 0;
+    const int r = static_cast<int>(s.commanders[i].row), c = static_cast<int>(s.commanders[i].col);
+    if (!((r == qr && c == qc) || (r == keepR && c == keepC))) s.commanders[i].row = s.commanders[i].col = 0;
   }
   s.zargothsLeft = s.zargothsStart = left;
   if (noStarbases) s.starbasesTotal = 0;
