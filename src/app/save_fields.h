@@ -72,7 +72,7 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.quadZargoths, Check{0, engine::kEnemySlots, true});
   io.num(s.quadStarbases, Check{0, 9, true});
   io.num(s.quadStars, Check{0, 9, true});
-  for (float& d : s.damage) io.num(d);
+  for (engine::Device d : engine::kDevices) io.num(s.damage[d], Check{-3.0e38f, 0, false});
   io.num(s.rammedCell.row);
   io.num(s.rammedCell.col);
   io.u64(s.rng.state);

@@ -180,7 +180,7 @@ bool convert(const Format1& f, engine::GameState& s) {
   s.quadZargoths = f.quadZargoths;
   s.quadStarbases = f.quadStarbases;
   s.quadStars = f.quadStars;
-  for (int d = 0; d <= 8; ++d) s.damage[d] = f.damage[d];
+  for (engine::Device d : engine::kDevices) s.damage[d] = f.damage[static_cast<int>(d)];
   s.rng.state = f.rngState;
   s.rng.inc = f.rngInc;
   return true;

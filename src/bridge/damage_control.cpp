@@ -6,7 +6,7 @@
 namespace engine {
 
 Entry damageReport(Game& g) {
-  if (g.s.damage[6] < 0) {
+  if (outOfOrder(g.s, Device::DamageControl)) {
     g.con.printText(" DAMAGE CONTROL REPORT IS NOT AVAILABLE.");
     g.con.newLine();
     return Entry::CommandPrompt;
@@ -20,7 +20,7 @@ Entry damageTable(Game& g) {
   const GameState& s = g.s;
   g.con.newLine();
   g.con.printText("DEVICE         STATE OF REPAIR");
-  for (int d = 1; d <= 7; ++d) {
+  for (Device d : kDevices) {
     g.con.printText(deviceName(d), console::End::Zone);
     g.con.printNumber(s.damage[d], console::End::Line);
   }
@@ -35,7 +35,7 @@ Entry attemptRepairs(Game& g) {
   s.timeRoll = random(s);
   s.course = 3;
   s.stardate += 1.0f;
-  for (int d = 1; d <= 7; ++d) {
+  for (Device d : kDevices) {
     s.damage[d] += 2.0f;
     if (s.damage[d] >= 0) s.damage[d] = 0;
   }

@@ -68,7 +68,7 @@ std::string_view commandMenuLine(int k) { return kMenuLines[k - 1]; }
 
 Entry longRangeScan(Game& g) {
   GameState& s = g.s;
-  if (s.damage[3] < 0) {
+  if (outOfOrder(s, Device::LongRangeSensors)) {
     g.con.printText("LONG RANGE SENSORS ARE INOPERABLE");
     g.con.newLine();
     return Entry::CommandPrompt;

@@ -67,7 +67,7 @@ Entry shortRangeScan(Game& g) {
   // fire; the condition is not worked out again after their fire.
   if (s.command < 0) enemyAttack(g);
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
-  if (s.damage[2] < 0) {
+  if (outOfOrder(s, Device::ShortRangeSensors)) {
     g.con.printText("SHORT RANGE SENSORS ARE OUT");
     g.con.newLine();
     return Entry::CommandPrompt;

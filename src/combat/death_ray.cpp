@@ -130,7 +130,7 @@ Entry rammingCollision(Game& g) {
   shipIdentity(s);
   g.con.line(s.shipName, "RAMS ZARGOTH AT SECTOR", rammed.row, "-", rammed.col);
   g.con.line("*** ZARGOTH DESTROYED,", s.shipName, "HEAVILY DAMAGED. ***");
-  for (int d = 1; d <= 7; ++d) s.damage[d] = s.damage[d] - (random(s) * 4.0f + 1.0f);
+  for (Device d : kDevices) s.damage[d] = s.damage[d] - (random(s) * 4.0f + 1.0f);
   s.shieldsUp = 0;
   s.energy -= 500;
   if (s.zargothsLeft <= 0) return Entry::Victory;

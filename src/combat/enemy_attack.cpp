@@ -15,7 +15,7 @@ void hullAttack(Game& g, int firstRecord) {
     s.energy = s.energy - hit;
     g.con.line(hit, "UNIT HIT ON", s.shipName, "FROM ZARGOTH, SECTOR", enemy.at.row, "-", enemy.at.col);
     if (hit > 180.0f) {
-      const int d = sub(intOf(random(s) * 7.0f + 1.0f), 7);
+      const Device d = deviceNumbered(intOf(random(s) * 7.0f + 1.0f));
       s.damage[d] = s.damage[d] - (random(s) + 1.5f) * hit / 200.0f;
       g.con.line("*** CRITICAL HIT, ", deviceName(d), " DAMAGED ***");
     }

@@ -17,7 +17,7 @@ Entry weaponsNeedShieldsDown(Game& g) {
 
 Entry firePhasers(Game& g) {
   GameState& s = g.s;
-  if (s.damage[4] < 0) {
+  if (outOfOrder(s, Device::PhaserControl)) {
     g.con.line(" PHASER CONTROL IS DISABLED");
     g.con.newLine();
     return Entry::CommandPrompt;
@@ -61,7 +61,7 @@ Entry firePhasers(Game& g) {
 
 Entry raiseShields(Game& g) {
   GameState& s = g.s;
-  if (s.damage[7] < 0) {
+  if (outOfOrder(s, Device::EnergyShields)) {
     g.con.line("ENERGY SHIELDS DISABLED.");
     return Entry::CommandInput;
   }

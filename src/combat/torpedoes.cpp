@@ -138,7 +138,7 @@ Flight spreadStep(Game& g, Volley& v, float spreadAngle) {
 
 Entry fireTorpedoes(Game& g) {
   GameState& s = g.s;
-  if (s.damage[5] < 0) {
+  if (outOfOrder(s, Device::PhotonTubes)) {
     g.con.line("PHOTON TUBES ARE NOT OPERATIONAL");
     g.con.newLine();
     return Entry::CommandPrompt;

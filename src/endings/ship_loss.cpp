@@ -77,7 +77,7 @@ bool captureOrRescue(Game& g) {
   g.con.newLine();
   g.con.line("   YE DERIVA RAVIVO IS CURRENTLY IN QUADRANT", s.quadrant.row, "-", s.quadrant.col);
   g.con.line("TRY TO BE MORE CAREFUL THIS TIME.");
-  for (int d = 1; d <= 7; ++d) s.damage[d] = 0;
+  s.damage = DeviceDamage{};
   g.con.newLine();
   return true;
 }

@@ -45,7 +45,9 @@ std::string_view glyphOf(SectorCode code) {
   return kGlyphs[sub(code, 6)];
 }
 
-std::string_view deviceName(int d) {
+Device deviceNumbered(float n) { return static_cast<Device>(place("device list", n, 7)); }
+
+std::string_view deviceName(Device d) {
   static constexpr std::string_view kNames[8] = {"",
                                                  "WARP ENGINES",
                                                  "S. R. SENSORS",
@@ -54,7 +56,7 @@ std::string_view deviceName(int d) {
                                                  "PHOTON TUBES",
                                                  "DAMAGE CNTRL",
                                                  "ENERGY SHIELDS"};
-  return kNames[sub(static_cast<float>(d), 7)];
+  return kNames[place("device list", static_cast<int>(d), 7)];
 }
 
 std::string boxEdge(char left, int width, char right) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,31 @@ inline constexpr int kEnemySlots = 13;
 struct Position {
   float row = 0, col = 0;
   bool operator==(const Position&) const = default;
+};
+
+// The ship's seven devices, numbered 1 to 7 as the reports list them.
+enum class Device : std::uint8_t {
+  WarpEngines = 1,
+  ShortRangeSensors,
+  LongRangeSensors,
+  PhaserControl,
+  PhotonTubes,
+  DamageControl,
+  EnergyShields,
+};
+inline constexpr Device kDevices[] = {Device::WarpEngines,   Device::ShortRangeSensors, Device::LongRangeSensors,
+                                      Device::PhaserControl, Device::PhotonTubes,       Device::DamageControl,
+                                      Device::EnergyShields};
+
+// The repair state of each device: 0 while it works; below 0 it is out of
+// order, by the repair still needed.
+class DeviceDamage {
+ public:
+  float& operator[](Device d) { return values_[static_cast<int>(d)]; }
+  float operator[](Device d) const { return values_[static_cast<int>(d)]; }
+
+ private:
+  std::array<float, 8> values_{};  // place 0 unused
 };
 
 // An enemy of the current quadrant: where it stands and the energy it has
@@ -110,7 +136,7 @@ struct GameState {
   float quadStars = 0;
 
   // Devices.
-  float damage[9] = {};
+  DeviceDamage damage;
 
   // Handed from one entry to the next within a command.
   Position rammedCell;  // set by moveShip when an enemy blocks the move; read by rammingCollision
@@ -155,8 +181,13 @@ bool answersNo(std::string_view answer);
 void shipIdentity(GameState& s);
 // What the sector grid shows for a cell holding `code`.
 std::string_view glyphOf(SectorCode code);
-// The name of device d (1-7) in reports.
-std::string_view deviceName(int d);
+// The device a drawn number from 1 to 7 names, rounded and checked as a
+// table subscript.
+Device deviceNumbered(float n);
+// The name of a device in reports.
+std::string_view deviceName(Device d);
+// True while the device's damage keeps it from working.
+inline bool outOfOrder(const GameState& s, Device d);
 // A box edge: the left corner, `width` double lines, the right corner.
 std::string boxEdge(char left, int width, char right);
 
@@ -168,5 +199,7 @@ QuadrantCounts decodeQuadrant(float value);
 // Enemies x 100 + starbases x 10 + stars of the current quadrant, written
 // back to the galaxy.
 void rewriteGalaxyValue(GameState& s);
+
+inline bool outOfOrder(const GameState& s, Device d) { return s.damage[d] < 0; }
 
 }  // namespace engine

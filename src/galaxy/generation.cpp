@@ -112,7 +112,7 @@ Entry generateGalaxy(Game& g) {
   s.startStardate = (intOf(50.0f * random(s)) + 20.0f) * 100.0f;
   s.stardate = s.startStardate;
   s.missionYears = intOf(11.0f * random(s)) + 25.0f;
-  for (int d = 1; d <= 7; ++d) s.damage[d] = 0;
+  s.damage = DeviceDamage{};
   s.sector.row = randomCell(s);
   s.sector.col = randomCell(s);
   s.starbasesTotal = 0;

@@ -63,7 +63,7 @@ bool tractorBeam(Game& g) {
   s.stardate = s.stardate + 0.5f;
   s.timeRoll = random(s);
   // The pull shakes every device one unit nearer working order.
-  for (int d = 1; d <= 7; ++d) {
+  for (Device d : kDevices) {
     s.damage[d] = s.damage[d] + 1.0f;
     if (s.damage[d] > 0) s.damage[d] = 0;
   }
@@ -71,12 +71,12 @@ bool tractorBeam(Game& g) {
 }
 
 // A space storm damages the drawn device, unless a starbase shelters the ship.
-void spaceStorm(Game& g, int d) {
+void spaceStorm(Game& g, Device d) {
   GameState& s = g.s;
   if (s.condition == "DOCKED") return;
   s.damage[d] = s.damage[d] - (5.0f * random(s) + 1.0f);
   g.con.line("*** SPACE STORM, ", deviceName(d), " DAMAGED ***");
-  if (d == 7) {
+  if (d == Device::EnergyShields) {
     s.shieldsUp = 0;
     g.con.line("*** ENERGY SHIELDS ARE DOWN ***");
     s.shieldState = "DOWN";
@@ -85,17 +85,16 @@ void spaceStorm(Game& g, int d) {
 
 // A truce mends the first damaged device from the drawn one onwards,
 // wrapping round to device 1 once.
-void temporaryTruce(Game& g, int first) {
+void temporaryTruce(Game& g, Device first) {
   GameState& s = g.s;
-  int found = 0;
-  for (int k = 0; k < 7 && found == 0; ++k) {
-    const int d = (first - 1 + k) % 7 + 1;
-    if (s.damage[d] < 0) found = d;
+  for (int k = 0; k < 7; ++k) {
+    const Device d = static_cast<Device>((static_cast<int>(first) - 1 + k) % 7 + 1);
+    if (!outOfOrder(s, d)) continue;
+    s.damage[d] = s.damage[d] + 5.0f * random(s) + 1.0f;
+    if (s.damage[d] > 0) s.damage[d] = 0;
+    g.con.line("*** TEMPORARY TRUCE, ", deviceName(d), " STATE OF REPAIR IMPROVED ***");
+    return;
   }
-  if (found == 0) return;
-  s.damage[found] = s.damage[found] + 5.0f * random(s) + 1.0f;
-  if (s.damage[found] > 0) s.damage[found] = 0;
-  g.con.line("*** TEMPORARY TRUCE, ", deviceName(found), " STATE OF REPAIR IMPROVED ***");
 }
 
 }  // namespace
@@ -126,14 +125,14 @@ Entry travelEvents(Game& g) {
   if (s.energy <= 0) return Entry::ShipDestroyedBare;
 
   // Repairs in flight: half a unit per warp factor on every damaged device.
-  for (int d = 1; d <= 7; ++d) {
+  for (Device d : kDevices) {
     if (s.damage[d] == 0) continue;
     s.damage[d] = s.damage[d] + s.warp * 0.5f;
     if (s.damage[d] >= 0) s.damage[d] = 0;
   }
 
   if (drawChance(s) > hundredths(20)) return Entry::MoveShip;
-  const int device = sub(intOf(7.0f * random(s)) + 1.0f, 7);
+  const Device device = deviceNumbered(intOf(7.0f * random(s)) + 1.0f);
   if (drawChance(s) <= hundredths(50))
     spaceStorm(g, device);
   else

@@ -76,7 +76,7 @@ Entry warpMove(Game& g) {
     g.con.printText("WARP FACTOR (0-12):", console::End::None);
     s.warp = g.con.readNumber();
     if (s.warp < 0 || s.warp > 12) return Entry::CommandInput;
-    if (s.warp > 0.25f && s.damage[1] < 0) {
+    if (s.warp > 0.25f && outOfOrder(s, Device::WarpEngines)) {
       g.con.line("WARP ENGINES ARE DAMAGED, MAXIMUM SPEED = WARP .25");
       continue;
     }

@@ -118,7 +118,7 @@ TEST(LongRangeScan, ShowsFourDigitValuesInFullBehindAPercentSign) {
 TEST(LongRangeScan, RefusesWhileTheSensorsAreOut) {
   TestGame t;
   constructedState(t.s(), 4, 4);
-  t.s().damage[3] = -0.5f;
+  t.s().damage[engine::Device::LongRangeSensors] = -0.5f;
 
   EXPECT_EQ(t.step(Entry::LongRangeScan), Entry::CommandPrompt);
   EXPECT_EQ(t.row(1), "LONG RANGE SENSORS ARE INOPERABLE");

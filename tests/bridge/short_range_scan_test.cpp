@@ -161,7 +161,7 @@ TEST(SensorsOut, NoGridNoChartButDockingStillRefills) {
   testing_support::constructedState(s, 2, 7, 4, 4);
   s.sectorMap.at(5, 5) = engine::kStarbase;
   s.energy = 300;
-  s.damage[2] = -0.0001f;
+  s.damage[engine::Device::ShortRangeSensors] = -0.0001f;
   s.command = 1;
   ASSERT_EQ(t.step(Entry::ShortRangeScan), Entry::CommandPrompt);
   EXPECT_EQ(t.row(1), "SHORT RANGE SENSORS ARE OUT");

@@ -305,12 +305,12 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     s.enemies[c.place].energy = c.commander ? 600 : 200;
     s.sectorMap.at(4, 6) = c.commander ? engine::kCommander : engine::kZargoth;
     s.quadZargoths = 1;
-    s.damage[3] = -2;
+    s.damage[engine::Device::LongRangeSensors] = -2;
     blockedAt(s, 4, 6, 4.0f, 5.6f);
 
     engine::Random copy = s.rng;
     float expected[8] = {};
-    for (int d = 1; d <= 7; ++d) expected[d] = s.damage[d] - (copy.uniform() * 4.0f + 1.0f);
+    for (int d = 1; d <= 7; ++d) expected[d] = s.damage[engine::Device(d)] - (copy.uniform() * 4.0f + 1.0f);
 
     EXPECT_EQ(t.step(Entry::RammingCollision), Entry::DamageTable);
     EXPECT_EQ(testing_support::shownRows(t), c.printed);
@@ -327,8 +327,8 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     EXPECT_EQ(s.shieldState, "DOWN");
     EXPECT_EQ(s.shieldEnergy, 3000);
     for (int d = 1; d <= 7; ++d) {
-      EXPECT_EQ(s.damage[d], expected[d]) << d;
-      EXPECT_LE(s.damage[d], (d == 3 ? -2.0f : 0.0f) - 1.0f);
+      EXPECT_EQ(s.damage[engine::Device(d)], expected[d]) << d;
+      EXPECT_LE(s.damage[engine::Device(d)], (d == 3 ? -2.0f : 0.0f) - 1.0f);
     }
   }
 }

@@ -66,7 +66,7 @@ TEST(EnemyAttack, QuietCasesPrintOnlyTheirClosingLines) {
     const engine::Random before = s.rng;
     EXPECT_EQ(attack(t), c.lines);
     EXPECT_EQ(s.energy, 100.0f);
-    for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], 0.0f);
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f);
     EXPECT_EQ(s.captureState, 0.0f);
     const bool shieldsTookIt = c.shieldsUp != 0 && std::string(c.condition) != "DOCKED";
     EXPECT_EQ(s.shieldEnergy < 3000.0f, shieldsTookIt);
@@ -137,7 +137,7 @@ TEST(EnemyAttack, AHitAbove180IsCriticalAndDamagesADevice) {
       // Printed with seven digits, both hits read 180.
       EXPECT_EQ(lines[1], " 180 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 4 - 5");
       float damaged = 0;
-      for (int d = 1; d <= 7; ++d) damaged += s.damage[d];
+      for (int d = 1; d <= 7; ++d) damaged += s.damage[engine::Device(d)];
       EXPECT_EQ(countLines(lines, "*** CRITICAL HIT, "), above ? 1 : 0);
       EXPECT_EQ(damaged < 0.0f, above);
       EXPECT_EQ(s.rng.state == oneDraw.state, !above) << "a critical hit draws the device and its damage";

@@ -217,7 +217,7 @@ TEST(Weapons, RefuseWithDamagedControlsOrShieldsUp) {
     engine::GameState& s = t.s();
     constructedState(s);
     addEnemy(s, 8, 8);
-    if (c.device != 0) s.damage[c.device] = -0.0001f;
+    if (c.device != 0) s.damage[engine::Device(c.device)] = -0.0001f;
     s.shieldsUp = c.shieldsUp;
     EXPECT_EQ(t.step(c.command), c.next) << c.what;
     EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines({c.message})) << c.what;
@@ -278,7 +278,7 @@ TEST(Shields, RaisingRefusalsAndTheReserveBoundary) {
     TestGame t;
     engine::GameState& s = t.s();
     constructedState(s);
-    s.damage[7] = c.device;
+    s.damage[engine::Device::EnergyShields] = c.device;
     s.shieldsUp = c.shieldsUp;
     if (c.shieldsUp != 0) s.shieldState = "UP";
     s.shieldEnergy = c.reserve;

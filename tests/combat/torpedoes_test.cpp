@@ -460,7 +460,7 @@ TEST(TorpedoCommand, RefusesOrReasksAndNeverUsesATorpedoItDoesNotFire) {
     TestGame t;
     engine::GameState& s = t.s();
     constructedState(s);
-    s.damage[5] = c.tubes;
+    s.damage[engine::Device::PhotonTubes] = c.tubes;
     s.torpedoes = c.torpedoes;
     s.shieldsUp = c.shieldsUp;
     for (const std::string& k : c.keys) t.term.line(k);

@@ -101,8 +101,8 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   s.shieldsUp = 1;
   s.shieldState = "UP";
   s.shieldEnergy = 2500;
-  s.damage[3] = -2;
-  s.damage[7] = -0.5f;
+  s.damage[engine::Device::LongRangeSensors] = -2;
+  s.damage[engine::Device::EnergyShields] = -0.5f;
   s.captureState = 1;
   p.run(Entry::CommandPrompt);
   const Lines expected = {
@@ -128,7 +128,7 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   EXPECT_EQ(s.shieldEnergy, 2000.0f);
   EXPECT_EQ(s.shieldsUp, 0.0f);
   EXPECT_EQ(s.shieldState, "DOWN");
-  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], 0.0f) << d;
+  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f) << d;
   // The new ship stands in the starbase's quadrant under its own code.
   EXPECT_EQ(s.sectorMap.at(engine::sub(s.sector.row, 8), engine::sub(s.sector.col, 8)), engine::kReplacement);
 }

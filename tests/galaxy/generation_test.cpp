@@ -484,7 +484,7 @@ TEST(StartingValues, AreSetByGeneration) {
   EXPECT_EQ(s.shieldEnergy, 3000.0f);
   EXPECT_EQ(s.shieldsUp, 0.0f);
   EXPECT_EQ(s.srsCount, 1.0f);
-  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], 0.0f);
+  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f);
   EXPECT_EQ(s.teleportUses, 0.0f);
   EXPECT_EQ(s.replacementShip + s.captureState + s.noRescue + s.surrenderState, 0.0f);
 }

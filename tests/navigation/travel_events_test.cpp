@@ -159,8 +159,8 @@ TEST(SupernovaCheck, TractorBeamPullsTheShipToTheFirstCommanderLeft) {
   s.commanders[1].row = 0, s.commanders[1].col = 5;  // removed
   s.commanders[2].row = 6, s.commanders[2].col = 3;
   s.commanders[3].row = 1, s.commanders[3].col = 1;
-  s.damage[1] = -0.5f;
-  s.damage[3] = -3;
+  s.damage[engine::Device::WarpEngines] = -0.5f;
+  s.damage[engine::Device::LongRangeSensors] = -3;
   s.shieldsUp = 200;
   const Draws d = drawsOf(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
@@ -171,9 +171,9 @@ TEST(SupernovaCheck, TractorBeamPullsTheShipToTheFirstCommanderLeft) {
   EXPECT_EQ(s.timeRoll, d[6]);
   EXPECT_EQ(s.stardate, 2500.5f);
   EXPECT_EQ(s.energy, 5000);  // no shield cost: the move never started
-  EXPECT_EQ(s.damage[1], 0);
-  EXPECT_EQ(s.damage[3], -2);
-  EXPECT_EQ(s.damage[2], 0);
+  EXPECT_EQ(s.damage[engine::Device::WarpEngines], 0);
+  EXPECT_EQ(s.damage[engine::Device::LongRangeSensors], -2);
+  EXPECT_EQ(s.damage[engine::Device::ShortRangeSensors], 0);
   EXPECT_EQ(s.commanders[2].row, 6);  // he stays on the list
   expectScreen(n.t, {"", " PATHFINDER CAUGHT IN MAGNETIC TRACTOR BEAM.", ""}, "tractor");
 }
@@ -218,10 +218,10 @@ TEST(TravelEvents, TheEnemiesFireBeforeTheMove) {
     addEnemy(s, 4, 6);
     s.energy = 100;
     s.warp = 2;
-    s.damage[5] = -1;
+    s.damage[engine::Device::PhotonTubes] = -1;
     t.term.line(c.answer);
     EXPECT_EQ(t.step(Entry::TravelEvents), c.next) << c.answer;
-    EXPECT_EQ(s.damage[5], -1) << c.answer;  // no repairs in flight
+    EXPECT_EQ(s.damage[engine::Device::PhotonTubes], -1) << c.answer;  // no repairs in flight
     EXPECT_NE(t.screenText().find("DO YOU SURRENDER:? " + std::string(c.answer)),
               std::string::npos);
   }
@@ -240,10 +240,10 @@ TEST(TravelEvents, DevicesRepairInFlightByHalfTheWarpFactor) {
     constructedState(s);
     s.rng.seed(seed);
     s.warp = c.warp;
-    for (int dev = 1; dev <= 7; ++dev) s.damage[dev] = c.before;
+    for (int dev = 1; dev <= 7; ++dev) s.damage[engine::Device(dev)] = c.before;
     EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip);
     for (int dev = 1; dev <= 7; ++dev)
-      EXPECT_EQ(s.damage[dev], c.after) << c.warp << " " << c.before;
+      EXPECT_EQ(s.damage[engine::Device(dev)], c.after) << c.warp << " " << c.before;
     EXPECT_EQ(s.rng.state, stateAfter(seed, 1));
     expectScreen(t, {}, "repairs");
   }
@@ -293,11 +293,11 @@ TEST(TravelEvents, SpaceStormDamagesTheDrawnDevice) {
     s.condition = c.condition;
     s.shieldsUp = 200;
     s.shieldState = "UP";
-    s.damage[c.device] = -1;  // already damaged: pushed further down
+    s.damage[engine::Device(c.device)] = -1;  // already damaged: pushed further down
     const bool docked = std::string(c.condition) == "DOCKED";
     const Draws d = drawsOf(seed);
     EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip) << c.device;
-    EXPECT_EQ(s.damage[c.device], docked ? -1.0f : -1.0f - (5.0f * d[3] + 1.0f)) << c.device;
+    EXPECT_EQ(s.damage[engine::Device(c.device)], docked ? -1.0f : -1.0f - (5.0f * d[3] + 1.0f)) << c.device;
     const bool shieldsHit = c.device == 7 && !docked;
     EXPECT_EQ(s.shieldsUp, shieldsHit ? 0 : 200) << c.device;
     EXPECT_EQ(s.shieldState, shieldsHit ? "DOWN" : "UP") << c.device;
@@ -324,7 +324,7 @@ TEST(TravelEvents, TruceMendsTheFirstDamagedDeviceFromTheDrawnOne) {
     engine::GameState& s = t.s();
     constructedState(s);
     s.rng.seed(seed);
-    for (int dev : c.damaged) s.damage[dev] = -10;
+    for (int dev : c.damaged) s.damage[engine::Device(dev)] = -10;
     const Draws d = drawsOf(seed);
     EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip);
     for (int dev = 1; dev <= 7; ++dev) {
@@ -332,11 +332,11 @@ TEST(TravelEvents, TruceMendsTheFirstDamagedDeviceFromTheDrawnOne) {
       for (int x : c.damaged)
         if (x == dev) want = -10;
       if (dev == c.mended) want = -10.0f + 5.0f * d[3] + 1.0f;
-      EXPECT_EQ(s.damage[dev], want) << "drawn " << c.drawn << " device " << dev;
+      EXPECT_EQ(s.damage[engine::Device(dev)], want) << "drawn " << c.drawn << " device " << dev;
     }
     if (c.mended) {
       expectScreen(t,
-                   {std::string("*** TEMPORARY TRUCE, ") + std::string(engine::deviceName(c.mended)) +
+                   {std::string("*** TEMPORARY TRUCE, ") + std::string(engine::deviceName(engine::Device(c.mended))) +
                     " STATE OF REPAIR IMPROVED ***"},
                    "truce");
     } else {
@@ -353,9 +353,9 @@ TEST(TravelEvents, TruceRepairStopsAtWorkingOrder) {
   TestGame t;
   constructedState(t.s());
   t.s().rng.seed(seed);
-  t.s().damage[3] = -0.5f;
+  t.s().damage[engine::Device::LongRangeSensors] = -0.5f;
   EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip);
-  EXPECT_EQ(t.s().damage[3], 0);
+  EXPECT_EQ(t.s().damage[engine::Device::LongRangeSensors], 0);
 }
 
 }  // namespace

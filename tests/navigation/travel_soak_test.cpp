@@ -58,7 +58,7 @@ void randomGalaxy(TestGame& t, std::mt19937& pick, unsigned seed) {
   s.replacementShip = pct(pick) < 20 ? 1.0f : 0.0f;
   engine::shipIdentity(s);
   for (int d = 1; d <= 7; ++d)
-    s.damage[d] = pct(pick) < 20 ? -static_cast<float>(pct(pick)) / 10 : 0;
+    s.damage[engine::Device(d)] = pct(pick) < 20 ? -static_cast<float>(pct(pick)) / 10 : 0;
 }
 
 float randomCourse(std::mt19937& pick) {
@@ -96,7 +96,7 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
     // No commander survives in a quadrant a supernova destroyed.
     ASSERT_LE(s.galaxy.at(static_cast<int>(r), static_cast<int>(c)), 999) << "move " << move;
   }
-  for (int d = 1; d <= 7; ++d) ASSERT_LE(s.damage[d], 0) << "move " << move;
+  for (int d = 1; d <= 7; ++d) ASSERT_LE(s.damage[engine::Device(d)], 0) << "move " << move;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
       ASSERT_TRUE(s.sectorMap.at(r, c) >= 0 && s.sectorMap.at(r, c) <= 6 &&

@@ -166,7 +166,7 @@ TEST(ImpulseEngines, EngageOrImplodeByTheDraw) {
   for (const Case& c : cases) {
     TestGame t;
     constructedState(t.s());
-    t.s().damage[1] = -3;
+    t.s().damage[engine::Device::WarpEngines] = -3;
     t.term.line("7");
     t.term.line("5");
     forceNextDraw(t.s().rng, c.draw);

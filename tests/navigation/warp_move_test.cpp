@@ -75,7 +75,7 @@ TEST(WarpMove, CourseAndWarpPromptsAcceptReaskOrRefuse) {
     TestGame t;
     constructedState(t.s());
     t.s().condition = "DOCKED";
-    if (c.damagedEngines) t.s().damage[1] = -1;
+    if (c.damagedEngines) t.s().damage[engine::Device::WarpEngines] = -1;
     for (const std::string& k : c.keys) t.term.line(k);
     EXPECT_EQ(t.step(Entry::WarpMove), c.next) << c.name;
     EXPECT_EQ(t.s().condition, "MOVING") << c.name;
