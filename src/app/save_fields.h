@@ -25,8 +25,7 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.fullEnergy);
   io.num(s.torpedoes);
   io.num(s.shieldEnergy);
-  io.num(s.shieldsUp, Check{0, 200, true});
-  io.text(s.shieldState, 8);
+  io.choice(s.shields, engine::Shields::Up);
   io.num(s.replacementShip, Check{0, 1, true});
   io.text(s.shipName, 32);
   io.num(s.shipGlyphCode, kCode);
@@ -34,8 +33,8 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.quadrant.col, kPosition);
   io.num(s.sector.row, kPosition);
   io.num(s.sector.col, kPosition);
-  io.text(s.condition, 16);
-  io.num(s.conditionColor, Check{0, 15, true});
+  io.choice(s.condition, engine::Condition::Ridiculous);
+  io.integer(s.conditionColour, 0, 15);
   io.num(s.command);
   io.num(s.course);
   io.num(s.warp);
@@ -44,9 +43,9 @@ void transferState(IO& io, engine::GameState& s) {
   io.text(s.passwordSalt, 64);
   io.text(s.passwordHash, 64);
   io.num(s.srsCount);
-  io.num(s.captureState, Check{0, 2, true});
-  io.num(s.noRescue, Check{0, 1, true});
-  io.num(s.surrenderState, Check{0, 5, true});
+  io.choice(s.capture, engine::Capture::CarriedOut);
+  io.flag(s.noRescue);
+  io.choice(s.surrender, engine::Surrender::Abandoned);
   io.num(s.teleportUses);
   io.num(s.teleportLimit);
   io.num(s.deathRayRoll, Check{0, 1, false});

@@ -5,7 +5,6 @@
 // a prompt cannot hold are refused.
 #include "app/save_format1.h"
 
-#include <initializer_list>
 
 #include "app/save_codec.h"
 #include "app/save_fields.h"
@@ -119,19 +118,24 @@ void read(Reader& r, Format1& s) {
   r.u64(s.rngInc);
 }
 
-bool oneOf(const std::string& v, std::initializer_list<const char*> allowed) {
-  for (const char* a : allowed)
-    if (v == a) return true;
-  return false;
+// The place of `text` in `names`, or -1.
+template <std::size_t N>
+int indexOf(const std::string& text, const char* const (&names)[N]) {
+  for (std::size_t k = 0; k < N; ++k)
+    if (text == names[k]) return static_cast<int>(k);
+  return -1;
 }
 
 // Today's state from the old one; false when the old one holds values that
-// contradict each other.
+// contradict each other or that no game can hold.
 bool convert(const Format1& f, engine::GameState& s) {
-  if ((f.shieldsUp != 0 && f.shieldsUp != 200) || !oneOf(f.shieldState, {"UP", "DOWN"}) ||
-      !oneOf(f.condition, {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"}) ||
-      !oneOf(f.shipName, {"", " PATHFINDER ", " DERIVA RAVIVO "}) ||
-      (f.surrenderState != 0 && f.surrenderState != 1 && f.surrenderState != 5))
+  static const char* const kConditions[] = {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"};
+  static const char* const kShieldStates[] = {"DOWN", "UP"};
+  const int condition = indexOf(f.condition, kConditions);
+  const int shields = indexOf(f.shieldState, kShieldStates);
+  const int surrender = f.surrenderState == 0 ? 0 : f.surrenderState == 1 ? 1 : f.surrenderState == 5 ? 2 : -1;
+  // Each pair the old state kept twice must agree.
+  if (condition < 0 || shields < 0 || surrender < 0 || f.shieldsUp != (shields == 1 ? 200.0f : 0.0f))
     return false;
   s.gameVersion = f.gameVersion;
   s.stardate = f.stardate;
@@ -141,15 +145,14 @@ bool convert(const Format1& f, engine::GameState& s) {
   s.fullEnergy = f.fullEnergy;
   s.torpedoes = f.torpedoes;
   s.shieldEnergy = f.shieldEnergy;
-  s.shieldsUp = f.shieldsUp;
-  s.shieldState = f.shieldState;
+  s.shields = static_cast<engine::Shields>(shields);
   s.replacementShip = f.replacementShip;
   s.shipName = f.shipName;
   s.shipGlyphCode = f.shipGlyphCode;
   s.quadrant = {f.quadRow, f.quadCol};
   s.sector = {f.sectorRow, f.sectorCol};
-  s.condition = f.condition;
-  s.conditionColor = f.conditionColor;
+  s.condition = static_cast<engine::Condition>(condition);
+  s.conditionColour = static_cast<int>(f.conditionColor);
   s.command = f.command;
   s.course = f.course;
   s.warp = f.warp;
@@ -158,9 +161,9 @@ bool convert(const Format1& f, engine::GameState& s) {
   s.passwordSalt = f.passwordSalt;
   s.passwordHash = f.passwordHash;
   s.srsCount = f.srsCount;
-  s.captureState = f.captureState;
-  s.noRescue = f.noRescue;
-  s.surrenderState = f.surrenderState;
+  s.capture = static_cast<engine::Capture>(static_cast<int>(f.captureState));
+  s.noRescue = f.noRescue == 1;
+  s.surrender = static_cast<engine::Surrender>(surrender);
   s.teleportUses = f.teleportUses;
   s.teleportLimit = f.teleportLimit;
   s.deathRayRoll = f.deathRayRoll;

@@ -2,7 +2,6 @@
 #include "app/save_game.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "app/save_codec.h"
 #include "app/save_fields.h"
@@ -107,12 +106,6 @@ Result<SaveContents> decodeSections(std::string_view body) {
   return out;
 }
 
-bool oneOf(const std::string& v, std::initializer_list<const char*> allowed) {
-  for (const char* a : allowed)
-    if (v == a) return true;
-  return false;
-}
-
 }  // namespace
 
 std::string encodeSave(const engine::Game& g) {
@@ -149,15 +142,7 @@ Result<SaveContents> decodeSave(std::string_view bytes) {
     return fail("the checksum does not match (the file is damaged)");
 
   if (version == 1) return save::decodeFormat1(body);
-  Result<SaveContents> out = decodeSections(body);
-  if (!out) return out;
-  const engine::GameState& s = out->state;
-  if ((s.shieldsUp != 0 && s.shieldsUp != 200) || !oneOf(s.shieldState, {"UP", "DOWN"}) ||
-      !oneOf(s.condition, {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"}) ||
-      !oneOf(s.shipName, {"", " PATHFINDER ", " DERIVA RAVIVO "}) ||
-      (s.surrenderState != 0 && s.surrenderState != 1 && s.surrenderState != 5))
-    return fail("a value out of range");
-  return out;
+  return decodeSections(body);
 }
 
 void restoreSave(const SaveContents& saved, engine::Game& g) {

@@ -16,11 +16,11 @@ void resupply(GameState& s) {
     s.shieldEnergy = 3000;
     s.torpedoes = 13;
   }
-  s.surrenderState = 0;
+  s.surrender = Surrender::None;
 }
 
 Entry commandPrompt(Game& g) {
-  if (g.s.captureState == 1.0f) {
+  if (g.s.capture == Capture::Pending) {
     if (captureOrRescue(g)) return Entry::EnterAtRandomSector;
     return Entry::GameOver;
   }
@@ -31,7 +31,7 @@ Entry commandInput(Game& g) {
   if (g.checkpoints) g.checkpoints->checkpoint(g);
   g.con.printText("COMMAND:", console::End::None);
   g.s.command = g.con.readNumber();
-  if (g.s.condition == "DOCKED") resupply(g.s);
+  if (g.s.condition == Condition::Docked) resupply(g.s);
 
   // The number is compared as command + 1 in single precision, so only the
   // whole numbers of the table select a handler.

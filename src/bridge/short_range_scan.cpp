@@ -10,10 +10,10 @@
 namespace engine {
 namespace {
 
-void setCondition(Game& g, const char* condition, int color) {
-  g.con.setColor(color, 0);
+void setCondition(Game& g, Condition condition, int colour) {
+  g.con.setColor(colour, 0);
   g.s.condition = condition;
-  g.s.conditionColor = static_cast<float>(color);
+  g.s.conditionColour = colour;
 }
 
 // True when a starbase stands in one of the cells around the ship (the box
@@ -34,7 +34,7 @@ void statusLine(Game& g, int i) {
   GameState& s = g.s;
   switch (i) {
     case 1: g.con.line("STARDATE      ", s.stardate); break;
-    case 2: g.con.line("CONDITION     ", s.condition); break;
+    case 2: g.con.line("CONDITION     ", conditionName(s.condition)); break;
     case 3:
       g.con.line("QUADRANT          ", s.quadrant.row, "-", s.quadrant.col);
       s.knownGalaxy[s.quadrant] =
@@ -44,7 +44,7 @@ void statusLine(Game& g, int i) {
     case 5: g.con.line("ENERGY            ", s.energy); break;
     case 6: g.con.line("PHOTON TORPEDOES ", s.torpedoes); break;
     case 7: g.con.line("ZARGOTHS LEFT    ", s.zargothsLeft); break;
-    default: g.con.line("ENERGY SHEILDS   ", s.shieldState, ",", s.shieldEnergy); break;
+    default: g.con.line("ENERGY SHEILDS   ", s.shields == Shields::Up ? "UP" : "DOWN", ",", s.shieldEnergy); break;
   }
 }
 
@@ -54,14 +54,14 @@ Entry shortRangeScan(Game& g) {
   GameState& s = g.s;
   s.srsCount = s.srsCount + 1.0f;
   if (starbaseAlongside(s)) {
-    setCondition(g, "DOCKED", 9);
+    setCondition(g, Condition::Docked, 9);
     resupply(s);
   } else if (s.quadZargoths > 0) {
-    setCondition(g, "RED", 12);
+    setCondition(g, Condition::Red, 12);
   } else if (s.fullEnergy * 0.1f <= s.energy) {
-    setCondition(g, "GREEN", 10);
+    setCondition(g, Condition::Green, 10);
   } else {
-    setCondition(g, "YELLOW", 14);
+    setCondition(g, Condition::Yellow, 14);
   }
   // Only the scan that follows the first arrival of a game lets the enemies
   // fire; the condition is not worked out again after their fire.

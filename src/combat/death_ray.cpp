@@ -67,7 +67,7 @@ Entry deathRay(Game& g) {
     g.con.newLine();
     return Entry::CommandInput;
   }
-  if (s.shieldsUp != 0) {
+  if (s.shields == Shields::Up) {
     g.con.line(" YOU MUST LOWER YOUR SHIELDS TO FIRE.");
     g.con.newLine();
     return Entry::CommandInput;
@@ -113,7 +113,7 @@ Entry rammingCollision(Game& g) {
   g.con.newLine();
   s.quadZargoths -= 1;
   s.zargothsLeft -= 1;
-  s.shieldState = "DOWN";
+  s.shields = Shields::Down;
 
   // The rammed enemy's record fires no more; an enemy without a record is
   // named by its cell all the same.
@@ -131,7 +131,6 @@ Entry rammingCollision(Game& g) {
   g.con.line(s.shipName, "RAMS ZARGOTH AT SECTOR", rammed.row, "-", rammed.col);
   g.con.line("*** ZARGOTH DESTROYED,", s.shipName, "HEAVILY DAMAGED. ***");
   for (Device d : kDevices) s.damage[d] = s.damage[d] - (random(s) * 4.0f + 1.0f);
-  s.shieldsUp = 0;
   s.energy -= 500;
   if (s.zargothsLeft <= 0) return Entry::Victory;
 

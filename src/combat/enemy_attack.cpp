@@ -32,10 +32,9 @@ void shieldAttack(Game& g) {
     const float hit = (random(s) + 2.0f) * enemy.energy / distance(s, enemy);
     s.shieldEnergy = s.shieldEnergy - hit;
     if (s.shieldEnergy <= 0) {
-      s.shieldState = "DOWN";
       g.con.line("** ZARGOTHS ATTACK--ENERGY SHIELDS KNOCKED OUT **");
       g.con.newLine();
-      s.shieldsUp = 0;
+      s.shields = Shields::Down;
       hullAttack(g, i + 1);
       return;
     }
@@ -55,8 +54,8 @@ bool surrenderOffer(Game& g) {
   g.con.line("SAVE YOURSELF AND CREW----");
   g.con.printText("DO YOU SURRENDER:", console::End::None);
   if (answersNo(g.con.readText())) return false;
-  s.surrenderState = 1;
-  s.captureState = 1;
+  s.surrender = Surrender::Surrendered;
+  s.capture = Capture::Pending;
   return true;
 }
 
@@ -66,11 +65,11 @@ void enemyAttack(Game& g) {
   GameState& s = g.s;
   shipIdentity(s);
   if (s.quadZargoths <= 0) return;
-  if (s.condition == "DOCKED") {
+  if (s.condition == Condition::Docked) {
     g.con.line("STARBASE SHIELDS PROTECT THE", s.shipName);
     return;
   }
-  if (s.shieldsUp != 0) {
+  if (s.shields == Shields::Up) {
     shieldAttack(g);
     return;
   }

@@ -22,7 +22,7 @@ Entry firePhasers(Game& g) {
     g.con.newLine();
     return Entry::CommandPrompt;
   }
-  if (s.shieldsUp != 0) return weaponsNeedShieldsDown(g);
+  if (s.shields == Shields::Up) return weaponsNeedShieldsDown(g);
 
   // Asked again until the ship can pay for the volley; 0 or less cancels.
   float units = 0;
@@ -65,7 +65,7 @@ Entry raiseShields(Game& g) {
     g.con.line("ENERGY SHIELDS DISABLED.");
     return Entry::CommandInput;
   }
-  if (s.shieldsUp != 0) {
+  if (s.shields == Shields::Up) {
     g.con.line("ENERGY SHIELDS ALREADY ACTIVATED.");
     g.con.newLine();
     return Entry::CommandInput;
@@ -78,8 +78,7 @@ Entry raiseShields(Game& g) {
   g.con.newLine();
   g.con.line("ENERGY SHIELDS ACTIVATED.");
   g.con.newLine();
-  s.shieldsUp = 200;
-  s.shieldState = "UP";
+  s.shields = Shields::Up;
   s.shieldEnergy = s.shieldEnergy - 200.0f;
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
   // The attack now meets raised shields; a knock-out in it may still reach
@@ -94,8 +93,7 @@ Entry lowerShields(Game& g) {
   g.con.line("ENERGY SHIELDS DEACTIVATED.");
   g.con.newLine();
   // The 200 spent on raising them is not given back.
-  s.shieldsUp = 0;
-  s.shieldState = "DOWN";
+  s.shields = Shields::Down;
   enemyAttack(g);
   return Entry::CommandPrompt;
 }

@@ -77,7 +77,7 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
       // The galaxy has one starbase fewer too, so the teleporter and a rescue
       // never look for this one.
       s.starbasesTotal = s.starbasesTotal - 1.0f;
-      s.condition = "RIDICULOUS";
+      s.condition = Condition::Ridiculous;
       rewriteGalaxyValue(s);
       return Flight::Done;
     }
@@ -147,7 +147,7 @@ Entry fireTorpedoes(Game& g) {
     g.con.line("ALL PHOTON TORPEDOES EXPENDED");
     return Entry::CommandPrompt;
   }
-  if (s.shieldsUp != 0) {
+  if (s.shields == Shields::Up) {
     g.con.line("YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE.");
     g.con.newLine();
     return Entry::CommandInput;

@@ -39,8 +39,7 @@ Entry entropyDeath(Game& g) {
 bool captureOrRescue(Game& g) {
   GameState& s = g.s;
   g.con.newLine();
-  s.shieldsUp = 0;
-  s.shieldState = "DOWN";
+  s.shields = Shields::Down;
   s.shieldEnergy = 2000;
 
   int baseRow = 0, baseCol = 0;
@@ -59,11 +58,11 @@ bool captureOrRescue(Game& g) {
     g.con.line("SINCE YOU HAVE NO STARBASE, YOU WILL BE MERCILESSLY");
     g.con.line("TORTURED TO DEATH BY THE ARCHFIEND,");
     g.con.line("OSWIN GRAVELLO, SCOURGE OF THE UNIVERSE.");
-    s.noRescue = 1;
+    s.noRescue = true;
     return false;
   }
 
-  s.captureState = 2;
+  s.capture = Capture::CarriedOut;
   s.stardate = s.stardate + 1.0f;
   s.quadrant.row = static_cast<float>(baseRow);
   s.quadrant.col = static_cast<float>(baseCol);
@@ -129,7 +128,7 @@ Entry abandonShip(Game& g) {
     return Entry::CommandInput;
   }
   g.con.newLine();
-  if (s.surrenderState == 1) {
+  if (s.surrender == Surrender::Surrendered) {
     g.con.line("YOU MAY NOT ABANDON SHIP AFTER YOU HAVE BEEN ");
     g.con.line("ASKED TO SURRENDER.");
     g.con.newLine();
@@ -147,9 +146,9 @@ Entry abandonShip(Game& g) {
   g.con.newLine();
   g.con.line("*** PATHFINDER REDUCED TO SUB-ATOMIC PARTICLES ***");
   g.con.newLine();
-  s.surrenderState = 5;
+  s.surrender = Surrender::Abandoned;
   s.replacementShip = 1;
-  s.captureState = 1;
+  s.capture = Capture::Pending;
 
   if (s.stardate >= s.startStardate + 9.0f) {
     // Late in the mission there is no rescue: the report names the first ship.

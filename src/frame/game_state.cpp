@@ -40,6 +40,11 @@ void shipIdentity(GameState& s) {
   }
 }
 
+std::string_view conditionName(Condition c) {
+  static constexpr std::string_view kNames[] = {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"};
+  return kNames[place("condition names", static_cast<int>(c), 6)];
+}
+
 std::string_view glyphOf(SectorCode code) {
   static constexpr std::string_view kGlyphs[7] = {".", "P", "Z", "B", "*", "Q", "C"};
   return kGlyphs[sub(code, 6)];

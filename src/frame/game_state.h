@@ -60,6 +60,16 @@ class DeviceDamage {
   std::array<float, 8> values_{};  // place 0 unused
 };
 
+// The ship's condition as the status panel shows it; Unknown (shown as an
+// empty text) until the first short-range scan.
+enum class Condition : std::uint8_t { Unknown, Docked, Green, Yellow, Red, Moving, Ridiculous };
+enum class Shields : std::uint8_t { Down, Up };
+// After the enemy's offer was taken, or the ship abandoned.
+enum class Surrender : std::uint8_t { None, Surrendered, Abandoned };
+// A capture asked for by a surrender or an early abandonment is carried out
+// at the next command prompt.
+enum class Capture : std::uint8_t { None, Pending, CarriedOut };
+
 // An enemy of the current quadrant: where it stands and the energy it has
 // left. It fires, and is fired upon, only while that energy is above 0.
 struct Enemy {
@@ -93,15 +103,14 @@ struct GameState {
   float fullEnergy = 0;
   float torpedoes = 0;
   float shieldEnergy = 0;
-  float shieldsUp = 0;
-  std::string shieldState;
+  Shields shields = Shields::Down;
   float replacementShip = 0;
   std::string shipName;
   float shipGlyphCode = 0;
   Position quadrant;  // the ship's quadrant
   Position sector;    // the ship's sector within it
-  std::string condition;
-  float conditionColor = 0;
+  Condition condition = Condition::Unknown;
+  int conditionColour = 0;  // of the last condition a scan worked out: 9 docked, 10 green, 12 red, 14 yellow
   float command = 0;
   float course = 0, warp = 0;
   float timeRoll = 0;
@@ -110,9 +119,9 @@ struct GameState {
   std::string passwordSalt;  // random bytes from the operating system
   std::string passwordHash;  // SHA-256 of salt and password: the password itself is not kept
   float srsCount = 0;
-  float captureState = 0;
-  float noRescue = 0;
-  float surrenderState = 0;
+  Capture capture = Capture::None;
+  bool noRescue = false;  // captured with no starbase left to be sent home to
+  Surrender surrender = Surrender::None;
   float teleportUses = 0, teleportLimit = 0;
   float deathRayRoll = 0;
 
@@ -179,6 +188,8 @@ bool answersYes(std::string_view answer);
 bool answersNo(std::string_view answer);
 // Sets shipName and shipGlyphCode from replacementShip.
 void shipIdentity(GameState& s);
+// The condition as the status panel names it.
+std::string_view conditionName(Condition c);
 // What the sector grid shows for a cell holding `code`.
 std::string_view glyphOf(SectorCode code);
 // The device a drawn number from 1 to 7 names, rounded and checked as a

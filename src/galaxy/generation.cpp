@@ -117,9 +117,8 @@ Entry generateGalaxy(Game& g) {
   s.sector.col = randomCell(s);
   s.starbasesTotal = 0;
   s.deathRayRoll = 0;
-  s.shieldsUp = 0;
   s.zargothsLeft = 0;
-  s.shieldState = "DOWN";
+  s.shields = Shields::Down;
   s.shieldEnergy = 3000;
 
   fillQuadrants(s);
@@ -145,9 +144,9 @@ Entry generateGalaxy(Game& g) {
   keepPasswordHash(s, g.saltSource);
   g.con.newLine();
   s.replacementShip = 0;
-  s.captureState = 0;
-  s.noRescue = 0;
-  s.surrenderState = 0;
+  s.capture = Capture::None;
+  s.noRescue = false;
+  s.surrender = Surrender::None;
 
   // One to four commanders, each one more enemy in its quadrant; two may
   // share a quadrant.

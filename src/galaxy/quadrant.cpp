@@ -52,7 +52,7 @@ Entry enterQuadrant(Game& g) {
   s.quadStars = counts.stars;
   // A docked ship arriving anywhere is docked no longer: the starbase it was
   // docked at is not in this quadrant's map.
-  if (s.condition == "DOCKED") s.condition = "MOVING";
+  if (s.condition == Condition::Docked) s.condition = Condition::Moving;
   clearEnemyTable(s);
   clearSectorMap(s);
   s.sectorMap[s.sector] = s.replacementShip == 1.0f ? kReplacement : kShip;

@@ -73,13 +73,12 @@ bool tractorBeam(Game& g) {
 // A space storm damages the drawn device, unless a starbase shelters the ship.
 void spaceStorm(Game& g, Device d) {
   GameState& s = g.s;
-  if (s.condition == "DOCKED") return;
+  if (s.condition == Condition::Docked) return;
   s.damage[d] = s.damage[d] - (5.0f * random(s) + 1.0f);
   g.con.line("*** SPACE STORM, ", deviceName(d), " DAMAGED ***");
   if (d == Device::EnergyShields) {
-    s.shieldsUp = 0;
     g.con.line("*** ENERGY SHIELDS ARE DOWN ***");
-    s.shieldState = "DOWN";
+    s.shields = Shields::Down;
   }
 }
 
@@ -121,7 +120,7 @@ Entry travelEvents(Game& g) {
   GameState& s = g.s;
   enemyAttack(g);
   // A surrender is carried out at the prompt; the ship does not move.
-  if (s.captureState == 1) return Entry::CommandPrompt;
+  if (s.capture == Capture::Pending) return Entry::CommandPrompt;
   if (s.energy <= 0) return Entry::ShipDestroyedBare;
 
   // Repairs in flight: half a unit per warp factor on every damaged device.

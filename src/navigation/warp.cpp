@@ -66,7 +66,7 @@ Entry arrive(GameState& s) {
 
 Entry warpMove(Game& g) {
   GameState& s = g.s;
-  s.condition = "MOVING";
+  s.condition = Condition::Moving;
   for (;;) {
     g.con.printText("COURSE (1-8.9999):", console::End::None);
     s.course = g.con.readNumber();
@@ -86,8 +86,10 @@ Entry warpMove(Game& g) {
 
 Entry engageEngines(Game& g) {
   GameState& s = g.s;
-  // Raised shields cost 50 units per warp factor and 50 more.
-  s.energy = s.energy - s.warp * s.shieldsUp * 0.25f - s.shieldsUp * 0.25f;
+  // Raised shields cost 50 units per warp factor and 50 more: a quarter of
+  // their load of 200, as the rules compute it.
+  const float shieldLoad = s.shields == Shields::Up ? 200.0f : 0.0f;
+  s.energy = s.energy - s.warp * shieldLoad * 0.25f - shieldLoad * 0.25f;
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
   if (s.warp >= 0.2f) s.timeRoll = random(s);
   if (s.warp == 12) return Entry::Warp12;

@@ -85,7 +85,7 @@ Entry impulseEngines(Game& g) {
   if (s.warp < 1 || s.warp > 5) return Entry::CommandInput;
 
   g.con.line("IMPULSE ENGINES ENGAGED.");
-  s.condition = "MOVING";
+  s.condition = Condition::Moving;
   s.energy -= 400;
   if (s.energy <= 0) return Entry::ShipDestroyedStardate;
   if (random(s) >= hundredths(85)) {

@@ -57,18 +57,18 @@ TEST(CommandLoop, ADockedShipIsRefilledBeforeEveryNumber) {
   for (const Case& c : {Case{0, 5000, 3000, 13}, Case{1, 2000, 2000, 8}}) {
     TestGame t;
     testing_support::constructedState(t.s());
-    t.s().condition = "DOCKED";
+    t.s().condition = engine::Condition::Docked;
     t.s().replacementShip = c.replacement;
     t.s().energy = 7000;  // more than a refill gives: it is still set back
     t.s().torpedoes = 20;
     t.s().shieldEnergy = 12;
-    t.s().surrenderState = 1;
+    t.s().surrender = engine::Surrender::Surrendered;
     t.term.line("97");
     EXPECT_EQ(t.step(Entry::CommandInput), Entry::InvalidCommand);
     EXPECT_EQ(t.s().energy, c.energy);
     EXPECT_EQ(t.s().shieldEnergy, c.shields);
     EXPECT_EQ(t.s().torpedoes, c.torpedoes);
-    EXPECT_EQ(t.s().surrenderState, 0);
+    EXPECT_EQ(t.s().surrender, engine::Surrender::None);
   }
 }
 

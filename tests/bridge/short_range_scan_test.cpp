@@ -100,20 +100,20 @@ TEST(Condition, FollowsTheDockingBoxEnemiesAndEnergy) {
     s.energy = c.energy;
     s.torpedoes = 2;
     s.shieldEnergy = 100;
-    s.surrenderState = 5;
+    s.surrender = engine::Surrender::Abandoned;
     if (c.baseRow > 0) s.sectorMap.at(c.baseRow, c.baseCol) = engine::kStarbase;
     for (int k = 0; k < c.enemies; ++k) testing_support::addEnemy(s, 8 - k, c.shipCol == 1 ? 8 : 1);
     s.command = 1;
 
     EXPECT_EQ(t.step(Entry::ShortRangeScan), Entry::ShowSectorGrid);
-    EXPECT_EQ(s.condition, c.condition);
-    EXPECT_EQ(s.conditionColor, static_cast<float>(c.colour));
+    EXPECT_EQ(engine::conditionName(s.condition), c.condition);
+    EXPECT_EQ(s.conditionColour, c.colour);
     EXPECT_EQ(t.con.foreground(), c.colour);
     const bool docked = c.colour == 9;
     const float full = c.replacementShip == 1 ? 2000.0f : 5000.0f;
     EXPECT_EQ(s.energy, docked ? full : c.energy);
     EXPECT_EQ(s.torpedoes, docked ? (c.replacementShip == 1 ? 8.0f : 13.0f) : 2.0f);
-    EXPECT_EQ(s.surrenderState, docked ? 0.0f : 5.0f);
+    EXPECT_EQ(s.surrender, docked ? engine::Surrender::None : engine::Surrender::Abandoned);
     // A command-1 scan never draws the enemies' fire.
     EXPECT_EQ(t.screenText().find("UNIT HIT"), std::string::npos);
   }
@@ -137,7 +137,7 @@ TEST(FirstScan, LetsTheEnemiesFireBeforeTheGrid) {
   ASSERT_LT(hit, lines.size());
   ASSERT_LT(grid, lines.size());
   EXPECT_LT(hit, grid);
-  EXPECT_EQ(s.condition, "RED");
+  EXPECT_EQ(s.condition, engine::Condition::Red);
   EXPECT_LT(s.energy, 5000.0f);
   EXPECT_EQ(lines.back(), "COMMAND:?");
 }
@@ -168,7 +168,7 @@ TEST(SensorsOut, NoGridNoChartButDockingStillRefills) {
   EXPECT_EQ(t.row(2), "");
   EXPECT_EQ(t.con.screen().cursorRow, 3);
   EXPECT_EQ(s.knownGalaxy.at(2, 7), 999.0f);
-  EXPECT_EQ(s.condition, "DOCKED");
+  EXPECT_EQ(s.condition, engine::Condition::Docked);
   EXPECT_EQ(t.fg(1, 1), 9);
   EXPECT_EQ(s.energy, 5000.0f);
 }

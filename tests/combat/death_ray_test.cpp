@@ -48,7 +48,7 @@ TEST(DeathRay, RefusesBeforeDrawingAndChangesNothing) {
     addEnemy(t.s(), 2, 2);
     t.s().stardate = c.stardate;
     t.s().deathRayRoll = c.roll;
-    t.s().shieldsUp = c.shieldsUp;
+    t.s().shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     const engine::Random before = t.s().rng;
     EXPECT_EQ(t.step(Entry::DeathRay), Entry::CommandInput) << c.says;
     EXPECT_EQ(testing_support::shownRows(t), Lines{c.says});
@@ -89,7 +89,7 @@ TEST(DeathRay, DrawPicksTheOutcome) {
     EXPECT_EQ(rows[0], "");
     EXPECT_EQ(rows[1], c.firstLine) << c.draw;
     EXPECT_EQ(t.s().deathRayRoll, c.draw);
-    EXPECT_EQ(t.s().surrenderState, 0);  // the ray never counts as a surrender
+    EXPECT_EQ(t.s().surrender, engine::Surrender::None);  // the ray never counts as a surrender
   }
 }
 
@@ -112,7 +112,7 @@ TEST(DeathRay, BackfireAndGoingCrazyPrintTheirLines) {
                                  "*** DESTROYS EVERY ZARGOTH IN THE GALAXY ***",
                                  "*** ALSO DESTROYS DERIVA RAVIVO"}));
   EXPECT_EQ(crazy.s().zargothsLeft, 0);
-  EXPECT_EQ(crazy.s().surrenderState, 0);
+  EXPECT_EQ(crazy.s().surrender, engine::Surrender::None);
 }
 
 TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
@@ -233,7 +233,7 @@ TEST(DeathRay, TransformationDuplicatesEnemiesWithinTheTable) {
     TestGame t;
     readyToFire(t);
     engine::GameState& s = t.s();
-    s.shieldsUp = 0;
+    s.shields = engine::Shields::Down;
     for (int n = 0; n < c.present; ++n) addEnemy(s, 1 + n % 8, n < 8 ? 1 : 8);
     s.quadStarbases = 1;
     s.quadStars = 3;
@@ -297,8 +297,7 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     engine::GameState& s = t.s();
     s.replacementShip = c.replacement ? 1 : 0;
     engine::shipIdentity(s);
-    s.shieldsUp = 200;
-    s.shieldState = "UP";
+    s.shields = engine::Shields::Up;
     s.quadStars = 2;
     s.enemies[c.place].at.row = 4;
     s.enemies[c.place].at.col = 6;
@@ -323,8 +322,7 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     EXPECT_EQ(s.zargothsLeft, 9);
     EXPECT_EQ(s.galaxy.at(3, 7), 2);
     EXPECT_EQ(s.energy, 4500);
-    EXPECT_EQ(s.shieldsUp, 0);
-    EXPECT_EQ(s.shieldState, "DOWN");
+    EXPECT_EQ(s.shields, engine::Shields::Down);
     EXPECT_EQ(s.shieldEnergy, 3000);
     for (int d = 1; d <= 7; ++d) {
       EXPECT_EQ(s.damage[engine::Device(d)], expected[d]) << d;

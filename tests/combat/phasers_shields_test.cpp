@@ -218,7 +218,7 @@ TEST(Weapons, RefuseWithDamagedControlsOrShieldsUp) {
     constructedState(s);
     addEnemy(s, 8, 8);
     if (c.device != 0) s.damage[engine::Device(c.device)] = -0.0001f;
-    s.shieldsUp = c.shieldsUp;
+    s.shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     EXPECT_EQ(t.step(c.command), c.next) << c.what;
     EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines({c.message})) << c.what;
     EXPECT_EQ(s.energy, 5000) << c.what;
@@ -247,8 +247,7 @@ TEST(Shields, RaisedThenEveryWeaponIsRefusedAtThePrompt) {
                               "YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE.",
                               "",
                               "COMMAND:?"}));
-  EXPECT_EQ(s.shieldsUp, 200);
-  EXPECT_EQ(s.shieldState, "UP");
+  EXPECT_EQ(s.shields, engine::Shields::Up);
   EXPECT_EQ(s.energy, 5000);
   EXPECT_EQ(s.torpedoes, 13);
   EXPECT_LT(s.shieldEnergy, 2800);  // the charge, then the hit on the shields
@@ -279,14 +278,12 @@ TEST(Shields, RaisingRefusalsAndTheReserveBoundary) {
     engine::GameState& s = t.s();
     constructedState(s);
     s.damage[engine::Device::EnergyShields] = c.device;
-    s.shieldsUp = c.shieldsUp;
-    if (c.shieldsUp != 0) s.shieldState = "UP";
+    s.shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     s.shieldEnergy = c.reserve;
     s.energy = c.energy;
     EXPECT_EQ(t.step(Entry::RaiseShields), c.next) << c.what;
     EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(c.lines)) << c.what;
-    EXPECT_EQ(s.shieldsUp, c.shieldsUpAfter) << c.what;
-    EXPECT_EQ(s.shieldState, c.shieldsUpAfter != 0 ? "UP" : "DOWN") << c.what;
+    EXPECT_EQ(s.shields, c.shieldsUpAfter != 0 ? engine::Shields::Up : engine::Shields::Down) << c.what;
     EXPECT_EQ(s.shieldEnergy, c.reserveAfter) << c.what;
   }
 }
@@ -296,16 +293,14 @@ TEST(Shields, LoweringCostsAnAttackEachTimeAndReturnsNoEnergy) {
   engine::GameState& s = t.s();
   constructedState(s);
   addEnemy(s, 8, 8);
-  s.shieldsUp = 200;
-  s.shieldState = "UP";
+  s.shields = engine::Shields::Up;
   s.shieldEnergy = 2800;
   EXPECT_EQ(t.step(Entry::LowerShields), Entry::CommandPrompt);
   EXPECT_EQ(t.step(Entry::LowerShields), Entry::CommandPrompt);
   const std::string screen = testing_support::shownText(t);
   EXPECT_EQ(count(screen, "\nENERGY SHIELDS DEACTIVATED.\n\n"), 2) << screen;
   EXPECT_EQ(count(screen, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 8 - 8"), 2) << screen;
-  EXPECT_EQ(s.shieldsUp, 0);
-  EXPECT_EQ(s.shieldState, "DOWN");
+  EXPECT_EQ(s.shields, engine::Shields::Down);
   EXPECT_EQ(s.shieldEnergy, 2800);
 }
 

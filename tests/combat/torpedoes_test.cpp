@@ -208,7 +208,7 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     if (c.code == engine::kStarbase) {
       EXPECT_EQ(s.quadStarbases, 0);
       EXPECT_EQ(s.starbasesTotal, 1);
-      EXPECT_EQ(s.condition, "RIDICULOUS");
+      EXPECT_EQ(s.condition, engine::Condition::Ridiculous);
       EXPECT_EQ(s.galaxy.at(3, 5), 1);
     } else {
       EXPECT_EQ(s.starbasesTotal, 2) << c.what;
@@ -278,7 +278,7 @@ TEST(TorpedoHits, TheStarbaseTheShipIsDockedAtNoLongerShieldsIt) {
   constructedState(s);
   s.sectorMap.at(4, 5) = engine::kStarbase;
   s.quadStarbases = 1;
-  s.condition = "DOCKED";
+  s.condition = engine::Condition::Docked;
   addEnemy(s, 8, 8);
   EXPECT_EQ(fireSingle(t, "1", seedForChances({kTrueLaunch})), Entry::CommandPrompt);
   const std::string screen = testing_support::shownText(t);
@@ -286,7 +286,7 @@ TEST(TorpedoHits, TheStarbaseTheShipIsDockedAtNoLongerShieldsIt) {
       << screen;
   EXPECT_FALSE(contains(screen, "STARBASE SHIELDS PROTECT")) << screen;
   EXPECT_TRUE(contains(screen, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 8 - 8")) << screen;
-  EXPECT_EQ(s.condition, "RIDICULOUS");
+  EXPECT_EQ(s.condition, engine::Condition::Ridiculous);
 }
 
 TEST(TorpedoHits, APseudoStarLeavesTheStarCountAtZero) {
@@ -462,7 +462,7 @@ TEST(TorpedoCommand, RefusesOrReasksAndNeverUsesATorpedoItDoesNotFire) {
     constructedState(s);
     s.damage[engine::Device::PhotonTubes] = c.tubes;
     s.torpedoes = c.torpedoes;
-    s.shieldsUp = c.shieldsUp;
+    s.shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     for (const std::string& k : c.keys) t.term.line(k);
     EXPECT_EQ(t.step(Entry::FireTorpedoes), c.next) << c.what;
     EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(c.lines)) << c.what;

@@ -49,7 +49,7 @@ TEST(ShipLost, EachLeadInThenTheReportAndSummary) {
     SCOPED_TRACE(static_cast<int>(c.entry));
     Play p;
     p.s().replacementShip = c.replacement ? 1.0f : 0.0f;
-    p.s().captureState = 1;  // an ending reached with a capture still pending
+    p.s().capture = engine::Capture::Pending;  // an ending reached with a capture still pending
     CountingSink sink;
     p.game.checkpoints = &sink;
     p.run(c.entry);
@@ -70,7 +70,7 @@ TEST(EntropyDeath, NamesTheShipThenTheSummary) {
 TEST(Capture, NoStarbaseLeftEndsAtHeadquarters) {
   Play p;
   p.s().galaxy.at(1, 7) = 1000;  // a supernova's remains hold no starbase
-  p.s().captureState = 1;
+  p.s().capture = engine::Capture::Pending;
   p.run(Entry::CommandPrompt);
   const Lines expected = concat(
       {
@@ -87,7 +87,7 @@ TEST(Capture, NoStarbaseLeftEndsAtHeadquarters) {
       lostSummary("0"));
   EXPECT_EQ(p.firstLines(expected.size()), expected);
   EXPECT_EQ(p.s().noRescue, 1.0f);
-  EXPECT_EQ(p.s().captureState, 1.0f);
+  EXPECT_EQ(p.s().capture, engine::Capture::Pending);
   EXPECT_EQ(p.s().replacementShip, 0.0f);
   EXPECT_FALSE(p.has("COMMAND:?"));
 }
@@ -98,12 +98,11 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   s.galaxy.at(1, 7) = 1000;
   s.galaxy.at(2, 5) = 12;  // the first starbase: row 2 comes before row 3
   s.galaxy.at(3, 1) = 13;
-  s.shieldsUp = 1;
-  s.shieldState = "UP";
+  s.shields = engine::Shields::Up;
   s.shieldEnergy = 2500;
   s.damage[engine::Device::LongRangeSensors] = -2;
   s.damage[engine::Device::EnergyShields] = -0.5f;
-  s.captureState = 1;
+  s.capture = engine::Capture::Pending;
   p.run(Entry::CommandPrompt);
   const Lines expected = {
       "",
@@ -118,7 +117,7 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
       "COMMAND:?",
   };
   EXPECT_EQ(p.firstLines(expected.size()), expected);
-  EXPECT_EQ(s.captureState, 2.0f);
+  EXPECT_EQ(s.capture, engine::Capture::CarriedOut);
   EXPECT_EQ(s.replacementShip, 1.0f);
   EXPECT_EQ(s.stardate, 2501.0f);
   EXPECT_EQ(s.quadrant.row, 2.0f);
@@ -126,8 +125,7 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   EXPECT_EQ(s.energy, 2000.0f);
   EXPECT_EQ(s.torpedoes, 8.0f);
   EXPECT_EQ(s.shieldEnergy, 2000.0f);
-  EXPECT_EQ(s.shieldsUp, 0.0f);
-  EXPECT_EQ(s.shieldState, "DOWN");
+  EXPECT_EQ(s.shields, engine::Shields::Down);
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f) << d;
   // The new ship stands in the starbase's quadrant under its own code.
   EXPECT_EQ(s.sectorMap.at(engine::sub(s.sector.row, 8), engine::sub(s.sector.col, 8)), engine::kReplacement);
@@ -136,7 +134,7 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
 TEST(Capture, EnemiesOfTheStarbaseQuadrantFireOnArrival) {
   Play p;
   p.s().galaxy.at(6, 2) = 212;
-  p.s().captureState = 1;
+  p.s().capture = engine::Capture::Pending;
   p.run(Entry::CommandPrompt);
   EXPECT_LT(p.s().energy, 2000.0f);
   bool hit = false;
@@ -266,7 +264,7 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
     Play p;
     engine::GameState& s = p.s();
     s.replacementShip = c.replacementShip;
-    s.surrenderState = c.surrenderState;
+    s.surrender = c.surrenderState == 1 ? engine::Surrender::Surrendered : engine::Surrender::None;
     s.stardate = s.startStardate + c.elapsed;
     const float stardate = s.stardate;
     if (c.starbase) s.galaxy.at(7, 3) = 10;
@@ -276,17 +274,17 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
     if (c.outcome == Outcome::Refused || c.outcome == Outcome::Stays) {
       EXPECT_EQ(p.transcript(), c.expectedStart);
       EXPECT_EQ(s.replacementShip, c.replacementShip);
-      EXPECT_EQ(s.captureState, 0.0f);
+      EXPECT_EQ(s.capture, engine::Capture::None);
       EXPECT_EQ(s.stardate, stardate);
       continue;
     }
     EXPECT_TRUE(abandoned);
-    EXPECT_EQ(s.surrenderState, 5.0f);
+    EXPECT_EQ(s.surrender, engine::Surrender::Abandoned);
     switch (c.outcome) {
       case Outcome::Rescued:
         EXPECT_TRUE(p.has("   YE DERIVA RAVIVO IS CURRENTLY IN QUADRANT 7 - 3"));
         EXPECT_EQ(s.replacementShip, 1.0f);
-        EXPECT_EQ(s.captureState, 2.0f);
+        EXPECT_EQ(s.capture, engine::Capture::CarriedOut);
         EXPECT_EQ(s.stardate, stardate + 1.0f);
         break;
       case Outcome::LostLate:
@@ -298,7 +296,7 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
       case Outcome::Headquarters:
         EXPECT_TRUE(p.has("OSWIN GRAVELLO, SCOURGE OF THE UNIVERSE."));
         EXPECT_TRUE(p.has(" 0  ZARGOTHS IN 3  YEARS.  RATING =-5000"));
-        EXPECT_EQ(s.noRescue, 1.0f);
+        EXPECT_TRUE(s.noRescue);
         EXPECT_EQ(s.stardate, stardate);
         break;
       default:
@@ -310,7 +308,7 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
 TEST(AbandonShip, LateAbandonmentFullText) {
   Play p;
   p.s().stardate = 2509;
-  p.s().captureState = 0;
+  p.s().capture = engine::Capture::None;
   p.term.line("");
   p.run(Entry::AbandonShip);
   const Lines expected = concat(
@@ -338,5 +336,5 @@ TEST(AbandonShip, LateAbandonmentFullText) {
       },
       lostSummary("10"));
   EXPECT_EQ(p.firstLines(expected.size()), expected);
-  EXPECT_EQ(p.s().captureState, 1.0f);
+  EXPECT_EQ(p.s().capture, engine::Capture::Pending);
 }

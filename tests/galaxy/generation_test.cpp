@@ -480,13 +480,15 @@ TEST(StartingValues, AreSetByGeneration) {
   EXPECT_EQ(s.torpedoes, 13.0f);
   EXPECT_EQ(s.zargothEnergy, 200.0f);
   EXPECT_EQ(s.edgeCount, 1.0f);
-  EXPECT_EQ(s.shieldState, "DOWN");
   EXPECT_EQ(s.shieldEnergy, 3000.0f);
-  EXPECT_EQ(s.shieldsUp, 0.0f);
+  EXPECT_EQ(s.shields, engine::Shields::Down);
   EXPECT_EQ(s.srsCount, 1.0f);
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f);
   EXPECT_EQ(s.teleportUses, 0.0f);
-  EXPECT_EQ(s.replacementShip + s.captureState + s.noRescue + s.surrenderState, 0.0f);
+  EXPECT_EQ(s.replacementShip, 0.0f);
+  EXPECT_EQ(s.capture, engine::Capture::None);
+  EXPECT_FALSE(s.noRescue);
+  EXPECT_EQ(s.surrender, engine::Surrender::None);
 }
 
 }  // namespace

@@ -214,14 +214,14 @@ TEST(QuadrantEntry, ADockedShipArrivesMoving) {
     TestGame t;
     engine::GameState& s = t.s();
     arriving(s, 212);
-    s.condition = c.before;
-    s.conditionColor = 9;
+    s.condition = testing_support::conditionNamed(c.before);
+    s.conditionColour = 9;
     t.con.setColor(9, 0);
     Entry e = c.arrival;
     while (e == Entry::EnterQuadrant || e == Entry::EnterAtRandomSector) e = t.step(e);
     EXPECT_EQ(e, Entry::CommandPrompt);
-    EXPECT_EQ(s.condition, c.after);
-    EXPECT_EQ(s.conditionColor, 9.0f);
+    EXPECT_EQ(engine::conditionName(s.condition), c.after);
+    EXPECT_EQ(s.conditionColour, 9.0f);
     EXPECT_EQ(t.con.foreground(), 9);
     const std::vector<std::string> lines = t.transcript();
     EXPECT_EQ(countLines(lines, "STARBASE SHIELDS PROTECT"), 0);

@@ -161,7 +161,7 @@ TEST(SupernovaCheck, TractorBeamPullsTheShipToTheFirstCommanderLeft) {
   s.commanders[3].row = 1, s.commanders[3].col = 1;
   s.damage[engine::Device::WarpEngines] = -0.5f;
   s.damage[engine::Device::LongRangeSensors] = -3;
-  s.shieldsUp = 200;
+  s.shields = engine::Shields::Up;
   const Draws d = drawsOf(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
   EXPECT_EQ(s.quadrant.row, 6);
@@ -290,17 +290,15 @@ TEST(TravelEvents, SpaceStormDamagesTheDrawnDevice) {
     engine::GameState& s = t.s();
     constructedState(s);
     s.rng.seed(seed);
-    s.condition = c.condition;
-    s.shieldsUp = 200;
-    s.shieldState = "UP";
+    s.condition = testing_support::conditionNamed(c.condition);
+    s.shields = engine::Shields::Up;
     s.damage[engine::Device(c.device)] = -1;  // already damaged: pushed further down
     const bool docked = std::string(c.condition) == "DOCKED";
     const Draws d = drawsOf(seed);
     EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip) << c.device;
     EXPECT_EQ(s.damage[engine::Device(c.device)], docked ? -1.0f : -1.0f - (5.0f * d[3] + 1.0f)) << c.device;
     const bool shieldsHit = c.device == 7 && !docked;
-    EXPECT_EQ(s.shieldsUp, shieldsHit ? 0 : 200) << c.device;
-    EXPECT_EQ(s.shieldState, shieldsHit ? "DOWN" : "UP") << c.device;
+    EXPECT_EQ(s.shields, shieldsHit ? engine::Shields::Down : engine::Shields::Up) << c.device;
     EXPECT_EQ(s.rng.state, stateAfter(seed, docked ? 3 : 4)) << c.device;
     expectScreen(t, c.rows, c.condition);
   }

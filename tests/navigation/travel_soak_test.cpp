@@ -154,9 +154,9 @@ TEST(TravelSoak, HundredThousandMovesStayOnTheMapAndInTheTables) {
     }
     // Keep clear of the surrender offer, which would wait for a keyboard.
     s.energy = 5000;
-    s.captureState = 0;
-    s.shieldsUp = pct(pick) < 30 ? 200.0f : 0.0f;
-    s.condition = pct(pick) < 10 ? "DOCKED" : "MOVING";
+    s.capture = engine::Capture::None;
+    s.shields = pct(pick) < 30 ? engine::Shields::Up : engine::Shields::Down;
+    s.condition = pct(pick) < 10 ? engine::Condition::Docked : engine::Condition::Moving;
     s.course = randomCourse(pick);
     s.warp = randomWarp(pick);
     ++moves;

@@ -34,14 +34,14 @@ void atWarp12(TestGame& t) {
   constructedState(t.s());
   t.s().stardate = 2510;
   t.s().warp = 12;
-  t.s().condition = "MOVING";
+  t.s().condition = engine::Condition::Moving;
 }
 
 TEST(Warp12, IsRefusedUntilNineStardatesHavePassed) {
   TestGame t;
   atWarp12(t);
   t.s().stardate = 2508.9f;
-  t.s().shieldsUp = 200;
+  t.s().shields = engine::Shields::Up;
   addEnemy(t.s(), 1, 1);
   engine::Random copy = t.s().rng;
   EXPECT_EQ(t.step(Entry::Warp12), Entry::WarpMove);
@@ -121,7 +121,7 @@ TEST(Warp12, SurrenderDoesNotStopThePortal) {
   forceNextDraw(t.s().rng, 0.8f);
   t.term.line("Y");
   EXPECT_EQ(t.step(Entry::Warp12), Entry::TravelEvents);
-  EXPECT_EQ(t.s().captureState, 1);
+  EXPECT_EQ(t.s().capture, engine::Capture::Pending);
   EXPECT_EQ(t.s().energy, 150);
   EXPECT_NE(t.screenText().find("*** TIME PORTAL MISSED ***"), std::string::npos);
 }
@@ -148,7 +148,7 @@ TEST(ImpulseEngines, OutOfRangeAnswersReturnToTheCommandPrompt) {
     EXPECT_EQ(t.step(Entry::ImpulseEngines), Entry::CommandInput) << c.keys[0];
     EXPECT_EQ(testing_support::shownRows(t), joined(kStandby, c.asked));
     EXPECT_EQ(t.s().energy, 5000);
-    EXPECT_EQ(t.s().condition, "GREEN");
+    EXPECT_EQ(t.s().condition, engine::Condition::Green);
   }
 }
 
@@ -173,7 +173,7 @@ TEST(ImpulseEngines, EngageOrImplodeByTheDraw) {
     EXPECT_EQ(t.step(Entry::ImpulseEngines), c.next);
     EXPECT_EQ(testing_support::shownRows(t), joined(kStandby, joined({"COURSE(1-8.9999):? 7", "WARP FACTOR(1-5):? 5"}, c.after)));
     EXPECT_EQ(t.s().energy, 4600);
-    EXPECT_EQ(t.s().condition, "MOVING");
+    EXPECT_EQ(t.s().condition, engine::Condition::Moving);
     EXPECT_EQ(t.s().course, 7);
     EXPECT_EQ(t.s().warp, 5);
   }

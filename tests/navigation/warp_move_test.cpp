@@ -74,11 +74,11 @@ TEST(WarpMove, CourseAndWarpPromptsAcceptReaskOrRefuse) {
   for (const PromptCase& c : cases) {
     TestGame t;
     constructedState(t.s());
-    t.s().condition = "DOCKED";
+    t.s().condition = engine::Condition::Docked;
     if (c.damagedEngines) t.s().damage[engine::Device::WarpEngines] = -1;
     for (const std::string& k : c.keys) t.term.line(k);
     EXPECT_EQ(t.step(Entry::WarpMove), c.next) << c.name;
-    EXPECT_EQ(t.s().condition, "MOVING") << c.name;
+    EXPECT_EQ(t.s().condition, engine::Condition::Moving) << c.name;
     EXPECT_TRUE(t.term.empty()) << c.name;
     expectScreen(t, c.rows, c.name);
     if (c.next == Entry::SupernovaCheck) {
@@ -112,7 +112,7 @@ TEST(EngageEngines, ShieldCostTimeRollAndWarp12) {
     TestGame t;
     engine::GameState& s = t.s();
     constructedState(s);
-    s.shieldsUp = c.shieldsUp;
+    s.shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     s.warp = c.warp;
     s.energy = c.energy;
     s.timeRoll = -1;

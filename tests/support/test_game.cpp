@@ -113,6 +113,13 @@ void queueStartOfGame(TestGame& t, int version, const std::string& password,
   t.term.line(ordersAnswer);
 }
 
+engine::Condition conditionNamed(std::string_view name) {
+  for (int c = 0; c <= static_cast<int>(engine::Condition::Ridiculous); ++c)
+    if (engine::conditionName(static_cast<engine::Condition>(c)) == name) return static_cast<engine::Condition>(c);
+  ADD_FAILURE() << "no condition is named " << name;
+  return engine::Condition::Unknown;
+}
+
 void constructedState(engine::GameState& s, int quadRow, int quadCol, int sectorRow, int sectorCol) {
   s = engine::GameState{};
   s.rng.seed(1);
@@ -125,11 +132,10 @@ void constructedState(engine::GameState& s, int quadRow, int quadCol, int sector
   s.startStardate = 2500;
   s.stardate = 2500;
   s.missionYears = 30;
-  s.shieldState = "DOWN";
   s.shieldEnergy = 3000;
   s.srsCount = 2;
-  s.condition = "GREEN";
-  s.conditionColor = 10;
+  s.condition = engine::Condition::Green;
+  s.conditionColour = 10;
   s.zargothsLeft = 10;
   s.zargothsStart = 10;
   s.starbasesTotal = 1;

@@ -95,6 +95,9 @@ inline constexpr float kDrawStep = 1.0f / 16777216.0f;
 // kDrawStep), to hit a rule's boundary exactly.
 void forceNextDraw(engine::Random& rng, float draw);
 
+// The condition the status panel names `name`.
+engine::Condition conditionNamed(std::string_view name);
+
 // Build a quadrant by hand: an empty 8 x 8 map with the ship at (row, col),
 // every starting value of a fresh game, galaxy values of 0.
 void constructedState(engine::GameState& s, int quadRow = 4, int quadCol = 4, int sectorRow = 4,
