@@ -26,9 +26,7 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.torpedoes);
   io.num(s.shieldEnergy);
   io.choice(s.shields, engine::Shields::Up);
-  io.num(s.replacementShip, Check{0, 1, true});
-  io.text(s.shipName, 32);
-  io.num(s.shipGlyphCode, kCode);
+  io.flag(s.replacementShip);
   io.num(s.quadrant.row, kPosition);
   io.num(s.quadrant.col, kPosition);
   io.num(s.sector.row, kPosition);
@@ -62,7 +60,7 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.zargothEnergy);
   io.num(s.starbasesTotal);
   for (int r = 0; r <= 8; ++r)
-    for (int col = 0; col <= 8; ++col) io.num(s.sectorMap.at(r, col), kCode);
+    for (int col = 0; col <= 8; ++col) io.choice(s.sectorMap.at(r, col), engine::SectorCode::Commander);
   for (engine::Enemy& enemy : s.enemies) {
     io.num(enemy.at.row, kCell);
     io.num(enemy.at.col, kCell);

@@ -135,7 +135,9 @@ bool convert(const Format1& f, engine::GameState& s) {
   const int shields = indexOf(f.shieldState, kShieldStates);
   const int surrender = f.surrenderState == 0 ? 0 : f.surrenderState == 1 ? 1 : f.surrenderState == 5 ? 2 : -1;
   // Each pair the old state kept twice must agree.
-  if (condition < 0 || shields < 0 || surrender < 0 || f.shieldsUp != (shields == 1 ? 200.0f : 0.0f))
+  const bool replacement = f.replacementShip == 1;
+  if (condition < 0 || shields < 0 || surrender < 0 || f.shieldsUp != (shields == 1 ? 200.0f : 0.0f) ||
+      f.shipName != (replacement ? " DERIVA RAVIVO " : " PATHFINDER ") || f.shipGlyphCode != (replacement ? 5.0f : 1.0f))
     return false;
   s.gameVersion = f.gameVersion;
   s.stardate = f.stardate;
@@ -146,9 +148,7 @@ bool convert(const Format1& f, engine::GameState& s) {
   s.torpedoes = f.torpedoes;
   s.shieldEnergy = f.shieldEnergy;
   s.shields = static_cast<engine::Shields>(shields);
-  s.replacementShip = f.replacementShip;
-  s.shipName = f.shipName;
-  s.shipGlyphCode = f.shipGlyphCode;
+  s.replacementShip = replacement;
   s.quadrant = {f.quadRow, f.quadCol};
   s.sector = {f.sectorRow, f.sectorCol};
   s.condition = static_cast<engine::Condition>(condition);
@@ -171,7 +171,7 @@ bool convert(const Format1& f, engine::GameState& s) {
     for (int c = 0; c <= 8; ++c) {
       s.galaxy.at(r, c) = f.galaxy[r][c];
       s.knownGalaxy.at(r, c) = f.knownGalaxy[r][c];
-      s.sectorMap.at(r, c) = f.sector[r][c];
+      s.sectorMap.at(r, c) = static_cast<engine::SectorCode>(static_cast<int>(f.sector[r][c]));
     }
   for (int i = 1; i <= 4; ++i) s.commanders[i] = {f.commanderQuad[i][1], f.commanderQuad[i][2]};
   s.zargothsLeft = f.zargothsLeft;

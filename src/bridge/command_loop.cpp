@@ -7,7 +7,7 @@
 namespace engine {
 
 void resupply(GameState& s) {
-  if (s.replacementShip == 1.0f) {
+  if (s.replacementShip) {
     s.energy = 2000;
     s.shieldEnergy = 2000;
     s.torpedoes = 8;

@@ -25,7 +25,7 @@ bool starbaseAlongside(const GameState& s) {
   const float right = s.sector.col + 1.0f > 8.0f ? 8.0f : s.sector.col + 1.0f;
   for (float i = top; i <= bottom; i += 1.0f)
     for (float j = left; j <= right; j += 1.0f)
-      if (s.sectorMap[Position{i, j}] == kStarbase) return true;
+      if (s.sectorMap[Position{i, j}] == SectorCode::Starbase) return true;
   return false;
 }
 

@@ -16,7 +16,7 @@ Entry pseudoStars(Game& g) {
   g.con.line(" TEMPORARY PSEUDO-STARS CREATED FROM ENERGY.");
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sectorMap.at(r, c) == kEmpty) s.sectorMap.at(r, c) = kStar;
+      if (s.sectorMap.at(r, c) == SectorCode::Empty) s.sectorMap.at(r, c) = SectorCode::Star;
   g.con.newLine();
   return Entry::ShowSectorGrid;
 }
@@ -30,7 +30,7 @@ Entry annihilateQuadrant(Game& g) {
   if (s.zargothsLeft <= 0) return Entry::Victory;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sectorMap.at(r, c) == kCommander || s.sectorMap.at(r, c) == kZargoth) s.sectorMap.at(r, c) = kEmpty;
+      if (s.sectorMap.at(r, c) == SectorCode::Commander || s.sectorMap.at(r, c) == SectorCode::Zargoth) s.sectorMap.at(r, c) = SectorCode::Empty;
   s.quadZargoths = 0;
   s.galaxy[s.quadrant] = intOf(s.quadStarbases * 10.0f + s.quadStars);
   removeCommander(s, s.quadrant);
@@ -98,10 +98,9 @@ Entry deathRay(Game& g) {
     if (s.quadZargoths <= 0) return pseudoStars(g);
     return duplicateZargoths(g);
   }
-  shipIdentity(s);
   g.con.line("*** DEATH RAY GOES CRAZY ***");
   g.con.line("*** DESTROYS EVERY ZARGOTH IN THE GALAXY ***");
-  g.con.line("*** ALSO DESTROYS", s.shipName);
+  g.con.line("*** ALSO DESTROYS", shipName(s));
   // Every enemy is gone, so the closing summary finds none left and the game
   // is scored once, as won.
   s.zargothsLeft = 0;
@@ -120,16 +119,14 @@ Entry rammingCollision(Game& g) {
   const Position rammed = s.rammedCell;
   if (Enemy* record = enemyAt(s, rammed)) record->energy = 0;
 
-  shipIdentity(s);
-  s.sectorMap[rammed] = s.shipGlyphCode;
+  s.sectorMap[rammed] = shipCode(s);
   rewriteGalaxyValue(s);
   g.con.line("*** EMERGENCY ALERT ***");
   g.con.line("*** COLLISION IMMINENT ***");
   g.con.newLine();
   g.con.newLine();
-  shipIdentity(s);
-  g.con.line(s.shipName, "RAMS ZARGOTH AT SECTOR", rammed.row, "-", rammed.col);
-  g.con.line("*** ZARGOTH DESTROYED,", s.shipName, "HEAVILY DAMAGED. ***");
+  g.con.line(shipName(s), "RAMS ZARGOTH AT SECTOR", rammed.row, "-", rammed.col);
+  g.con.line("*** ZARGOTH DESTROYED,", shipName(s), "HEAVILY DAMAGED. ***");
   for (Device d : kDevices) s.damage[d] = s.damage[d] - (random(s) * 4.0f + 1.0f);
   s.energy -= 500;
   if (s.zargothsLeft <= 0) return Entry::Victory;

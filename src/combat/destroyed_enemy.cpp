@@ -15,8 +15,8 @@ void enemyDestroyed(GameState& s, Position cell, Enemy* record) {
   // below 0 by phasers), so the places after it stay.
   if (record != nullptr && record->energy > 0) record->energy = 0;
   SectorCode& code = s.sectorMap[cell];
-  if (code == kCommander) removeCommander(s, s.quadrant);
-  code = kEmpty;
+  if (code == SectorCode::Commander) removeCommander(s, s.quadrant);
+  code = SectorCode::Empty;
   rewriteGalaxyValue(s);
 }
 

@@ -13,7 +13,7 @@ void hullAttack(Game& g, int firstRecord) {
     if (!(enemy.energy > 0)) continue;
     const float hit = (random(s) + 2.0f) * enemy.energy / distance(s, enemy);
     s.energy = s.energy - hit;
-    g.con.line(hit, "UNIT HIT ON", s.shipName, "FROM ZARGOTH, SECTOR", enemy.at.row, "-", enemy.at.col);
+    g.con.line(hit, "UNIT HIT ON", shipName(s), "FROM ZARGOTH, SECTOR", enemy.at.row, "-", enemy.at.col);
     if (hit > 180.0f) {
       const Device d = deviceNumbered(intOf(random(s) * 7.0f + 1.0f));
       s.damage[d] = s.damage[d] - (random(s) + 1.5f) * hit / 200.0f;
@@ -39,7 +39,7 @@ void shieldAttack(Game& g) {
       return;
     }
   }
-  g.con.line("** ZARGOTHS ATTACK--ENERGY SHIELDS PROTECT THE ", s.shipName, " **");
+  g.con.line("** ZARGOTHS ATTACK--ENERGY SHIELDS PROTECT THE ", shipName(s), " **");
   g.con.newLine();
 }
 
@@ -63,17 +63,16 @@ bool surrenderOffer(Game& g) {
 
 void enemyAttack(Game& g) {
   GameState& s = g.s;
-  shipIdentity(s);
   if (s.quadZargoths <= 0) return;
   if (s.condition == Condition::Docked) {
-    g.con.line("STARBASE SHIELDS PROTECT THE", s.shipName);
+    g.con.line("STARBASE SHIELDS PROTECT THE", shipName(s));
     return;
   }
   if (s.shields == Shields::Up) {
     shieldAttack(g);
     return;
   }
-  if (s.quadZargoths * 150.0f >= s.energy && s.replacementShip == 0) {
+  if (s.quadZargoths * 150.0f >= s.energy && !s.replacementShip) {
     if (surrenderOffer(g)) return;
   }
   g.con.newLine();

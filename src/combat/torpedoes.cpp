@@ -68,9 +68,9 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
     t.cell = Position{intOf(t.row + 0.5f), intOf(t.col + 0.5f)};
     g.con.line(t.cell.row, "-", t.cell.col);
     SectorCode& cell = s.sectorMap[t.cell];
-    if (cell == kZargoth || cell == kCommander) return evasiveAction(g, t);
-    if (cell == kStarbase) {
-      cell = kEmpty;
+    if (cell == SectorCode::Zargoth || cell == SectorCode::Commander) return evasiveAction(g, t);
+    if (cell == SectorCode::Starbase) {
+      cell = SectorCode::Empty;
       g.con.newLine();
       g.con.line("***STARBASE DESTROYED ... CONGRATULATIONS***");
       s.quadStarbases = s.quadStarbases - 1.0f;
@@ -81,8 +81,8 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
       rewriteGalaxyValue(s);
       return Flight::Done;
     }
-    if (cell == kStar) {
-      cell = kEmpty;
+    if (cell == SectorCode::Star) {
+      cell = SectorCode::Empty;
       g.con.newLine();
       g.con.line("***STAR DESTROYED***");
       // The death ray's pseudo-stars are not counted, so the count stops at 0.

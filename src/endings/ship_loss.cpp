@@ -17,8 +17,7 @@ Entry shipDestroyed(Game& g, LeadIn leadIn) {
   }
   if (leadIn != LeadIn::None) g.con.line("IT IS STARDATE", s.stardate);
   g.con.newLine();
-  shipIdentity(s);
-  g.con.line(" THE", s.shipName, "HAS BEEN DESTROYED.");
+  g.con.line(" THE", shipName(s), "HAS BEEN DESTROYED.");
   g.con.line("THERE ARE STILL", s.zargothsLeft, " ZARGOTH BATTLE CRUISERS.");
   g.con.line("THE FEDERATION WILL BE CONQUERED!");
   g.con.line("YOU ARE DEAD, YOU INCOMPETENT FOOL!");
@@ -29,8 +28,7 @@ Entry entropyDeath(Game& g) {
   const char* const kStars = "*****************************************************";
   g.con.line(kStars);
   g.con.line(kStars);
-  shipIdentity(g.s);
-  g.con.line(" ** ENTROPY OF", g.s.shipName, "MAXIMIZED **************");
+  g.con.line(" ** ENTROPY OF", shipName(g.s), "MAXIMIZED **************");
   return Entry::GameOver;
 }
 
@@ -68,7 +66,7 @@ bool captureOrRescue(Game& g) {
   s.quadrant.col = static_cast<float>(baseCol);
   s.energy = 2000;
   s.torpedoes = 8;
-  s.replacementShip = 1;
+  s.replacementShip = true;
   g.con.line("YOU HAVE BEEN SENT BACK TO HIGHGUARD COMMAND.");
   g.con.line("YOU ARE NOW IN COMMAND OF A NEW STARSHIP,");
   g.con.line("   THE DERIVA RAVIVO,");
@@ -123,7 +121,7 @@ Entry selfDestruct(Game& g) {
 
 Entry abandonShip(Game& g) {
   GameState& s = g.s;
-  if (s.replacementShip != 0) {
+  if (s.replacementShip) {
     g.con.line("THE VIVIDE ZAVUD CANNOT BE ABONDONED.");
     return Entry::CommandInput;
   }
@@ -147,7 +145,7 @@ Entry abandonShip(Game& g) {
   g.con.line("*** PATHFINDER REDUCED TO SUB-ATOMIC PARTICLES ***");
   g.con.newLine();
   s.surrender = Surrender::Abandoned;
-  s.replacementShip = 1;
+  s.replacementShip = true;
   s.capture = Capture::Pending;
 
   if (s.stardate >= s.startStardate + 9.0f) {
@@ -155,7 +153,7 @@ Entry abandonShip(Game& g) {
     g.con.line("ABANDONING SHIP COSTS 1 STARDATE.");
     s.stardate = s.stardate + 1.0f;
     g.con.line("*** SO LONG, SPORT ***");
-    s.replacementShip = 0;
+    s.replacementShip = false;
     g.con.newLine();
     return Entry::ShipDestroyedStardate;
   }

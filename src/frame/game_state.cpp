@@ -30,15 +30,9 @@ Enemy* enemyAt(GameState& s, Position cell) {
 bool answersYes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
 bool answersNo(std::string_view answer) { return !answer.empty() && (answer[0] == 'N' || answer[0] == 'n'); }
 
-void shipIdentity(GameState& s) {
-  if (s.replacementShip == 1.0f) {
-    s.shipGlyphCode = 5;
-    s.shipName = " DERIVA RAVIVO ";
-  } else {
-    s.shipName = " PATHFINDER ";
-    s.shipGlyphCode = 1;
-  }
-}
+std::string_view shipName(const GameState& s) { return s.replacementShip ? " DERIVA RAVIVO " : " PATHFINDER "; }
+
+SectorCode shipCode(const GameState& s) { return s.replacementShip ? SectorCode::Replacement : SectorCode::Ship; }
 
 std::string_view conditionName(Condition c) {
   static constexpr std::string_view kNames[] = {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"};
@@ -47,7 +41,7 @@ std::string_view conditionName(Condition c) {
 
 std::string_view glyphOf(SectorCode code) {
   static constexpr std::string_view kGlyphs[7] = {".", "P", "Z", "B", "*", "Q", "C"};
-  return kGlyphs[sub(code, 6)];
+  return kGlyphs[place("sector glyphs", static_cast<int>(code), 6)];
 }
 
 Device deviceNumbered(float n) { return static_cast<Device>(place("device list", n, 7)); }

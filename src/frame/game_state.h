@@ -14,15 +14,16 @@
 
 namespace engine {
 
-// What a sector cell holds (the SectorCode of each cell, kept as a game number).
-using SectorCode = float;
-inline constexpr SectorCode kEmpty = 0;
-inline constexpr SectorCode kShip = 1;         // the first ship
-inline constexpr SectorCode kZargoth = 2;      // an ordinary enemy cruiser
-inline constexpr SectorCode kStarbase = 3;
-inline constexpr SectorCode kStar = 4;
-inline constexpr SectorCode kReplacement = 5;  // the replacement ship
-inline constexpr SectorCode kCommander = 6;    // an enemy commander
+// What a sector cell holds.
+enum class SectorCode : std::uint8_t {
+  Empty,
+  Ship,         // the first ship
+  Zargoth,      // an ordinary enemy cruiser
+  Starbase,
+  Star,
+  Replacement,  // the replacement ship
+  Commander,    // an enemy commander
+};
 
 // The enemy table has room for every enemy a crowded quadrant can hold.
 inline constexpr int kEnemySlots = 13;
@@ -104,9 +105,7 @@ struct GameState {
   float torpedoes = 0;
   float shieldEnergy = 0;
   Shields shields = Shields::Down;
-  float replacementShip = 0;
-  std::string shipName;
-  float shipGlyphCode = 0;
+  bool replacementShip = false;  // the DERIVA RAVIVO is in command, the PATHFINDER lost
   Position quadrant;  // the ship's quadrant
   Position sector;    // the ship's sector within it
   Condition condition = Condition::Unknown;
@@ -186,8 +185,10 @@ Enemy* enemyAt(GameState& s, Position cell);
 bool answersYes(std::string_view answer);
 // True when it starts with N (either case).
 bool answersNo(std::string_view answer);
-// Sets shipName and shipGlyphCode from replacementShip.
-void shipIdentity(GameState& s);
+// The name of the ship in command, a blank before and after, and the code
+// that marks it on the sector map.
+std::string_view shipName(const GameState& s);
+SectorCode shipCode(const GameState& s);
 // The condition as the status panel names it.
 std::string_view conditionName(Condition c);
 // What the sector grid shows for a cell holding `code`.

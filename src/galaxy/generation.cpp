@@ -143,7 +143,7 @@ Entry generateGalaxy(Game& g) {
   s.password = g.con.readText("", true);
   keepPasswordHash(s, g.saltSource);
   g.con.newLine();
-  s.replacementShip = 0;
+  s.replacementShip = false;
   s.capture = Capture::None;
   s.noRescue = false;
   s.surrender = Surrender::None;

@@ -9,7 +9,7 @@ namespace engine {
 
 void clearSectorMap(GameState& s) {
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.sectorMap.at(r, c) = kEmpty;
+    for (int c = 1; c <= 8; ++c) s.sectorMap.at(r, c) = SectorCode::Empty;
 }
 
 void clearEnemyTable(GameState& s) {
@@ -23,7 +23,7 @@ Position placeInFreeCell(GameState& s) {
   p.row = randomCell(s);
   p.col = randomCell(s);
   for (int tries = 0; tries < 64; ++tries) {
-    if (s.sectorMap[p] == kEmpty) return p;
+    if (s.sectorMap[p] == SectorCode::Empty) return p;
     if (p.row < 8) {
       p.row += 1;
     } else {
@@ -55,7 +55,7 @@ Entry enterQuadrant(Game& g) {
   if (s.condition == Condition::Docked) s.condition = Condition::Moving;
   clearEnemyTable(s);
   clearSectorMap(s);
-  s.sectorMap[s.sector] = s.replacementShip == 1.0f ? kReplacement : kShip;
+  s.sectorMap[s.sector] = shipCode(s);
 
   // A quadrant holds at most 13 enemies (9 plus four commanders), which the
   // table has room for.
@@ -63,22 +63,22 @@ Entry enterQuadrant(Game& g) {
   Position lastEnemy;  // a commander is the last enemy placed
   for (int i = 1; i <= static_cast<int>(s.quadZargoths); ++i) {
     lastEnemy = placeInFreeCell(s);
-    s.sectorMap[lastEnemy] = kZargoth;
+    s.sectorMap[lastEnemy] = SectorCode::Zargoth;
     s.enemies[i] = Enemy{lastEnemy, s.zargothEnergy};
   }
   for (const Position& commander : s.commanders) {
     if (commander == s.quadrant && s.quadZargoths > 0) {
       s.enemies[static_cast<int>(s.quadZargoths)].energy = 600;
-      s.sectorMap[lastEnemy] = kCommander;
+      s.sectorMap[lastEnemy] = SectorCode::Commander;
     }
   }
   for (int i = 1; i <= static_cast<int>(s.quadStarbases); ++i) {
     const Position cell = placeInFreeCell(s);
-    s.sectorMap[cell] = kStarbase;
+    s.sectorMap[cell] = SectorCode::Starbase;
   }
   for (int i = 1; i <= static_cast<int>(s.quadStars); ++i) {
     const Position cell = placeInFreeCell(s);
-    s.sectorMap[cell] = kStar;
+    s.sectorMap[cell] = SectorCode::Star;
   }
   s.command = -1;
   if (s.srsCount == 1.0f) return Entry::ShortRangeScan;

@@ -25,8 +25,7 @@ std::optional<Entry> supernova(Game& g, Position quadrant) {
   s.knownGalaxy[quadrant] = 1000;
   if (s.quadrant == quadrant) {
     g.con.newLine();
-    shipIdentity(s);
-    g.con.line("UNFORTUNATELY, THE", s.shipName, "WAS IN THIS QUADRANT.");
+    g.con.line("UNFORTUNATELY, THE", shipName(s), "WAS IN THIS QUADRANT.");
     return Entry::GameOver;
   }
   g.con.line("FROM NOW ON, ANY VESSEL STOPPING IN THIS QUADRANT");
@@ -58,7 +57,7 @@ bool tractorBeam(Game& g) {
   s.sector.row = randomCell(s);
   s.sector.col = randomCell(s);
   g.con.newLine();
-  g.con.line(s.shipName, "CAUGHT IN MAGNETIC TRACTOR BEAM.");
+  g.con.line(shipName(s), "CAUGHT IN MAGNETIC TRACTOR BEAM.");
   g.con.newLine();
   s.stardate = s.stardate + 0.5f;
   s.timeRoll = random(s);

@@ -58,7 +58,7 @@ Entry crossQuadrant(Game& g, Step step, Position start) {
 Entry arrive(GameState& s) {
   s.sector.row = intOf(s.sector.row + 0.5f);
   s.sector.col = intOf(s.sector.col + 0.5f);
-  s.sectorMap[s.sector] = s.shipGlyphCode;
+  s.sectorMap[s.sector] = shipCode(s);
   return Entry::CommandPrompt;
 }
 
@@ -103,7 +103,7 @@ Entry moveShip(Game& g) {
   // The steps' energy is charged now; the next test of the energy notices
   // an empty store.
   s.energy = s.energy - 2.0f * steps;
-  s.sectorMap[s.sector] = kEmpty;
+  s.sectorMap[s.sector] = SectorCode::Empty;
   const Position start = s.sector;
   if (s.stardate > s.startStardate + s.missionYears) return Entry::ShipDestroyedFull;
   const Step step = courseVector(s.course);
@@ -118,19 +118,18 @@ Entry moveShip(Game& g) {
     const Position next{intOf(s.sector.row + 0.5f), intOf(s.sector.col + 0.5f)};
     if (s.sector.row < 0.5f || s.sector.col < 0.5f || s.sector.row >= 8.5f || s.sector.col >= 8.5f)
       return crossQuadrant(g, step, start);
-    const float blocker = s.sectorMap[next];
-    if (blocker == kEmpty) continue;
+    const SectorCode blocker = s.sectorMap[next];
+    if (blocker == SectorCode::Empty) continue;
 
-    if (blocker == kCommander || blocker == kZargoth) {
+    if (blocker == SectorCode::Commander || blocker == SectorCode::Zargoth) {
       // A commander leaves the list before the ramming is resolved.
-      if (blocker == kCommander) removeCommander(s, s.quadrant);
+      if (blocker == SectorCode::Commander) removeCommander(s, s.quadrant);
       s.rammedCell = next;
       return Entry::RammingCollision;
     }
 
     g.con.newLine();
-    shipIdentity(s);
-    g.con.line(s.shipName, "BLOCKED BY OBJECT AT SECTOR", next.row, "-", next.col);
+    g.con.line(shipName(s), "BLOCKED BY OBJECT AT SECTOR", next.row, "-", next.col);
     // The ship stops in the cell it held before this step. Taking the step
     // back by subtraction can round into a cell the path never entered (an
     // enemy, a star, or off the map), so the position before the step is

@@ -19,9 +19,9 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   TestGame t;
   engine::GameState& s = t.s();
   testing_support::constructedState(s, 3, 6, 4, 5);
-  s.sectorMap.at(2, 3) = engine::kStar;
-  s.sectorMap.at(6, 7) = engine::kStar;
-  s.sectorMap.at(6, 2) = engine::kStarbase;
+  s.sectorMap.at(2, 3) = engine::SectorCode::Star;
+  s.sectorMap.at(6, 7) = engine::SectorCode::Star;
+  s.sectorMap.at(6, 2) = engine::SectorCode::Starbase;
   s.quadStars = 2;
   s.quadStarbases = 1;
   testing_support::addEnemy(s, 7, 4);
@@ -70,7 +70,7 @@ TEST(Condition, FollowsTheDockingBoxEnemiesAndEnergy) {
     int baseRow, baseCol;  // 0: no starbase
     int enemies;
     float energy;
-    float replacementShip;
+    bool replacementShip;
     const char* condition;
     int colour;
   };
@@ -101,7 +101,7 @@ TEST(Condition, FollowsTheDockingBoxEnemiesAndEnergy) {
     s.torpedoes = 2;
     s.shieldEnergy = 100;
     s.surrender = engine::Surrender::Abandoned;
-    if (c.baseRow > 0) s.sectorMap.at(c.baseRow, c.baseCol) = engine::kStarbase;
+    if (c.baseRow > 0) s.sectorMap.at(c.baseRow, c.baseCol) = engine::SectorCode::Starbase;
     for (int k = 0; k < c.enemies; ++k) testing_support::addEnemy(s, 8 - k, c.shipCol == 1 ? 8 : 1);
     s.command = 1;
 
@@ -110,9 +110,9 @@ TEST(Condition, FollowsTheDockingBoxEnemiesAndEnergy) {
     EXPECT_EQ(s.conditionColour, c.colour);
     EXPECT_EQ(t.con.foreground(), c.colour);
     const bool docked = c.colour == 9;
-    const float full = c.replacementShip == 1 ? 2000.0f : 5000.0f;
+    const float full = c.replacementShip ? 2000.0f : 5000.0f;
     EXPECT_EQ(s.energy, docked ? full : c.energy);
-    EXPECT_EQ(s.torpedoes, docked ? (c.replacementShip == 1 ? 8.0f : 13.0f) : 2.0f);
+    EXPECT_EQ(s.torpedoes, docked ? (c.replacementShip ? 8.0f : 13.0f) : 2.0f);
     EXPECT_EQ(s.surrender, docked ? engine::Surrender::None : engine::Surrender::Abandoned);
     // A command-1 scan never draws the enemies' fire.
     EXPECT_EQ(t.screenText().find("UNIT HIT"), std::string::npos);
@@ -159,7 +159,7 @@ TEST(SensorsOut, NoGridNoChartButDockingStillRefills) {
   TestGame t;
   engine::GameState& s = t.s();
   testing_support::constructedState(s, 2, 7, 4, 4);
-  s.sectorMap.at(5, 5) = engine::kStarbase;
+  s.sectorMap.at(5, 5) = engine::SectorCode::Starbase;
   s.energy = 300;
   s.damage[engine::Device::ShortRangeSensors] = -0.0001f;
   s.command = 1;

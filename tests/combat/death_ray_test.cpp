@@ -104,7 +104,7 @@ TEST(DeathRay, BackfireAndGoingCrazyPrintTheirLines) {
   // the ray has nothing to do with a surrender.
   TestGame crazy;
   readyToFire(crazy);
-  crazy.s().replacementShip = 1;
+  crazy.s().replacementShip = true;
   addEnemy(crazy.s(), 2, 2);
   forceNextDraw(crazy.s().rng, 0.99f);
   EXPECT_EQ(crazy.step(Entry::DeathRay), Entry::Victory);
@@ -121,8 +121,8 @@ TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
   engine::GameState& s = t.s();
   addEnemy(s, 2, 2);
   addEnemy(s, 3, 3, 600, true);
-  s.sectorMap.at(5, 5) = engine::kStarbase;
-  s.sectorMap.at(6, 6) = engine::kStar;
+  s.sectorMap.at(5, 5) = engine::SectorCode::Starbase;
+  s.sectorMap.at(6, 6) = engine::SectorCode::Star;
   s.quadStarbases = 1;
   s.quadStars = 7;  // the other six are on a map this test does not draw
   engine::rewriteGalaxyValue(s);
@@ -132,12 +132,12 @@ TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
 
   int stars = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) stars += s.sectorMap.at(r, c) == engine::kStar;
+    for (int c = 1; c <= 8; ++c) stars += s.sectorMap.at(r, c) == engine::SectorCode::Star;
   EXPECT_EQ(stars, 64 - 4);
-  EXPECT_EQ(s.sectorMap.at(4, 4), engine::kShip);
-  EXPECT_EQ(s.sectorMap.at(2, 2), engine::kZargoth);
-  EXPECT_EQ(s.sectorMap.at(3, 3), engine::kCommander);
-  EXPECT_EQ(s.sectorMap.at(5, 5), engine::kStarbase);
+  EXPECT_EQ(s.sectorMap.at(4, 4), engine::SectorCode::Ship);
+  EXPECT_EQ(s.sectorMap.at(2, 2), engine::SectorCode::Zargoth);
+  EXPECT_EQ(s.sectorMap.at(3, 3), engine::SectorCode::Commander);
+  EXPECT_EQ(s.sectorMap.at(5, 5), engine::SectorCode::Starbase);
   EXPECT_EQ(s.quadStars, 7);
   EXPECT_EQ(s.galaxy.at(4, 4), 217);
   EXPECT_EQ(s.quadZargoths, 2);
@@ -187,8 +187,8 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     addEnemy(s, 1, 8);
     addEnemy(s, 8, 1);
     addEnemy(s, 3, 5, 600, true);
-    s.sectorMap.at(5, 5) = engine::kStarbase;
-    s.sectorMap.at(6, 6) = engine::kStar;
+    s.sectorMap.at(5, 5) = engine::SectorCode::Starbase;
+    s.sectorMap.at(6, 6) = engine::SectorCode::Star;
     s.quadStarbases = 1;
     s.quadStars = 1;
     engine::rewriteGalaxyValue(s);
@@ -203,12 +203,12 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     EXPECT_EQ(s.commanders[3].row, 6);
     for (int r = 1; r <= 8; ++r)
       for (int col = 1; col <= 8; ++col) {
-        EXPECT_NE(s.sectorMap.at(r, col), engine::kZargoth);
-        EXPECT_NE(s.sectorMap.at(r, col), engine::kCommander);
+        EXPECT_NE(s.sectorMap.at(r, col), engine::SectorCode::Zargoth);
+        EXPECT_NE(s.sectorMap.at(r, col), engine::SectorCode::Commander);
       }
-    EXPECT_EQ(s.sectorMap.at(5, 5), engine::kStarbase);
-    EXPECT_EQ(s.sectorMap.at(6, 6), engine::kStar);
-    EXPECT_EQ(s.sectorMap.at(4, 4), engine::kShip);
+    EXPECT_EQ(s.sectorMap.at(5, 5), engine::SectorCode::Starbase);
+    EXPECT_EQ(s.sectorMap.at(6, 6), engine::SectorCode::Star);
+    EXPECT_EQ(s.sectorMap.at(4, 4), engine::SectorCode::Ship);
   }
 }
 
@@ -260,7 +260,7 @@ TEST(DeathRay, TransformationOfAnEmptyQuadrantMakesPseudoStars) {
   EXPECT_EQ(t.step(Entry::DeathRay), Entry::ShowSectorGrid);
   EXPECT_EQ(testing_support::shownRows(t), (Lines{"", "*MATTER/ANTI-MATTER TRANSFORMATION.",
                              " TEMPORARY PSEUDO-STARS CREATED FROM ENERGY."}));
-  EXPECT_EQ(t.s().sectorMap.at(1, 1), engine::kStar);
+  EXPECT_EQ(t.s().sectorMap.at(1, 1), engine::SectorCode::Star);
   EXPECT_EQ(t.s().zargothsLeft, 10);
 }
 
@@ -269,7 +269,7 @@ TEST(DeathRay, TransformationOfAnEmptyQuadrantMakesPseudoStars) {
 // The state a blocked move hands over: the ship's old cell empty, its exact
 // position inside the enemy's cell, and that cell as the rammed one.
 void blockedAt(engine::GameState& s, int row, int col, float exactRow, float exactCol) {
-  s.sectorMap.at(static_cast<int>(s.sector.row), static_cast<int>(s.sector.col)) = engine::kEmpty;
+  s.sectorMap.at(static_cast<int>(s.sector.row), static_cast<int>(s.sector.col)) = engine::SectorCode::Empty;
   s.sector.row = exactRow;
   s.sector.col = exactCol;
   s.rammedCell = {static_cast<float>(row), static_cast<float>(col)};
@@ -279,14 +279,14 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
   struct Case {
     bool commander, replacement;
     int place;  // the enemy's record
-    float shipCode;
+    engine::SectorCode shipCode;
     Lines printed;
   } const cases[] = {
-      {false, false, 1, engine::kShip,
+      {false, false, 1, engine::SectorCode::Ship,
        {"", "*** EMERGENCY ALERT ***", "*** COLLISION IMMINENT ***", "", "",
         " PATHFINDER RAMS ZARGOTH AT SECTOR 4 - 6",
         "*** ZARGOTH DESTROYED, PATHFINDER HEAVILY DAMAGED. ***"}},
-      {true, true, 13, engine::kReplacement,
+      {true, true, 13, engine::SectorCode::Replacement,
        {"", "*** EMERGENCY ALERT ***", "*** COLLISION IMMINENT ***", "", "",
         " DERIVA RAVIVO RAMS ZARGOTH AT SECTOR 4 - 6",
         "*** ZARGOTH DESTROYED, DERIVA RAVIVO HEAVILY DAMAGED. ***"}},
@@ -295,14 +295,13 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     TestGame t;
     constructedState(t.s(), 3, 7, 4, 3);
     engine::GameState& s = t.s();
-    s.replacementShip = c.replacement ? 1 : 0;
-    engine::shipIdentity(s);
+    s.replacementShip = c.replacement;
     s.shields = engine::Shields::Up;
     s.quadStars = 2;
     s.enemies[c.place].at.row = 4;
     s.enemies[c.place].at.col = 6;
     s.enemies[c.place].energy = c.commander ? 600 : 200;
-    s.sectorMap.at(4, 6) = c.commander ? engine::kCommander : engine::kZargoth;
+    s.sectorMap.at(4, 6) = c.commander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth;
     s.quadZargoths = 1;
     s.damage[engine::Device::LongRangeSensors] = -2;
     blockedAt(s, 4, 6, 4.0f, 5.6f);
@@ -351,8 +350,7 @@ TEST(Ramming, SurvivorsFireFromWhereTheMoveLeftTheShip) {
   TestGame t;
   constructedState(t.s());
   engine::GameState& s = t.s();
-  s.replacementShip = 1;  // never offered surrender
-  engine::shipIdentity(s);
+  s.replacementShip = true;  // never offered surrender
   s.energy = 600;
   addEnemy(s, 4, 5);
   addEnemy(s, 5, 6, 2000);
@@ -375,12 +373,12 @@ TEST(Ramming, AnEnemyWithoutARecordIsNamedByItsCell) {
   TestGame t;
   constructedState(t.s());
   engine::GameState& s = t.s();
-  s.sectorMap.at(2, 2) = engine::kZargoth;
+  s.sectorMap.at(2, 2) = engine::SectorCode::Zargoth;
   s.quadZargoths = 1;
   blockedAt(s, 2, 2, 2.4f, 2.4f);
   EXPECT_EQ(t.step(Entry::RammingCollision), Entry::DamageTable);
   EXPECT_NE(t.screenText().find(" PATHFINDER RAMS ZARGOTH AT SECTOR 2 - 2"), std::string::npos);
-  EXPECT_EQ(s.sectorMap.at(2, 2), engine::kShip);
+  EXPECT_EQ(s.sectorMap.at(2, 2), engine::SectorCode::Ship);
   EXPECT_EQ(s.sector.row, 2);
   EXPECT_EQ(s.sector.col, 2);
   EXPECT_EQ(recordsInUse(s), 0);

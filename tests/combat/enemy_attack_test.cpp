@@ -41,7 +41,7 @@ TEST(EnemyAttack, QuietCasesPrintOnlyTheirClosingLines) {
     int enemies;
     const char* condition;
     float shieldsUp;
-    float replacementShip;
+    bool replacementShip;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
@@ -148,7 +148,7 @@ TEST(EnemyAttack, AHitAbove180IsCriticalAndDamagesADevice) {
 TEST(EnemyAttack, TheFireGoesOnPastTheShipsLastEnergy) {
   TestGame t;
   engine::GameState& s = ready(t);
-  s.replacementShip = 1;  // never offered surrender
+  s.replacementShip = true;  // never offered surrender
   s.energy = 10;
   testing_support::addEnemy(s, 3, 3);
   testing_support::addEnemy(s, 3, 4);
@@ -233,7 +233,7 @@ TEST(SurrenderOffer, IsNeverMadeToTheReplacementShipOrBehindRaisedShields) {
     testing_support::addEnemy(s, 1, 1);
     s.energy = 50;
     if (replacement) {
-      s.replacementShip = 1;
+      s.replacementShip = true;
     } else {
       s.shields = engine::Shields::Up;
     }

@@ -102,8 +102,8 @@ TEST(PhaserVolley, ADestroyedCommanderLeavesTheListAndOnlyItsOwnCell) {
   EXPECT_TRUE(contains(screen, "*** ZARGOTH AT SECTOR 4 - 5 DESTROYED.\n")) << screen;
   EXPECT_EQ(count(screen, "UNIT HIT ON ZARGOTH AT SECTOR 6 - 6"), 1) << screen;
   EXPECT_EQ(s.commanders[3].row, 0);
-  EXPECT_EQ(s.sectorMap.at(4, 5), engine::kEmpty);
-  EXPECT_EQ(s.sectorMap.at(6, 6), engine::kZargoth);
+  EXPECT_EQ(s.sectorMap.at(4, 5), engine::SectorCode::Empty);
+  EXPECT_EQ(s.sectorMap.at(6, 6), engine::SectorCode::Zargoth);
   EXPECT_EQ(s.quadZargoths, 1);
   EXPECT_EQ(s.zargothsLeft, 9);
   EXPECT_EQ(s.galaxy.at(4, 4), 102);
@@ -185,7 +185,7 @@ TEST(PhaserUnits, SurvivorsFireAndAShipLeftWithoutEnergyIsLost) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.replacementShip = 1;  // no surrender offer for the replacement ship
+  s.replacementShip = true;  // no surrender offer for the replacement ship
   s.energy = 1000;
   addEnemy(s, 8, 8, 5000);
   t.term.line("1000");

@@ -110,59 +110,59 @@ TEST(TorpedoTrack, PrintsEveryCellForTheEightCoursesFromACornerAndTheCentre) {
 TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
   struct Case {
     const char* what;
-    float code;
+    engine::SectorCode code;
     int col;  // on row 4, east of the ship at 4-4 (course 1)
     std::initializer_list<std::pair<int, int>> draws;
     std::vector<std::string> message;
     float energyLeft;  // of the enemy record, where there is one
   };
   const Case cases[] = {
-      {"star", engine::kStar, 6, {kTrueLaunch}, {"", "***STAR DESTROYED***"}, 0},
+      {"star", engine::SectorCode::Star, 6, {kTrueLaunch}, {"", "***STAR DESTROYED***"}, 0},
       {"starbase",
-       engine::kStarbase,
+       engine::SectorCode::Starbase,
        6,
        {kTrueLaunch},
        {"", "***STARBASE DESTROYED ... CONGRATULATIONS***"},
        0},
       {"enemy destroyed on the first cell",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        5,
        {kTrueLaunch, kAnyDraw, kDestroyed},
        {"", "*** ZARGOTH DESTROYED ***"},
        0},
       {"enemy damaged on the first cell",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        5,
        {kTrueLaunch, kAnyDraw, kDamaged},
        {"", "** ZARGOTH EVASIVE ACTION---", "* ZARGOTH DAMAGED BUT NOT DESTROYED *"},
        80},
       {"enemy damaged at exactly 0.15",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        5,
        {kTrueLaunch, kAnyDraw, {15, 15}},
        {"", "** ZARGOTH EVASIVE ACTION---", "* ZARGOTH DAMAGED BUT NOT DESTROYED *"},
        80},
       {"enemy destroyed at 0.16",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        5,
        {kTrueLaunch, kAnyDraw, {16, 16}},
        {"", "*** ZARGOTH DESTROYED ***"},
        0},
       // Met on the third cell (two steps before it): it evades below 0.06.
       {"enemy evades",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        7,
        {kTrueLaunch, {0, 5}},
        {"", "** ZARGOTH EVASIVE ACTION---", "* TORPEDO MISSED *"},
        200},
       {"enemy on the third cell does not evade at 0.06",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        7,
        {kTrueLaunch, {6, 6}, kDestroyed},
        {"", "*** ZARGOTH DESTROYED ***"},
        0},
       {"commander destroyed",
-       engine::kCommander,
+       engine::SectorCode::Commander,
        5,
        {kTrueLaunch, kAnyDraw, kDestroyed},
        {"", "*** ZARGOTH DESTROYED ***"},
@@ -177,8 +177,8 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     s.starbasesTotal = 2;
     s.commanders[2].row = 3;
     s.commanders[2].col = 5;
-    const bool enemy = c.code == engine::kZargoth || c.code == engine::kCommander;
-    if (enemy) addEnemy(s, 4, c.col, 200, c.code == engine::kCommander);
+    const bool enemy = c.code == engine::SectorCode::Zargoth || c.code == engine::SectorCode::Commander;
+    if (enemy) addEnemy(s, 4, c.col, 200, c.code == engine::SectorCode::Commander);
     else s.sectorMap.at(4, c.col) = c.code;
     engine::rewriteGalaxyValue(s);
     const float galaxyBefore = s.galaxy.at(3, 5);
@@ -192,7 +192,7 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     EXPECT_TRUE(contains(testing_support::shownText(t), expected)) << c.what << "\n" << testing_support::shownText(t);
 
     const bool stillThere = c.energyLeft > 0;
-    EXPECT_EQ(s.sectorMap.at(4, c.col), stillThere ? c.code : engine::kEmpty) << c.what;
+    EXPECT_EQ(s.sectorMap.at(4, c.col), stillThere ? c.code : engine::SectorCode::Empty) << c.what;
     if (enemy) {
       EXPECT_EQ(s.enemies[1].energy, c.energyLeft) << c.what;
       EXPECT_EQ(s.quadZargoths, stillThere ? 1 : 0) << c.what;
@@ -200,12 +200,12 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
       EXPECT_EQ(s.galaxy.at(3, 5), stillThere ? galaxyBefore : galaxyBefore - 100) << c.what;
     }
     // Only a destroyed commander leaves the commander list.
-    EXPECT_EQ(s.commanders[2].row, c.code == engine::kCommander && !stillThere ? 0 : 3) << c.what;
-    if (c.code == engine::kStar) {
+    EXPECT_EQ(s.commanders[2].row, c.code == engine::SectorCode::Commander && !stillThere ? 0 : 3) << c.what;
+    if (c.code == engine::SectorCode::Star) {
       EXPECT_EQ(s.quadStars, 0);
       EXPECT_EQ(s.galaxy.at(3, 5), 10);
     }
-    if (c.code == engine::kStarbase) {
+    if (c.code == engine::SectorCode::Starbase) {
       EXPECT_EQ(s.quadStarbases, 0);
       EXPECT_EQ(s.starbasesTotal, 1);
       EXPECT_EQ(s.condition, engine::Condition::Ridiculous);
@@ -248,11 +248,11 @@ TEST(TorpedoHits, AnEnemyMarkWithoutARecordIsClearedWithoutTouchingTheTable) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.sectorMap.at(4, 5) = engine::kZargoth;
+  s.sectorMap.at(4, 5) = engine::SectorCode::Zargoth;
   s.quadZargoths = 1;
   EXPECT_EQ(fireSingle(t, "1", seedForChances({kTrueLaunch, kAnyDraw, kDestroyed})),
             Entry::CommandPrompt);
-  EXPECT_EQ(s.sectorMap.at(4, 5), engine::kEmpty);
+  EXPECT_EQ(s.sectorMap.at(4, 5), engine::SectorCode::Empty);
   EXPECT_EQ(s.quadZargoths, 0);
   for (const engine::Enemy& e : s.enemies) {
     EXPECT_EQ(e.at, engine::Position{});
@@ -264,8 +264,8 @@ TEST(TorpedoHits, TheShipsOwnCellsAreFlownThrough) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s, 4, 4, 4, 1);
-  s.sectorMap.at(4, 3) = engine::kReplacement;  // not a real position, only a mark in the way
-  s.sectorMap.at(4, 6) = engine::kStar;
+  s.sectorMap.at(4, 3) = engine::SectorCode::Replacement;  // not a real position, only a mark in the way
+  s.sectorMap.at(4, 6) = engine::SectorCode::Star;
   s.quadStars = 1;
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
   EXPECT_TRUE(contains(testing_support::shownText(t), " 4 - 3\n 4 - 4\n 4 - 5\n 4 - 6\n\n***STAR DESTROYED***"))
@@ -276,7 +276,7 @@ TEST(TorpedoHits, TheStarbaseTheShipIsDockedAtNoLongerShieldsIt) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.sectorMap.at(4, 5) = engine::kStarbase;
+  s.sectorMap.at(4, 5) = engine::SectorCode::Starbase;
   s.quadStarbases = 1;
   s.condition = engine::Condition::Docked;
   addEnemy(s, 8, 8);
@@ -293,7 +293,7 @@ TEST(TorpedoHits, APseudoStarLeavesTheStarCountAtZero) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.sectorMap.at(4, 5) = engine::kStar;  // a star the galaxy value does not count
+  s.sectorMap.at(4, 5) = engine::SectorCode::Star;  // a star the galaxy value does not count
   s.quadStarbases = 1;
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
   EXPECT_TRUE(contains(testing_support::shownText(t), "***STAR DESTROYED***"));
@@ -307,8 +307,7 @@ TEST(TorpedoHits, TheEnemiesAnswerASingleTorpedo) {
   constructedState(s);
   addEnemy(s, 8, 8, 200);
   s.energy = 10;  // too weak to outlast the return fire
-  s.replacementShip = 1;  // no surrender offer for the replacement ship
-  engine::shipIdentity(s);
+  s.replacementShip = true;  // no surrender offer for the replacement ship
   EXPECT_EQ(fireSingle(t, "5", seedForChances({kTrueLaunch})), Entry::ShipDestroyedFull);
   EXPECT_TRUE(contains(testing_support::shownText(t), "UNIT HIT ON DERIVA RAVIVO FROM ZARGOTH, SECTOR 8 - 8"))
       << testing_support::shownText(t);
@@ -398,7 +397,7 @@ TEST(TorpedoSpread, AMisfireAbortsTheRestAndTheEnemiesAnswer) {
   // Stars on every cell a track must cross to reach 8-8 keep the misfired
   // torpedo, whatever its course, off the enemy.
   addEnemy(s, 8, 8);
-  s.sectorMap.at(7, 7) = s.sectorMap.at(7, 8) = s.sectorMap.at(8, 7) = engine::kStar;
+  s.sectorMap.at(7, 7) = s.sectorMap.at(7, 8) = s.sectorMap.at(8, 7) = engine::SectorCode::Star;
   s.quadStars = 3;
   s.rng.seed(seedForChances({kMisfire}));
   t.term.line("Y");

@@ -48,7 +48,7 @@ TEST(ShipLost, EachLeadInThenTheReportAndSummary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.entry));
     Play p;
-    p.s().replacementShip = c.replacement ? 1.0f : 0.0f;
+    p.s().replacementShip = c.replacement;
     p.s().capture = engine::Capture::Pending;  // an ending reached with a capture still pending
     CountingSink sink;
     p.game.checkpoints = &sink;
@@ -88,7 +88,7 @@ TEST(Capture, NoStarbaseLeftEndsAtHeadquarters) {
   EXPECT_EQ(p.firstLines(expected.size()), expected);
   EXPECT_EQ(p.s().noRescue, 1.0f);
   EXPECT_EQ(p.s().capture, engine::Capture::Pending);
-  EXPECT_EQ(p.s().replacementShip, 0.0f);
+  EXPECT_FALSE(p.s().replacementShip);
   EXPECT_FALSE(p.has("COMMAND:?"));
 }
 
@@ -118,7 +118,7 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   };
   EXPECT_EQ(p.firstLines(expected.size()), expected);
   EXPECT_EQ(s.capture, engine::Capture::CarriedOut);
-  EXPECT_EQ(s.replacementShip, 1.0f);
+  EXPECT_TRUE(s.replacementShip);
   EXPECT_EQ(s.stardate, 2501.0f);
   EXPECT_EQ(s.quadrant.row, 2.0f);
   EXPECT_EQ(s.quadrant.col, 5.0f);
@@ -128,7 +128,7 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   EXPECT_EQ(s.shields, engine::Shields::Down);
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f) << d;
   // The new ship stands in the starbase's quadrant under its own code.
-  EXPECT_EQ(s.sectorMap.at(engine::sub(s.sector.row, 8), engine::sub(s.sector.col, 8)), engine::kReplacement);
+  EXPECT_EQ(s.sectorMap.at(engine::sub(s.sector.row, 8), engine::sub(s.sector.col, 8)), engine::SectorCode::Replacement);
 }
 
 TEST(Capture, EnemiesOfTheStarbaseQuadrantFireOnArrival) {
@@ -203,7 +203,7 @@ TEST(SelfDestruct, ComparesThePasswordExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.password) + " / " + c.typed + (c.onlyHashKept ? " (hash only)" : ""));
     Play p;
-    p.s().replacementShip = 1;  // works with either ship
+    p.s().replacementShip = true;  // works with either ship
     choosePassword(p.s(), c.password);
     if (c.onlyHashKept) p.s().password.clear();
     p.term.line(c.typed);
@@ -235,7 +235,7 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
   enum class Outcome { Refused, Stays, Rescued, LostLate, Headquarters };
   struct Case {
     const char* name;
-    float replacementShip;
+    bool replacementShip;
     float surrenderState;
     float elapsed;
     bool starbase;
@@ -283,14 +283,14 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
     switch (c.outcome) {
       case Outcome::Rescued:
         EXPECT_TRUE(p.has("   YE DERIVA RAVIVO IS CURRENTLY IN QUADRANT 7 - 3"));
-        EXPECT_EQ(s.replacementShip, 1.0f);
+        EXPECT_TRUE(s.replacementShip);
         EXPECT_EQ(s.capture, engine::Capture::CarriedOut);
         EXPECT_EQ(s.stardate, stardate + 1.0f);
         break;
       case Outcome::LostLate:
         EXPECT_FALSE(p.has("   THE DERIVA RAVIVO,"));
         EXPECT_TRUE(p.has(" THE PATHFINDER HAS BEEN DESTROYED."));
-        EXPECT_EQ(s.replacementShip, 0.0f);
+        EXPECT_FALSE(s.replacementShip);
         EXPECT_EQ(s.stardate, stardate + 1.0f);
         break;
       case Outcome::Headquarters:

@@ -378,7 +378,7 @@ TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
         << "version " << c.version << ", roll " << c.roll;
 }
 
-int countCells(const engine::GameState& s, float code) {
+int countCells(const engine::GameState& s, engine::SectorCode code) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) n += s.sectorMap.at(r, c) == code;
@@ -447,16 +447,16 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
       // The first quadrant: ship, enemies, starbase and stars each in a cell
       // of its own, the commander the last enemy placed.
       ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::ShortRangeScan);
-      EXPECT_EQ(s.sectorMap.at(int(s.sector.row), int(s.sector.col)), engine::kShip);
-      EXPECT_EQ(countCells(s, engine::kShip), 1);
-      EXPECT_EQ(countCells(s, engine::kZargoth) + countCells(s, engine::kCommander), s.quadZargoths);
-      EXPECT_EQ(countCells(s, engine::kStarbase), s.quadStarbases);
-      EXPECT_EQ(countCells(s, engine::kStar), s.quadStars);
+      EXPECT_EQ(s.sectorMap.at(int(s.sector.row), int(s.sector.col)), engine::SectorCode::Ship);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Ship), 1);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Zargoth) + countCells(s, engine::SectorCode::Commander), s.quadZargoths);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Starbase), s.quadStarbases);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Star), s.quadStars);
       bool commanderHere = false;
       for (int i = 1; i <= 4; ++i)
         commanderHere |= s.commanders[i].row == s.quadrant.row && s.commanders[i].col == s.quadrant.col;
       const int last = static_cast<int>(s.quadZargoths);
-      EXPECT_EQ(countCells(s, engine::kCommander), commanderHere && last > 0 ? 1 : 0);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Commander), commanderHere && last > 0 ? 1 : 0);
       for (int i = 1; i <= engine::kEnemySlots; ++i) {
         if (i > last) {
           EXPECT_EQ(s.enemies[i].energy, 0.0f);
@@ -465,7 +465,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
         const bool isCommander = commanderHere && i == last;
         EXPECT_EQ(s.enemies[i].energy, isCommander ? 600.0f : 200.0f);
         EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)),
-                  isCommander ? engine::kCommander : engine::kZargoth);
+                  isCommander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth);
       }
     }
   }
@@ -485,7 +485,7 @@ TEST(StartingValues, AreSetByGeneration) {
   EXPECT_EQ(s.srsCount, 1.0f);
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f);
   EXPECT_EQ(s.teleportUses, 0.0f);
-  EXPECT_EQ(s.replacementShip, 0.0f);
+  EXPECT_FALSE(s.replacementShip);
   EXPECT_EQ(s.capture, engine::Capture::None);
   EXPECT_FALSE(s.noRescue);
   EXPECT_EQ(s.surrender, engine::Surrender::None);

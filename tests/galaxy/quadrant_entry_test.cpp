@@ -15,7 +15,7 @@ namespace {
 using engine::Entry;
 using testing_support::TestGame;
 
-int countCells(const engine::GameState& s, float code) {
+int countCells(const engine::GameState& s, engine::SectorCode code) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) n += s.sectorMap.at(r, c) == code;
@@ -31,7 +31,7 @@ int countLines(const std::vector<std::string>& lines, const std::string& part) {
 // A state about to arrive in quadrant 2-3 at sector 5-5.
 void arriving(engine::GameState& s, float value, float srsCount = 2) {
   testing_support::constructedState(s, 2, 3, 5, 5);
-  s.sectorMap.at(5, 5) = 0;
+  s.sectorMap.at(5, 5) = engine::SectorCode::Empty;
   s.galaxy.at(2, 3) = value;
   s.srsCount = srsCount;
 }
@@ -50,10 +50,10 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     TestGame t;
     engine::GameState& s = t.s();
     arriving(s, c.value, 1);
-    s.replacementShip = 1;
+    s.replacementShip = true;
     // Leftovers of the quadrant before: all of it goes.
     for (int i = 1; i <= engine::kEnemySlots; ++i) s.enemies[i].energy = 77;
-    s.sectorMap.at(1, 1) = engine::kStar;
+    s.sectorMap.at(1, 1) = engine::SectorCode::Star;
     engine::Random expected = s.rng;
     for (int k = 0; k < 2 * (c.enemies + c.starbases + c.stars); ++k) expected.next();
 
@@ -61,15 +61,15 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     EXPECT_EQ(s.quadZargoths, float(c.enemies));
     EXPECT_EQ(s.quadStarbases, float(c.starbases));
     EXPECT_EQ(s.quadStars, float(c.stars));
-    EXPECT_EQ(s.sectorMap.at(5, 5), engine::kReplacement);
-    EXPECT_EQ(countCells(s, engine::kReplacement), 1);
-    EXPECT_EQ(countCells(s, engine::kZargoth), c.enemies);
-    EXPECT_EQ(countCells(s, engine::kStarbase), c.starbases);
-    EXPECT_EQ(countCells(s, engine::kStar), c.stars);
+    EXPECT_EQ(s.sectorMap.at(5, 5), engine::SectorCode::Replacement);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Replacement), 1);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Zargoth), c.enemies);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Starbase), c.starbases);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Star), c.stars);
     for (int i = 1; i <= engine::kEnemySlots; ++i) {
       EXPECT_EQ(s.enemies[i].energy, i <= c.enemies ? 200.0f : 0.0f) << "record " << i;
       if (i <= c.enemies) {
-        EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)), engine::kZargoth);
+        EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)), engine::SectorCode::Zargoth);
       }
     }
     EXPECT_EQ(s.rng.state, expected.state);
@@ -103,12 +103,12 @@ TEST(QuadrantEntry, TheLastEnemyPlacedBecomesTheOneCommander) {
     }
     t.step(Entry::EnterQuadrant);
     const int last = static_cast<int>(s.quadZargoths);
-    EXPECT_EQ(countCells(s, engine::kCommander), c.commander ? 1 : 0);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Commander), c.commander ? 1 : 0);
     for (int i = 1; i <= last; ++i) {
       const bool isCommander = c.commander && i == last;
       EXPECT_EQ(s.enemies[i].energy, isCommander ? 600.0f : 200.0f) << "record " << i;
       EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)),
-                isCommander ? engine::kCommander : engine::kZargoth);
+                isCommander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth);
     }
   }
 }
@@ -129,13 +129,13 @@ TEST(PlaceInFreeCell, SearchesDownTheColumnFirstAndWrapsToTheTopLeft) {
     engine::GameState peek = s;
     const std::pair<int, int> drawn = {int(engine::randomCell(peek)), int(engine::randomCell(peek))};
     for (int r = 1; r <= 8; ++r)
-      for (int c = 1; c <= 8; ++c) s.sectorMap.at(r, c) = engine::kStar;
+      for (int c = 1; c <= 8; ++c) s.sectorMap.at(r, c) = engine::SectorCode::Star;
     // Free the cell the search must find, one later in its order, and the
     // drawn cell's neighbour across the row, which it must not take first.
     const std::pair<int, int> first = searchNext(drawn);
     const std::pair<int, int> later = searchNext(searchNext(first));
     const std::pair<int, int> across = {drawn.first, drawn.second % 8 + 1};
-    for (auto cell : {first, later, across}) s.sectorMap.at(cell.first, cell.second) = 0;
+    for (auto cell : {first, later, across}) s.sectorMap.at(cell.first, cell.second) = engine::SectorCode::Empty;
     const engine::Position found = engine::placeInFreeCell(s);
     EXPECT_EQ(found.row, float(first.first));
     EXPECT_EQ(found.col, float(first.second));
@@ -178,8 +178,8 @@ TEST(QuadrantEntry, ACrowdedQuadrantPlacesAndFightsAllThirteen) {
   s.galaxy.at(2, 4) = 201;
   ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::CommandPrompt);
   EXPECT_EQ(s.quadZargoths, 13.0f);
-  EXPECT_EQ(countCells(s, engine::kZargoth), 12);
-  EXPECT_EQ(countCells(s, engine::kCommander), 1);
+  EXPECT_EQ(countCells(s, engine::SectorCode::Zargoth), 12);
+  EXPECT_EQ(countCells(s, engine::SectorCode::Commander), 1);
   EXPECT_EQ(s.enemies[13].energy, 600.0f);
   EXPECT_EQ(countLines(t.transcript(), "UNIT HIT ON PATHFINDER"), 13);
 

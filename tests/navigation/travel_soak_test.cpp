@@ -22,8 +22,8 @@ int objectsOnMap(const engine::GameState& s) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sectorMap.at(r, c) != engine::kEmpty && s.sectorMap.at(r, c) != engine::kShip &&
-          s.sectorMap.at(r, c) != engine::kReplacement)
+      if (s.sectorMap.at(r, c) != engine::SectorCode::Empty && s.sectorMap.at(r, c) != engine::SectorCode::Ship &&
+          s.sectorMap.at(r, c) != engine::SectorCode::Replacement)
         ++n;
   return n;
 }
@@ -55,8 +55,7 @@ void randomGalaxy(TestGame& t, std::mt19937& pick, unsigned seed) {
   }
   s.missionYears = pct(pick) < 10 ? 2.0f : 30.0f;
   s.edgeCount = static_cast<float>(1 + pct(pick) % 3);
-  s.replacementShip = pct(pick) < 20 ? 1.0f : 0.0f;
-  engine::shipIdentity(s);
+  s.replacementShip = pct(pick) < 20;
   for (int d = 1; d <= 7; ++d)
     s.damage[engine::Device(d)] = pct(pick) < 20 ? -static_cast<float>(pct(pick)) / 10 : 0;
 }
@@ -99,8 +98,7 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
   for (int d = 1; d <= 7; ++d) ASSERT_LE(s.damage[engine::Device(d)], 0) << "move " << move;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      ASSERT_TRUE(s.sectorMap.at(r, c) >= 0 && s.sectorMap.at(r, c) <= 6 &&
-                  s.sectorMap.at(r, c) == std::floor(s.sectorMap.at(r, c)))
+      ASSERT_LE(static_cast<int>(s.sectorMap.at(r, c)), static_cast<int>(engine::SectorCode::Commander))
           << "move " << move;
   if (next == Entry::RammingCollision) {
     const engine::Position cell = s.rammedCell;
@@ -109,8 +107,8 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
                 s.sector.col < 8.5f)
         << "move " << move;
     ASSERT_TRUE(
-        s.sectorMap.at(static_cast<int>(cell.row), static_cast<int>(cell.col)) == engine::kZargoth ||
-        s.sectorMap.at(static_cast<int>(cell.row), static_cast<int>(cell.col)) == engine::kCommander)
+        s.sectorMap.at(static_cast<int>(cell.row), static_cast<int>(cell.col)) == engine::SectorCode::Zargoth ||
+        s.sectorMap.at(static_cast<int>(cell.row), static_cast<int>(cell.col)) == engine::SectorCode::Commander)
         << "move " << move;
   }
   // A crossing leaves the position off the map until the arrival draws a
@@ -124,10 +122,10 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
     int ships = 0;
     for (int r = 1; r <= 8; ++r)
       for (int c = 1; c <= 8; ++c)
-        if (s.sectorMap.at(r, c) == engine::kShip || s.sectorMap.at(r, c) == engine::kReplacement) ++ships;
+        if (s.sectorMap.at(r, c) == engine::SectorCode::Ship || s.sectorMap.at(r, c) == engine::SectorCode::Replacement) ++ships;
     ASSERT_EQ(ships, 1) << "move " << move;
     ASSERT_EQ(s.sectorMap.at(static_cast<int>(s.sector.row), static_cast<int>(s.sector.col)),
-              s.shipGlyphCode)
+              engine::shipCode(s))
         << "move " << move;
   }
 }

@@ -104,8 +104,7 @@ TEST(Warp12, TripForwardPastTheDeadlineLosesTheShip) {
 TEST(Warp12, EnemyFireCanEndTheMoveBeforeThePortal) {
   TestGame t;
   atWarp12(t);
-  t.s().replacementShip = 1;  // never offered surrender
-  engine::shipIdentity(t.s());
+  t.s().replacementShip = true;  // never offered surrender
   t.s().energy = 50;
   addEnemy(t.s(), 4, 5, 600);
   EXPECT_EQ(t.step(Entry::Warp12), Entry::ShipDestroyedFull);

@@ -165,18 +165,18 @@ TEST(MoveShip, MovesFromConstructedStates) {
        2500.1f, 4998, {}},
       {"diagonal rounds to the nearest cell", 4, 4, 4, 4, 2, 0.5f, {}, Entry::CommandPrompt, 4, 4,
        1, 7, 2500.1f, 4992, {}},
-      {"a star in the first cell", 4, 4, 4, 4, 1, 1, {{4, 5, engine::kStar}},
+      {"a star in the first cell", 4, 4, 4, 4, 1, 1, {{4, 5, engine::SectorCode::Star}},
        Entry::CommandPrompt, 4, 4, 4, 4, 2500.3f, 4984,
        {"", " PATHFINDER BLOCKED BY OBJECT AT SECTOR 4 - 5"}},
-      {"a starbase further on", 4, 4, 4, 1, 1, 1, {{4, 6, engine::kStarbase}},
+      {"a starbase further on", 4, 4, 4, 1, 1, 1, {{4, 6, engine::SectorCode::Starbase}},
        Entry::CommandPrompt, 4, 4, 4, 5, 2500.3f, 4984,
        {"", " PATHFINDER BLOCKED BY OBJECT AT SECTOR 4 - 6"}},
-      {"a star on a diagonal is named in whole numbers", 4, 4, 8, 1, 2, 1, {{5, 4, engine::kStar}},
+      {"a star on a diagonal is named in whole numbers", 4, 4, 8, 1, 2, 1, {{5, 4, engine::SectorCode::Star}},
        Entry::CommandPrompt, 4, 4, 6, 3, 2500.3f, 4984,
        {"", " PATHFINDER BLOCKED BY OBJECT AT SECTOR 5 - 4"}},
       // Stepping back by subtraction would round to 5-8, the enemy's cell.
       {"blocked move stops in the cell the path held", 4, 4, 1, 2, 8.150819f, 1,
-       {{6, 8, engine::kStar}, {5, 8, engine::kZargoth}}, Entry::CommandPrompt, 4, 4, 5, 7,
+       {{6, 8, engine::SectorCode::Star}, {5, 8, engine::SectorCode::Zargoth}}, Entry::CommandPrompt, 4, 4, 5, 7,
        2500.3f, 4984, {"", " PATHFINDER BLOCKED BY OBJECT AT SECTOR 6 - 8"}},
       {"out of the east side", 4, 4, 4, 4, 1, 1, {}, Entry::EnterAtRandomSector, 4, 5, 0, 0,
        2500.3f, 4984, {""}},
@@ -234,12 +234,12 @@ TEST(MoveShip, MovesFromConstructedStates) {
     if (c.endRow) {
       EXPECT_EQ(s.sector.row, c.endRow) << c.name;
       EXPECT_EQ(s.sector.col, c.endCol) << c.name;
-      EXPECT_EQ(s.sectorMap.at(c.endRow, c.endCol), engine::kShip) << c.name;
+      EXPECT_EQ(s.sectorMap.at(c.endRow, c.endCol), engine::SectorCode::Ship) << c.name;
       if (c.endRow != c.row || c.endCol != c.col) {
-        EXPECT_EQ(s.sectorMap.at(c.row, c.col), 0) << c.name;
+        EXPECT_EQ(s.sectorMap.at(c.row, c.col), engine::SectorCode::Empty) << c.name;
       }
     } else {
-      EXPECT_EQ(s.sectorMap.at(c.row, c.col), 0) << c.name;
+      EXPECT_EQ(s.sectorMap.at(c.row, c.col), engine::SectorCode::Empty) << c.name;
     }
     for (const Cell& cell : c.cells) EXPECT_EQ(s.sectorMap.at(cell.row, cell.col), cell.code) << c.name;
     expectScreen(t, c.rows, c.name);
@@ -250,13 +250,13 @@ TEST(MoveShip, TheReplacementShipIsNamedAndPlacedByItsOwnCode) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s, 4, 4, 4, 4);
-  s.replacementShip = 1;
-  s.sectorMap.at(4, 4) = engine::kReplacement;
-  s.sectorMap.at(4, 7) = engine::kStar;
+  s.replacementShip = true;
+  s.sectorMap.at(4, 4) = engine::SectorCode::Replacement;
+  s.sectorMap.at(4, 7) = engine::SectorCode::Star;
   s.course = 1;
   s.warp = 1;
   EXPECT_EQ(t.step(Entry::MoveShip), Entry::CommandPrompt);
-  EXPECT_EQ(s.sectorMap.at(4, 6), engine::kReplacement);
+  EXPECT_EQ(s.sectorMap.at(4, 6), engine::SectorCode::Replacement);
   EXPECT_EQ(t.row(2), " DERIVA RAVIVO BLOCKED BY OBJECT AT SECTOR 4 - 7");
 }
 
@@ -280,7 +280,7 @@ TEST(MoveShip, EnemiesInThePathAreHandedToRamming) {
     EXPECT_EQ(s.rammedCell, (engine::Position{4, 7}));
     EXPECT_NEAR(s.sector.row, 4, 1e-5);
     EXPECT_NEAR(s.sector.col, 7, 1e-5);
-    EXPECT_EQ(s.sectorMap.at(4, 4), 0);
+    EXPECT_EQ(s.sectorMap.at(4, 4), engine::SectorCode::Empty);
     EXPECT_EQ(s.stardate, 2500.3f);
     EXPECT_EQ(s.energy, 4984);
     EXPECT_EQ(s.commanders[1].row, c.firstEntryRowAfter);
@@ -302,7 +302,7 @@ TEST(TravelSequence, CommandZeroRunsTheFourStagesInOrder) {
   const std::vector<Entry> want = {Entry::SupernovaCheck, Entry::EngageEngines,
                                    Entry::TravelEvents, Entry::MoveShip, Entry::CommandPrompt};
   EXPECT_EQ(seen, want);
-  EXPECT_EQ(t.s().sectorMap.at(4, 8), engine::kShip);
+  EXPECT_EQ(t.s().sectorMap.at(4, 8), engine::SectorCode::Ship);
 }
 
 }  // namespace

@@ -146,8 +146,7 @@ void constructedState(engine::GameState& s, int quadRow, int quadCol, int sector
   s.quadrant.col = static_cast<float>(quadCol);
   s.sector.row = static_cast<float>(sectorRow);
   s.sector.col = static_cast<float>(sectorCol);
-  s.sectorMap.at(sectorRow, sectorCol) = engine::kShip;
-  engine::shipIdentity(s);
+  s.sectorMap.at(sectorRow, sectorCol) = engine::SectorCode::Ship;
 }
 
 void addEnemy(engine::GameState& s, int row, int col, float energy, bool commander) {
@@ -156,7 +155,7 @@ void addEnemy(engine::GameState& s, int row, int col, float energy, bool command
   s.enemies[i].at.row = static_cast<float>(row);
   s.enemies[i].at.col = static_cast<float>(col);
   s.enemies[i].energy = energy;
-  s.sectorMap.at(row, col) = commander ? engine::kCommander : engine::kZargoth;
+  s.sectorMap.at(row, col) = commander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth;
   s.quadZargoths += 1;
   engine::rewriteGalaxyValue(s);
 }
