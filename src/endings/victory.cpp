@@ -3,8 +3,6 @@
 // destroyed per stardate less 5000 for a lost one.
 #include "endings/endings.h"
 
-#include "common/secret.h"
-
 namespace engine {
 
 namespace {
@@ -54,8 +52,6 @@ Entry endOfGame(Game& g) {
                rating(destroyedCount, elapsed, 5000.0f));
     g.con.line(" ");
   }
-  // The game is over: the password is no longer needed.
-  common::wipeSecret(s.password);
   return Entry::PlayAgain;
 }
 

@@ -1,13 +1,13 @@
 // The loop that runs the game's entries, and the table from entry names to
 // the functions that carry them out.
-#include "galaxy/galaxy.h"
+#include "frame/game.h"
+
 #include "bridge/bridge.h"
-#include "navigation/navigation.h"
 #include "combat/combat.h"
 #include "endings/endings.h"
 #include "frame/startup.h"
-
-#include "common/secret.h"
+#include "galaxy/galaxy.h"
+#include "navigation/navigation.h"
 
 namespace engine {
 
@@ -71,8 +71,6 @@ void runGame(Game& g, Entry first) {
   } catch (const console::InputClosed&) {
     // The keyboard is gone: the game simply ends.
   }
-  // However the program leaves the game, the player's password goes with it.
-  common::wipeSecret(g.s.password);
 }
 
 }  // namespace engine

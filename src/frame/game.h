@@ -1,8 +1,10 @@
 // A running game: the state record, the console, and the small interfaces the
 // engine reaches the outside world through (clock, instructions document,
-// random bytes for the password's salt, checkpoint for the autosave). Also the names of every entry of the game and
-// the loop that runs them: an entry never calls another entry, it returns the
-// next one, so the call depth stays constant however long a game lasts.
+// random bytes for the password's salt, checkpoint for the autosave). Also
+// the names of every entry of the game and the loop that runs them: an entry
+// never calls another entry, it returns the next one, so the call depth stays
+// constant however long a game lasts. Each subsystem declares its entries in a
+// header of its own.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -114,7 +114,6 @@ struct GameState {
   float course = 0, warp = 0;
   float timeRoll = 0;
   float edgeCount = 0;
-  std::string password;
   std::string passwordSalt;  // random bytes from the operating system
   std::string passwordHash;  // SHA-256 of salt and password: the password itself is not kept
   float srsCount = 0;

@@ -2,6 +2,7 @@
 // values and the player's password, the orders and the instructions shown
 // before play, and the current quadrant built afresh on every arrival.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "frame/game.h"
@@ -16,8 +17,8 @@ void clearKnownGalaxy(GameState& s);
 float enemiesForRoll(float roll, float gameVersion);
 // Gives the password a fresh salt from `saltSource` and keeps the SHA-256 of
 // salt and password (raw bytes), which a saved game can hold in place of the
-// password; the password itself is wiped.
-void keepPasswordHash(GameState& s, RandomBytes& saltSource);
+// password; the password itself is wiped from `password`, its only copy.
+void keepPasswordHash(GameState& s, std::string& password, RandomBytes& saltSource);
 // True when `entry` is the password whose hash keepPasswordHash kept.
 bool passwordMatches(const GameState& s, std::string_view entry);
 

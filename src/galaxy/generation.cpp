@@ -70,12 +70,12 @@ std::string saltedDigest(std::string_view salt, std::string_view text) {
 
 }  // namespace
 
-void keepPasswordHash(GameState& s, RandomBytes& saltSource) {
+void keepPasswordHash(GameState& s, std::string& password, RandomBytes& saltSource) {
   std::string salt = saltSource.draw(16);
-  s.passwordHash = saltedDigest(salt, s.password);
+  s.passwordHash = saltedDigest(salt, password);
   s.passwordSalt = std::move(salt);
   // Only the salted hash is kept: the password itself leaves memory at once.
-  common::wipeSecret(s.password);
+  common::wipeSecret(password);
 }
 
 bool passwordMatches(const GameState& s, std::string_view entry) {
@@ -140,8 +140,8 @@ Entry generateGalaxy(Game& g) {
   g.con.newLine();
   g.con.locate(17, 1);
   g.con.printText("                          PLEASE ENTER YOUR SECRET PASSWORD:", console::End::None);
-  s.password = g.con.readText("", true);
-  keepPasswordHash(s, g.saltSource);
+  std::string password = g.con.readText("", true);
+  keepPasswordHash(s, password, g.saltSource);
   g.con.newLine();
   s.replacementShip = false;
   s.capture = Capture::None;

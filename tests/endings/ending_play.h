@@ -70,11 +70,10 @@ inline std::vector<std::string> concat(std::vector<std::string> lines, const std
   return lines;
 }
 
-// The password as the start of a game keeps it: the text and its salted hash.
-inline void choosePassword(engine::GameState& s, const std::string& password) {
-  s.password = password;
+// The password as the start of a game keeps it: its salted hash.
+inline void choosePassword(engine::GameState& s, std::string password) {
   app::SystemRandomBytes saltSource;
-  engine::keepPasswordHash(s, saltSource);
+  engine::keepPasswordHash(s, password, saltSource);
 }
 
 // The closing summary of a lost game with none of the 10 enemies destroyed.

@@ -185,7 +185,6 @@ TEST(SelfDestruct, ComparesThePasswordExactly) {
     const char* password;
     const char* typed;
     bool destroys;
-    bool onlyHashKept = false;  // a resumed game holds the salted hash, not the text
   };
   const Case cases[] = {
       {"TANGO", "TANGO", true},
@@ -197,15 +196,12 @@ TEST(SelfDestruct, ComparesThePasswordExactly) {
       {"", "X", false},
       {"TANGO", "", false},
       {"TANGO", "TANGX\bO", true},  // Backspace mends the entry
-      {"TANGO", "TANGO", true, true},
-      {"TANGO", "", false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.password) + " / " + c.typed + (c.onlyHashKept ? " (hash only)" : ""));
+    SCOPED_TRACE(std::string(c.password) + " / " + c.typed);
     Play p;
     p.s().replacementShip = true;  // works with either ship
     choosePassword(p.s(), c.password);
-    if (c.onlyHashKept) p.s().password.clear();
     p.term.line(c.typed);
     p.run(Entry::SelfDestruct);
     EXPECT_EQ(p.has(" ** ENTROPY OF DERIVA RAVIVO MAXIMIZED **************"), c.destroys);

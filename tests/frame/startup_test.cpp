@@ -163,7 +163,6 @@ TEST(PlayAgain, RestartsAtTheTitleWithEveryFieldClearedAndAFreshSeed) {
   const std::uint64_t firstSeedState = t.s().rng.state;
   t.s().galaxy.at(3, 4) = 215;
   t.s().energy = 42;
-  t.s().password = "SECRET";
   engine::restoreStandardKeys(t.con);
   t.con.setCapsLock(false);
 
@@ -178,7 +177,6 @@ TEST(PlayAgain, RestartsAtTheTitleWithEveryFieldClearedAndAFreshSeed) {
   ASSERT_EQ(t.step(Entry::StartUp), Entry::GenerateGalaxy);
   EXPECT_EQ(t.s().galaxy.at(3, 4), 0.0f);
   EXPECT_EQ(t.s().energy, 0.0f);
-  EXPECT_EQ(t.s().password, "");
   EXPECT_EQ(t.s().knownGalaxy.at(3, 4), 999.0f);
   EXPECT_NE(t.s().rng.state, firstSeedState);
   EXPECT_EQ(t.con.functionKey(7), "1\r");

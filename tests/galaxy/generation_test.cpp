@@ -315,7 +315,6 @@ TEST(PasswordQuestion, KeepsAnyLineSecret) {
     SCOPED_TRACE(c.name);
     TestGame t;
     EXPECT_EQ(generate(t, "2\n" + c.typed), Entry::ShowOrders);
-    EXPECT_EQ(t.s().password, "");  // only the salted hash is kept
     EXPECT_EQ(t.s().passwordSalt.size(), 16u);
     EXPECT_EQ(t.s().passwordHash.size(), 32u);
     EXPECT_TRUE(engine::passwordMatches(t.s(), c.kept));
@@ -352,12 +351,12 @@ TEST(PasswordQuestion, TheSaltComesFromTheSaltSource) {
     }
   } stub;
   engine::GameState s;
-  s.password = "PW";
-  engine::keepPasswordHash(s, stub);
+  std::string password = "PW";
+  engine::keepPasswordHash(s, password, stub);
   EXPECT_EQ(stub.asked, 16u);
   EXPECT_EQ(s.passwordSalt, std::string(16, '\x07'));
   EXPECT_TRUE(engine::passwordMatches(s, "PW"));
-  EXPECT_EQ(s.password, "");
+  EXPECT_EQ(password, "");  // its only copy, wiped
 }
 
 TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
