@@ -9,12 +9,28 @@ namespace app::save {
 using engine::Position;
 
 // A quadrant or sector row or column, a table row or column (0 when
-// unused), a sector code, a galaxy value.
+// unused), a galaxy value, a draw.
 inline constexpr Check kPosition{1, 8, true};
 inline constexpr Check kCell{0, 8, true};
-inline constexpr Check kCode{0, 6, true};
 inline constexpr Check kQuadrant{0, 2000, true};
+inline constexpr Check kDraw{0, 1, false};
 
+template <typename IO>
+void position(IO& io, Position& p, Check c) {
+  io.num(p.row, c);
+  io.num(p.col, c);
+}
+
+// The places 1-8 by 1-8 of a map, row by row.
+template <typename T, typename Each>
+void map(engine::Grid<T>& grid, Each each) {
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c) each(grid.at(r, c));
+}
+
+// The values a game carries from one command to the next. What an entry
+// hands to the next one within a command (the cell a move rams) is not saved:
+// a save is taken at the prompt, where no command is under way.
 template <typename IO>
 void transferState(IO& io, engine::GameState& s) {
   io.num(s.gameVersion, Check{1, 2, true});
@@ -27,16 +43,14 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.shieldEnergy);
   io.choice(s.shields, engine::Shields::Up);
   io.flag(s.replacementShip);
-  io.num(s.quadrant.row, kPosition);
-  io.num(s.quadrant.col, kPosition);
-  io.num(s.sector.row, kPosition);
-  io.num(s.sector.col, kPosition);
+  position(io, s.quadrant, kPosition);
+  position(io, s.sector, kPosition);
   io.choice(s.condition, engine::Condition::Ridiculous);
   io.integer(s.conditionColour, 0, 15);
   io.num(s.command);
   io.num(s.course);
   io.num(s.warp);
-  io.num(s.timeRoll, Check{0, 1, false});
+  io.num(s.timeRoll, kDraw);
   io.num(s.edgeCount);
   io.text(s.passwordSalt, 64);
   io.text(s.passwordHash, 64);
@@ -46,35 +60,28 @@ void transferState(IO& io, engine::GameState& s) {
   io.choice(s.surrender, engine::Surrender::Abandoned);
   io.num(s.teleportUses);
   io.num(s.teleportLimit);
-  io.num(s.deathRayRoll, Check{0, 1, false});
-  for (int r = 0; r <= 8; ++r)
-    for (int col = 0; col <= 8; ++col) io.num(s.galaxy.at(r, col), kQuadrant);
-  for (int r = 0; r <= 8; ++r)
-    for (int col = 0; col <= 8; ++col) io.num(s.knownGalaxy.at(r, col), kQuadrant);
-  for (Position& commander : s.commanders) {
-    io.num(commander.row, kCell);
-    io.num(commander.col, kCell);
-  }
+  io.num(s.deathRayRoll, kDraw);
+
+  map(s.galaxy, [&](float& v) { io.num(v, kQuadrant); });
+  map(s.knownGalaxy, [&](float& v) { io.num(v, kQuadrant); });
+  for (Position& commander : s.commanders) position(io, commander, kCell);
   io.num(s.zargothsLeft);
   io.num(s.zargothsStart);
   io.num(s.zargothEnergy);
   io.num(s.starbasesTotal);
-  for (int r = 0; r <= 8; ++r)
-    for (int col = 0; col <= 8; ++col) io.choice(s.sectorMap.at(r, col), engine::SectorCode::Commander);
+
+  map(s.sectorMap, [&](engine::SectorCode& c) { io.choice(c, engine::SectorCode::Commander); });
   for (engine::Enemy& enemy : s.enemies) {
-    io.num(enemy.at.row, kCell);
-    io.num(enemy.at.col, kCell);
+    position(io, enemy.at, kCell);
     io.num(enemy.energy);
   }
   io.num(s.quadZargoths, Check{0, engine::kEnemySlots, true});
   io.num(s.quadStarbases, Check{0, 9, true});
   io.num(s.quadStars, Check{0, 9, true});
-  for (engine::Device d : engine::kDevices) io.num(s.damage[d], Check{-3.0e38f, 0, false});
-  io.num(s.rammedCell.row);
-  io.num(s.rammedCell.col);
+
+  for (engine::Device d : engine::kDevices) io.num(s.damage[d]);
   io.u64(s.rng.state);
   io.u64(s.rng.inc);
-
 }
 
 template <typename IO>

@@ -12,6 +12,8 @@
 namespace app::save {
 namespace {
 
+constexpr Check kCode{0, 6, true};  // a sector code
+
 // The state as format 1 holds it, less what today's game does not keep.
 struct Format1 {
   float gameVersion = 0, stardate = 0, startStardate = 0, missionYears = 0;

@@ -1,6 +1,7 @@
 // Encoding and checked decoding of the saved game, in its sections.
 #include "app/save_game.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "app/save_codec.h"
@@ -106,6 +107,27 @@ Result<SaveContents> decodeSections(std::string_view body) {
   return out;
 }
 
+// A save at a prompt can hold none of these, whatever its checksum says:
+// such a file was not written by the game, and is refused like a damaged one.
+Status plausibleAtAPrompt(const engine::GameState& s) {
+  auto whole = [](float v) { return v == std::floor(v); };
+  auto wholeIn = [&](float v, float lo, float hi) { return whole(v) && v >= lo && v <= hi; };
+  bool ok = wholeIn(s.startStardate / 100, 20, 69) && wholeIn(s.missionYears, 10, 35) &&
+            s.fullEnergy == 5000 && s.zargothEnergy == 200 && wholeIn(s.torpedoes, 0, 13) &&
+            wholeIn(s.edgeCount, 1, 3) && wholeIn(s.srsCount, 2, 3.0e38f) &&
+            wholeIn(s.teleportUses, 0, 3.0e38f) && wholeIn(s.teleportLimit, 0, 4) &&
+            wholeIn(s.zargothsLeft, 1, 3.0e38f) && wholeIn(s.zargothsStart, 1, 3.0e38f) &&
+            wholeIn(s.starbasesTotal, 0, 64) && s.passwordHash.size() == 32 && !s.noRescue &&
+            s.condition != engine::Condition::Unknown && (s.rng.inc & 1) == 1;
+  const int colour = s.conditionColour;
+  ok = ok && (colour == 9 || colour == 10 || colour == 12 || colour == 14);
+  for (engine::Device d : engine::kDevices) ok = ok && s.damage[d] <= 0;
+  // The ship stands on its own cell of the map.
+  ok = ok && s.sectorMap[s.sector] == engine::shipCode(s);
+  if (!ok) return fail("a value no saved game can hold");
+  return {};
+}
+
 }  // namespace
 
 std::string encodeSave(const engine::Game& g) {
@@ -141,8 +163,10 @@ Result<SaveContents> decodeSave(std::string_view bytes) {
   if (std::memcmp(sum.data(), bytes.data() + kHeader + size, sum.size()) != 0)
     return fail("the checksum does not match (the file is damaged)");
 
-  if (version == 1) return save::decodeFormat1(body);
-  return decodeSections(body);
+  Result<SaveContents> out = version == 1 ? save::decodeFormat1(body) : decodeSections(body);
+  if (!out) return out;
+  if (const Status plausible = plausibleAtAPrompt(out->state); !plausible) return fail(plausible.error());
+  return out;
 }
 
 void restoreSave(const SaveContents& saved, engine::Game& g) {

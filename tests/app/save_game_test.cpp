@@ -1,8 +1,11 @@
-// The saved game round-trips every value, and a damaged or hostile file is
+// The saved game round-trips every value and the keys typed since the title,
+// a save of the first release still loads, and a damaged or hostile file is
 // refused with a clear reason instead of being trusted.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "app/save_game.h"
 #include "common/sha256.h"
@@ -31,8 +34,16 @@ std::string refusal(const std::string& bytes) {
   return r ? "" : r.error();
 }
 
-// Replace the body of a save and give it a fresh checksum, as a hostile
-// writer would.
+// A file of the current format around `body`, with its true length and
+// checksum, as a hostile writer would make it.
+std::string sealed(const std::string& body) {
+  std::string file = std::string("DZSAVE\n\0", 8) + std::string("\x02\0\0\0", 4);
+  for (int k = 0; k < 4; ++k) file += static_cast<char>((body.size() >> (8 * k)) & 0xFF);
+  const common::Digest d = common::sha256(body);
+  return file + body + std::string(reinterpret_cast<const char*>(d.data()), 32);
+}
+
+// Replace bytes of a save's body and give it a fresh checksum.
 std::string resealed(std::string file, std::size_t offset, const std::string& bytes) {
   file.replace(offset, bytes.size(), bytes);
   const std::string body = file.substr(16, file.size() - 16 - 32);
@@ -111,31 +122,80 @@ TEST(SaveGame, RefusesDamagedFiles) {
   EXPECT_EQ(b.row(1), "");  // nothing was restored from any of them
 }
 
-TEST(SaveGame, RefusesFieldsOutOfRangeEvenWithAValidChecksum) {
+TEST(SaveGame, RefusesValuesNoSaveAtAPromptCanHoldThoughItsChecksumHolds) {
+  struct Case {
+    const char* what;
+    void (*change)(engine::GameState&);
+  };
+  const Case cases[] = {
+      {"nothing changed", [](engine::GameState&) {}},
+      {"negative torpedoes", [](engine::GameState& s) { s.torpedoes = -1; }},
+      {"half a torpedo", [](engine::GameState& s) { s.torpedoes = 2.5f; }},
+      {"more torpedoes than the tubes hold", [](engine::GameState& s) { s.torpedoes = 14; }},
+      {"no enemy left", [](engine::GameState& s) { s.zargothsLeft = 0; }},
+      {"energy not a number", [](engine::GameState& s) { s.energy = std::nanf(""); }},
+      {"a device better than working", [](engine::GameState& s) { s.damage[engine::Device::PhotonTubes] = 1; }},
+      {"the ship not on its cell", [](engine::GameState& s) { s.sectorMap[s.sector] = engine::SectorCode::Star; }},
+      {"a sector off the map", [](engine::GameState& s) { s.sector.row = 9; }},
+      {"an enemy off the map", [](engine::GameState& s) { s.enemies[1].at.col = 8.5f; }},
+      {"the captain already dead at headquarters", [](engine::GameState& s) { s.noRescue = true; }},
+      {"no condition worked out", [](engine::GameState& s) { s.condition = engine::Condition::Unknown; }},
+      {"a colour no condition has", [](engine::GameState& s) { s.conditionColour = 7; }},
+      {"a fourth crossing of the edge", [](engine::GameState& s) { s.edgeCount = 4; }},
+      {"a mission start off the hundreds", [](engine::GameState& s) { s.startStardate = 2550; }},
+      {"a password hash cut short", [](engine::GameState& s) { s.passwordHash.pop_back(); }},
+      {"a shield state past the last", [](engine::GameState& s) { s.shields = static_cast<engine::Shields>(2); }},
+      {"a sector code past the last",
+       [](engine::GameState& s) { s.sectorMap.at(1, 1) = static_cast<engine::SectorCode>(7); }},
+  };
+  for (const Case& c : cases) {
+    TestGame a;
+    midGame(a);
+    c.change(a.s());
+    const std::string why = refusal(app::encodeSave(a.game));
+    if (std::string(c.what) == "nothing changed") {
+      EXPECT_EQ(why, "") << c.what;
+    } else {
+      EXPECT_NE(why, "") << c.what;
+    }
+  }
+}
+
+// The body of a save is a list of sections; one this release does not know
+// is passed over, and a known one that is missing or twice is refused.
+TEST(SaveGame, SkipsSectionsOfALaterReleaseAndRefusesMissingOrRepeatedOnes) {
   TestGame a;
   midGame(a);
   const std::string saved = app::encodeSave(a.game);
-  const std::size_t body = 16 + 8;  // the state's section
+  const std::string body = saved.substr(16, saved.size() - 16 - 32);
+  std::vector<std::string> sections;  // each with its tag and length
+  for (std::size_t at = 0; at < body.size();) {
+    std::uint32_t n = 0;
+    std::memcpy(&n, body.data() + at + 4, 4);
+    sections.push_back(body.substr(at, 8 + n));
+    at += 8 + n;
+  }
+  ASSERT_EQ(sections.size(), 3u);
+  const std::string later = std::string("SEED") + std::string("\x02\0\0\0", 4) + std::string("\x07\0", 2);
+  EXPECT_EQ(refusal(sealed(sections[0] + later + sections[1] + sections[2])), "");
+  EXPECT_EQ(refusal(sealed(sections[0] + sections[1])), "a section is missing");
+  EXPECT_EQ(refusal(sealed(sections[0] + sections[1] + sections[2] + sections[1])), "a section twice");
+  EXPECT_NE(refusal(sealed(sections[0] + sections[1] + sections[2] + "KEY")), "");  // a section cut short
+}
+
+TEST(SaveGame, RefusesAFirstFormatSaveWhoseValuesContradictEachOther) {
+  const std::string v1 =
+      testing_support::readWholeFile(DARKZONE_SOURCE_DIR "/tests/data/recorded_games/game-01/v1-read149-clock0.save");
   auto f32 = [](float v) {
     std::string s(4, '\0');
     std::memcpy(s.data(), &v, 4);
     return s;
   };
-  struct Case {
-    std::size_t offset;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {body + 0, f32(3)},                        // game version
-      {body + 0, f32(std::nanf(""))},            // not a number
-      {body + 4, f32(INFINITY)},                 // stardate
-      {body + 4 * 9, f32(7)},                    // shields up: 0 or 200
-      {body + 4 * 10, std::string("\xff\xff\xff\x7f")},  // a huge text length
-  };
-  for (const Case& c : cases) {
-    TestGame b;
-    EXPECT_NE(refusal(resealed(saved, c.offset, c.bytes)), "") << c.offset;
-  }
+  const std::size_t body = 16;
+  ASSERT_EQ(refusal(v1), "");
+  EXPECT_NE(refusal(resealed(v1, body + 4 * 6, f32(-1))), "");    // torpedoes
+  EXPECT_NE(refusal(resealed(v1, body + 4 * 9, f32(200))), "");   // shields up, but "DOWN" beside it
+  EXPECT_NE(refusal(resealed(v1, body + 4 * 9, f32(7))), "");     // shields neither up nor down
 }
 
 }  // namespace
