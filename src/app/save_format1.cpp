@@ -135,11 +135,15 @@ bool convert(const Format1& f, engine::GameState& s) {
   static const char* const kShieldStates[] = {"DOWN", "UP"};
   const int condition = indexOf(f.condition, kConditions);
   const int shields = indexOf(f.shieldState, kShieldStates);
-  const int surrender = f.surrenderState == 0 ? 0 : f.surrenderState == 1 ? 1 : f.surrenderState == 5 ? 2 : -1;
+  const int surrender = f.surrenderState == 0   ? 0
+                        : f.surrenderState == 1 ? 1
+                        : f.surrenderState == 5 ? 2
+                                                : -1;
   // Each pair the old state kept twice must agree.
   const bool replacement = f.replacementShip == 1;
   if (condition < 0 || shields < 0 || surrender < 0 || f.shieldsUp != (shields == 1 ? 200.0f : 0.0f) ||
-      f.shipName != (replacement ? " DERIVA RAVIVO " : " PATHFINDER ") || f.shipGlyphCode != (replacement ? 5.0f : 1.0f))
+      f.shipName != (replacement ? " DERIVA RAVIVO " : " PATHFINDER ") ||
+      f.shipGlyphCode != (replacement ? 5.0f : 1.0f))
     return false;
   s.gameVersion = f.gameVersion;
   s.stardate = f.stardate;

@@ -94,9 +94,11 @@ Result<SaveContents> decodeSections(std::string_view body) {
       return error.empty();
     };
     if (tag == std::string_view(kGameTag, 4)) {
-      if (!once(game) || !readSection(contents, out.state, save::transferState<Reader>, error)) return fail(error);
+      if (!once(game) || !readSection(contents, out.state, save::transferState<Reader>, error))
+        return fail(error);
     } else if (tag == std::string_view(kConsoleTag, 4)) {
-      if (!once(con) || !readSection(contents, out.console, save::transferConsole<Reader>, error)) return fail(error);
+      if (!once(con) || !readSection(contents, out.console, save::transferConsole<Reader>, error))
+        return fail(error);
     } else if (tag == std::string_view(kKeysTag, 4)) {
       auto transfer = [](Reader& rr, console::KeyHistory& k) { transferKeys(rr, k); };
       if (!once(keys) || !readSection(contents, out.keys, transfer, error)) return fail(error);

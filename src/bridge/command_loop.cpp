@@ -19,6 +19,12 @@ void resupply(GameState& s) {
   s.surrender = Surrender::None;
 }
 
+Entry deviceOutOfOrder(Game& g, std::string_view report) {
+  g.con.line(report);
+  g.con.newLine();
+  return Entry::CommandPrompt;
+}
+
 Entry commandPrompt(Game& g) {
   if (g.s.capture == Capture::Pending) {
     if (captureOrRescue(g)) return Entry::EnterAtRandomSector;

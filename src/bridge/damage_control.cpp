@@ -6,11 +6,8 @@
 namespace engine {
 
 Entry damageReport(Game& g) {
-  if (outOfOrder(g.s, Device::DamageControl)) {
-    g.con.printText(" DAMAGE CONTROL REPORT IS NOT AVAILABLE.");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
+  if (outOfOrder(g.s, Device::DamageControl))
+    return deviceOutOfOrder(g, " DAMAGE CONTROL REPORT IS NOT AVAILABLE.");
   return Entry::DamageTable;
 }
 

@@ -68,11 +68,8 @@ std::string_view commandMenuLine(int k) { return kMenuLines[k - 1]; }
 
 Entry longRangeScan(Game& g) {
   GameState& s = g.s;
-  if (outOfOrder(s, Device::LongRangeSensors)) {
-    g.con.printText("LONG RANGE SENSORS ARE INOPERABLE");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
+  if (outOfOrder(s, Device::LongRangeSensors))
+    return deviceOutOfOrder(g, "LONG RANGE SENSORS ARE INOPERABLE");
   g.con.line("LONG RANGE SENSOR SCAN FOR QUADRANT", s.quadrant.row, "-", s.quadrant.col);
   g.con.printText(kScanRule);
   // The third label sits one column right of its cells (" |Y", not "| Y").

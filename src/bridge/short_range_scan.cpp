@@ -44,7 +44,9 @@ void statusLine(Game& g, int i) {
     case 5: g.con.line("ENERGY            ", s.energy); break;
     case 6: g.con.line("PHOTON TORPEDOES ", s.torpedoes); break;
     case 7: g.con.line("ZARGOTHS LEFT    ", s.zargothsLeft); break;
-    default: g.con.line("ENERGY SHEILDS   ", s.shields == Shields::Up ? "UP" : "DOWN", ",", s.shieldEnergy); break;
+    default:
+      g.con.line("ENERGY SHEILDS   ", s.shields == Shields::Up ? "UP" : "DOWN", ",", s.shieldEnergy);
+      break;
   }
 }
 
@@ -67,11 +69,7 @@ Entry shortRangeScan(Game& g) {
   // fire; the condition is not worked out again after their fire.
   if (s.command < 0) enemyAttack(g);
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
-  if (outOfOrder(s, Device::ShortRangeSensors)) {
-    g.con.printText("SHORT RANGE SENSORS ARE OUT");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
+  if (outOfOrder(s, Device::ShortRangeSensors)) return deviceOutOfOrder(g, "SHORT RANGE SENSORS ARE OUT");
   return Entry::ShowSectorGrid;
 }
 

@@ -15,6 +15,8 @@ void enemyAttack(Game& g);
 void enemyDestroyed(GameState& s, Position cell, Enemy* record);
 
 // combat/phasers_shields.cpp
+// Phasers and torpedoes refused while the shields are up.
+Entry shieldsUpCannotFire(Game& g);
 Entry firePhasers(Game& g);
 Entry raiseShields(Game& g);
 Entry lowerShields(Game& g);

@@ -29,8 +29,10 @@ Entry annihilateQuadrant(Game& g) {
   s.zargothsLeft = s.zargothsLeft - s.quadZargoths;
   if (s.zargothsLeft <= 0) return Entry::Victory;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c)
-      if (s.sectorMap.at(r, c) == SectorCode::Commander || s.sectorMap.at(r, c) == SectorCode::Zargoth) s.sectorMap.at(r, c) = SectorCode::Empty;
+    for (int c = 1; c <= 8; ++c) {
+      SectorCode& cell = s.sectorMap.at(r, c);
+      if (cell == SectorCode::Commander || cell == SectorCode::Zargoth) cell = SectorCode::Empty;
+    }
   s.quadZargoths = 0;
   s.galaxy[s.quadrant] = intOf(s.quadStarbases * 10.0f + s.quadStars);
   removeCommander(s, s.quadrant);

@@ -4,25 +4,23 @@
 // Every one of these commands provokes the enemies' return fire.
 #include "combat/combat.h"
 
+#include "bridge/bridge.h"
+
 namespace engine {
 namespace {
 
-Entry weaponsNeedShieldsDown(Game& g) {
+}  // namespace
+
+Entry shieldsUpCannotFire(Game& g) {
   g.con.line("YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE.");
   g.con.newLine();
   return Entry::CommandInput;
 }
 
-}  // namespace
-
 Entry firePhasers(Game& g) {
   GameState& s = g.s;
-  if (outOfOrder(s, Device::PhaserControl)) {
-    g.con.line(" PHASER CONTROL IS DISABLED");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
-  if (s.shields == Shields::Up) return weaponsNeedShieldsDown(g);
+  if (outOfOrder(s, Device::PhaserControl)) return deviceOutOfOrder(g, " PHASER CONTROL IS DISABLED");
+  if (s.shields == Shields::Up) return shieldsUpCannotFire(g);
 
   // Asked again until the ship can pay for the volley; 0 or less cancels.
   float units = 0;

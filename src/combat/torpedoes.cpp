@@ -5,6 +5,7 @@
 // of a spread are a loop inside it, and only its exits are returned.
 #include "combat/combat.h"
 
+#include "bridge/bridge.h"
 #include "galaxy/galaxy.h"
 #include "navigation/navigation.h"
 
@@ -138,20 +139,12 @@ Flight spreadStep(Game& g, Volley& v, float spreadAngle) {
 
 Entry fireTorpedoes(Game& g) {
   GameState& s = g.s;
-  if (outOfOrder(s, Device::PhotonTubes)) {
-    g.con.line("PHOTON TUBES ARE NOT OPERATIONAL");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
+  if (outOfOrder(s, Device::PhotonTubes)) return deviceOutOfOrder(g, "PHOTON TUBES ARE NOT OPERATIONAL");
   if (s.torpedoes <= 0) {
     g.con.line("ALL PHOTON TORPEDOES EXPENDED");
     return Entry::CommandPrompt;
   }
-  if (s.shields == Shields::Up) {
-    g.con.line("YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE.");
-    g.con.newLine();
-    return Entry::CommandInput;
-  }
+  if (s.shields == Shields::Up) return shieldsUpCannotFire(g);
   g.con.printText("DO YOU WISH TO FIRE A SPREAD:", console::End::None);
   const bool spreadAsked = answersYes(g.con.readText());
 

@@ -40,16 +40,8 @@ bool captureOrRescue(Game& g) {
   s.shields = Shields::Down;
   s.shieldEnergy = 2000;
 
-  int baseRow = 0, baseCol = 0;
-  for (int r = 1; r <= 8 && baseRow == 0; ++r)
-    for (int c = 1; c <= 8; ++c)
-      if (decodeQuadrant(s.galaxy.at(r, c)).starbases > 0) {
-        baseRow = r;
-        baseCol = c;
-        break;
-      }
-
-  if (baseRow == 0) {
+  const std::optional<Position> base = firstStarbaseQuadrant(s);
+  if (!base) {
     g.con.line(" YOU HAVE BEEN TAKEN TO ZARGOTH HEADQUARTERS.");
     g.con.line("IF YOU HAD A STARBASE, YOU WOULD BE REPATRIATED");
     g.con.line("AND GIVEN A NEW STARSHIP TO COMMAND.");
@@ -62,8 +54,7 @@ bool captureOrRescue(Game& g) {
 
   s.capture = Capture::CarriedOut;
   s.stardate = s.stardate + 1.0f;
-  s.quadrant.row = static_cast<float>(baseRow);
-  s.quadrant.col = static_cast<float>(baseCol);
+  s.quadrant = *base;
   s.energy = 2000;
   s.torpedoes = 8;
   s.replacementShip = true;

@@ -30,9 +30,13 @@ Enemy* enemyAt(GameState& s, Position cell) {
 bool answersYes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
 bool answersNo(std::string_view answer) { return !answer.empty() && (answer[0] == 'N' || answer[0] == 'n'); }
 
-std::string_view shipName(const GameState& s) { return s.replacementShip ? " DERIVA RAVIVO " : " PATHFINDER "; }
+std::string_view shipName(const GameState& s) {
+  return s.replacementShip ? " DERIVA RAVIVO " : " PATHFINDER ";
+}
 
-SectorCode shipCode(const GameState& s) { return s.replacementShip ? SectorCode::Replacement : SectorCode::Ship; }
+SectorCode shipCode(const GameState& s) {
+  return s.replacementShip ? SectorCode::Replacement : SectorCode::Ship;
+}
 
 std::string_view conditionName(Condition c) {
   static constexpr std::string_view kNames[] = {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"};
@@ -68,6 +72,14 @@ QuadrantCounts decodeQuadrant(float g) {
   const float starbases = intOf((w - enemies) * 10.0f);
   const float stars = g - intOf(g * 0.1f) * 10.0f;
   return {enemies, starbases, stars};
+}
+
+std::optional<Position> firstStarbaseQuadrant(const GameState& s) {
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c)
+      if (decodeQuadrant(s.galaxy.at(r, c)).starbases > 0)
+        return Position{static_cast<float>(r), static_cast<float>(c)};
+  return std::nullopt;
 }
 
 void rewriteGalaxyValue(GameState& s) {

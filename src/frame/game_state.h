@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -155,12 +156,6 @@ struct GameState {
 inline float intOf(float x) { return std::floor(x); }
 // Rounded: nearest whole number, halves away from zero.
 inline float rounded(float x) { return std::round(x); }
-// A table subscript: rounded, and kept inside the table.
-inline int sub(float x, int hi) {
-  const float r = std::round(x);
-  if (!(r >= 0.0f)) return 0;
-  return r > static_cast<float>(hi) ? hi : static_cast<int>(r);
-}
 // Square root, sine and cosine in double, rounded back to binary32, so every
 // platform gets the same result.
 inline float sqrtOf(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
@@ -207,6 +202,10 @@ struct QuadrantCounts {
   float enemies, starbases, stars;
 };
 QuadrantCounts decodeQuadrant(float value);
+// The first quadrant, row by row, whose galaxy value holds a starbase (a
+// quadrant destroyed by a supernova decodes without one); none when no
+// starbase is left.
+std::optional<Position> firstStarbaseQuadrant(const GameState& s);
 // Enemies x 100 + starbases x 10 + stars of the current quadrant, written
 // back to the galaxy.
 void rewriteGalaxyValue(GameState& s);

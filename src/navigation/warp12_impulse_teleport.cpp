@@ -14,21 +14,6 @@ void baseContactLost(Game& g) {
   g.con.newLine();
 }
 
-// The first quadrant, row by row, whose galaxy value holds a starbase.
-// A quadrant destroyed by a supernova decodes without one.
-bool findFirstStarbase(const GameState& s, int& row, int& col) {
-  for (int r = 1; r <= 8; ++r) {
-    for (int c = 1; c <= 8; ++c) {
-      if (decodeQuadrant(s.galaxy.at(r, c)).starbases > 0) {
-        row = r;
-        col = c;
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 Entry warp12(Game& g) {
@@ -118,15 +103,14 @@ Entry teleport(Game& g) {
   g.con.newLine();
   g.con.line("TELEPORTER ACTIVATED.");
 
-  int row = 0, col = 0;
-  if (!findFirstStarbase(s, row, col)) {
+  const std::optional<Position> base = firstStarbaseQuadrant(s);
+  if (!base) {
     // The use is spent all the same.
     g.con.newLine();
     baseContactLost(g);
     return Entry::CommandInput;
   }
-  s.quadrant.row = static_cast<float>(row);
-  s.quadrant.col = static_cast<float>(col);
+  s.quadrant = *base;
   if (random(s) <= hundredths(15)) {
     g.con.line("DISINTEGRATOR/INTEGRATOR MALFUNCTION--");
     g.con.line("STARSHIP MOLECULES REORIENTED AS OSWIN GRAVELLO.");

@@ -128,7 +128,7 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   EXPECT_EQ(s.shields, engine::Shields::Down);
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f) << d;
   // The new ship stands in the starbase's quadrant under its own code.
-  EXPECT_EQ(s.sectorMap.at(engine::sub(s.sector.row, 8), engine::sub(s.sector.col, 8)), engine::SectorCode::Replacement);
+  EXPECT_EQ(s.sectorMap[s.sector], engine::SectorCode::Replacement);
 }
 
 TEST(Capture, EnemiesOfTheStarbaseQuadrantFireOnArrival) {
