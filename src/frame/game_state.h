@@ -1,7 +1,9 @@
-// The one record of all game data. Every game number is a binary32 float, as
-// the game's arithmetic is single precision throughout; tables are 1-based
-// with an unused index 0. Also the small helpers many entries share: random
-// draws, the chance draw, distances, the ship's identity and the encodings.
+// The one record of all game data, in the game's own types: positions, enemy
+// records, devices and the ship's states. Every quantity the rules compute
+// with is a binary32 float, as the game's arithmetic is single precision
+// throughout. Also the small helpers many entries share: random draws, the
+// chance draw, distances, the ship's identity, the first starbase and the
+// encodings of galaxy values, sector codes and device names.
 #pragma once
 #include <array>
 #include <cmath>
@@ -95,33 +97,54 @@ class Grid {
   std::array<std::array<T, 9>, 9> cells_{};
 };
 
+// The one record of a game: all zero for a new game, filled by generation,
+// and read and written by every entry. Values that carry from one entry or
+// command to a later one say who sets them and who reads them.
 struct GameState {
   // Ship and mission.
-  float gameVersion = 0;
+  float gameVersion = 0;  // 1 short, 2 regular
   float stardate = 0;
   float startStardate = 0;
   float missionYears = 0;
   float energy = 0;
-  float fullEnergy = 0;
+  float fullEnergy = 0;  // the first ship's full store, which a docked refill restores
   float torpedoes = 0;
-  float shieldEnergy = 0;
+  float shieldEnergy = 0;  // the shields' reserve; may fall below 0
   Shields shields = Shields::Down;
   bool replacementShip = false;  // the DERIVA RAVIVO is in command, the PATHFINDER lost
-  Position quadrant;  // the ship's quadrant
-  Position sector;    // the ship's sector within it
+  Position quadrant;             // the ship's quadrant
+  Position sector;               // the ship's sector within it
   Condition condition = Condition::Unknown;
-  int conditionColour = 0;  // of the last condition a scan worked out: 9 docked, 10 green, 12 red, 14 yellow
+  // The colour of the last condition a short-range scan worked out (9 docked,
+  // 10 green, 12 red, 14 yellow): the maps and the menu go back to it.
+  int conditionColour = 0;
+  // The number read at the last "COMMAND:", or -1 once the ship has arrived
+  // in a quadrant (enterQuadrant): the short-range scan lets the enemies
+  // fire only on the first scan after an arrival.
   float command = 0;
+  // The move under way: set by warpMove, impulseEngines and attemptRepairs,
+  // read by the travel sequence's stages.
   float course = 0, warp = 0;
+  // The draw of the last move, repair, warp 12 or tractor beam: the
+  // teleporter of a later command answers by it until the next one.
   float timeRoll = 0;
+  // Meetings with the galaxy's edge from 1; the move that makes the third one
+  // ends the game.
   float edgeCount = 0;
   std::string passwordSalt;  // random bytes from the operating system
   std::string passwordHash;  // SHA-256 of salt and password: the password itself is not kept
+  // 1 until the game's first short-range scan, then the scans so far plus 1:
+  // the first arrival goes straight to the scan.
   float srsCount = 0;
+  // Asked for by the surrender offer or an early abandonment, carried out by
+  // the next commandPrompt.
   Capture capture = Capture::None;
   bool noRescue = false;  // captured with no starbase left to be sent home to
+  // Set by the surrender offer and abandonShip, cleared by a docked refill;
+  // once surrendered, the ship may not be abandoned.
   Surrender surrender = Surrender::None;
   float teleportUses = 0, teleportLimit = 0;
+  // The last death-ray draw: from 0.05 on, the ray is out of order for good.
   float deathRayRoll = 0;
 
   // Galaxy and fleet.
