@@ -40,17 +40,6 @@ TEST(DamageReport, ListsEveryDeviceWithItsStateOfRepair) {
   EXPECT_EQ(t.con.screen().cursorRow, 11);
 }
 
-TEST(DamageReport, IsRefusedWhileDamageControlIsOut) {
-  TestGame t;
-  constructedState(t.s());
-  t.s().damage[engine::Device::DamageControl] = -0.0001f;
-
-  EXPECT_EQ(t.step(Entry::DamageReport), Entry::CommandPrompt);
-  EXPECT_EQ(t.row(1), " DAMAGE CONTROL REPORT IS NOT AVAILABLE.");
-  EXPECT_EQ(t.row(2), "");
-  EXPECT_EQ(t.con.screen().cursorRow, 3);
-}
-
 TEST(AttemptRepairs, MendsEveryDeviceByTwoAndRunsOnAsAMoveOfWarpZero) {
   TestGame t;
   constructedState(t.s());

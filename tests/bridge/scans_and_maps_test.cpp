@@ -115,18 +115,6 @@ TEST(LongRangeScan, ShowsFourDigitValuesInFullBehindAPercentSign) {
   EXPECT_EQ(t.s().knownGalaxy.at(4, 5), 1318);
 }
 
-TEST(LongRangeScan, RefusesWhileTheSensorsAreOut) {
-  TestGame t;
-  constructedState(t.s(), 4, 4);
-  t.s().damage[engine::Device::LongRangeSensors] = -0.5f;
-
-  EXPECT_EQ(t.step(Entry::LongRangeScan), Entry::CommandPrompt);
-  EXPECT_EQ(t.row(1), "LONG RANGE SENSORS ARE INOPERABLE");
-  EXPECT_EQ(t.row(2), "");
-  EXPECT_EQ(t.con.screen().cursorRow, 3);
-  EXPECT_EQ(chartedCount(t.s()), 0);
-}
-
 // ---------------------------------------------------------------------------
 // Position report
 

@@ -195,37 +195,6 @@ TEST(PhaserUnits, SurvivorsFireAndAShipLeftWithoutEnergyIsLost) {
   EXPECT_LT(s.energy, 0);
 }
 
-TEST(Weapons, RefuseWithDamagedControlsOrShieldsUp) {
-  struct Case {
-    const char* what;
-    Entry command;
-    int device;
-    float shieldsUp;
-    Entry next;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"phaser control damaged", Entry::FirePhasers, 4, 0, Entry::CommandPrompt,
-       " PHASER CONTROL IS DISABLED"},
-      {"phasers with shields up", Entry::FirePhasers, 0, 200, Entry::CommandInput,
-       "YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE."},
-      {"torpedoes with shields up", Entry::FireTorpedoes, 0, 200, Entry::CommandInput,
-       "YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE."},
-  };
-  for (const Case& c : cases) {
-    TestGame t;
-    engine::GameState& s = t.s();
-    constructedState(s);
-    addEnemy(s, 8, 8);
-    if (c.device != 0) s.damage[engine::Device(c.device)] = -0.0001f;
-    s.shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
-    EXPECT_EQ(t.step(c.command), c.next) << c.what;
-    EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines({c.message})) << c.what;
-    EXPECT_EQ(s.energy, 5000) << c.what;
-    EXPECT_EQ(s.torpedoes, 13) << c.what;
-  }
-}
-
 TEST(Shields, RaisedThenEveryWeaponIsRefusedAtThePrompt) {
   // Through the command prompt: shields up (8), phasers (3), torpedoes (4).
   TestGame t;

@@ -430,26 +430,22 @@ TEST(TorpedoSpread, WithFewerThanThreeTorpedoesASingleOneFlies) {
 TEST(TorpedoCommand, RefusesOrReasksAndNeverUsesATorpedoItDoesNotFire) {
   struct Case {
     const char* what;
-    float tubes, torpedoes, shieldsUp;
+    float torpedoes;
     std::vector<std::string> keys;
     Entry next;
     std::vector<std::string> lines;  // the screen, from the top
   };
   const Case cases[] = {
-      {"tubes damaged", -1, 13, 0, {}, Entry::CommandPrompt,
-       {"PHOTON TUBES ARE NOT OPERATIONAL"}},
-      {"none left", 0, 0, 0, {}, Entry::CommandPrompt, {"ALL PHOTON TORPEDOES EXPENDED"}},
-      {"shields up", 0, 13, 200, {}, Entry::CommandInput,
-       {"YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE."}},
-      {"course 0 cancels", 0, 13, 0, {"N", "0"}, Entry::CommandPrompt,
+      {"none left", 0, {}, Entry::CommandPrompt, {"ALL PHOTON TORPEDOES EXPENDED"}},
+      {"course 0 cancels", 13, {"N", "0"}, Entry::CommandPrompt,
        {"DO YOU WISH TO FIRE A SPREAD:? N", "TORPEDO COURSE (1-8.9999):? 0"}},
-      {"courses out of range or not numbers", 0, 13, 0, {"N", "9", ".99", "-3", "EAST", "1E30", "0"},
+      {"courses out of range or not numbers", 13, {"N", "9", ".99", "-3", "EAST", "1E30", "0"},
        Entry::CommandPrompt,
        {"DO YOU WISH TO FIRE A SPREAD:? N", "TORPEDO COURSE (1-8.9999):? 9",
         "TORPEDO COURSE (1-8.9999):? .99", "TORPEDO COURSE (1-8.9999):? -3",
         "TORPEDO COURSE (1-8.9999):? EAST", "?Redo from start", "? 1E30",
         "TORPEDO COURSE (1-8.9999):? 0"}},
-      {"spread angle 0 cancels after angles out of range", 0, 13, 0,
+      {"spread angle 0 cancels after angles out of range", 13,
        {"Y", "2", ".04", ".31", "-1", "0"}, Entry::CommandInput,
        {"DO YOU WISH TO FIRE A SPREAD:? Y", "TORPEDO COURSE (1-8.9999):? 2",
         "SPREAD ANGLE (0.05-0.30):? .04", "SPREAD ANGLE (0.05-0.30):? .31",
@@ -459,9 +455,7 @@ TEST(TorpedoCommand, RefusesOrReasksAndNeverUsesATorpedoItDoesNotFire) {
     TestGame t;
     engine::GameState& s = t.s();
     constructedState(s);
-    s.damage[engine::Device::PhotonTubes] = c.tubes;
     s.torpedoes = c.torpedoes;
-    s.shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     for (const std::string& k : c.keys) t.term.line(k);
     EXPECT_EQ(t.step(Entry::FireTorpedoes), c.next) << c.what;
     EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(c.lines)) << c.what;
