@@ -95,7 +95,7 @@ Entry selfDestruct(Game& g) {
   std::string destructEntry = g.con.readText("", true);
   const bool match = passwordMatches(g.s, destructEntry);
   common::wipeSecret(destructEntry);
-  if (match) g.con.keyHistory().secretLineMatched();
+  if (!match) g.con.keyHistory().secretLineWrong();
   if (match) {
     g.con.newLine();
     g.con.line("               4");

@@ -10,15 +10,15 @@ using Entry = KeyHistory::Entry;
 // What a history byte stands for; false for a byte no history holds.
 bool entryOf(std::uint8_t b, Entry& e) {
   switch (b) {
-    case KeyHistory::kHidden: e = {Entry::Kind::Hidden, 0}; return true;
-    case KeyHistory::kHiddenMatching: e = {Entry::Kind::HiddenMatching, 0}; return true;
+    case KeyHistory::kSecret: e = {Entry::Kind::Secret, 0}; return true;
+    case KeyHistory::kWrongSecret: e = {Entry::Kind::WrongSecret, 0}; return true;
     case KeyHistory::kBackspace: e = {Entry::Kind::Backspace, 0}; return true;
     case KeyHistory::kTab: e = {Entry::Kind::Char, 9}; return true;
     case KeyHistory::kEnter: e = {Entry::Kind::Enter, 0}; return true;
     default: break;
   }
-  if (b >= KeyHistory::kFunction7 && b <= KeyHistory::kFunction7 + 3) {
-    e = {Entry::Kind::Function, static_cast<std::uint8_t>(b - KeyHistory::kFunction7 + 7)};
+  if (b >= KeyHistory::kFunction1 && b <= KeyHistory::kFunction1 + 9) {
+    e = {Entry::Kind::Function, static_cast<std::uint8_t>(b - KeyHistory::kFunction1 + 1)};
     return true;
   }
   if (b < 0x20 || b == 0x7F) return false;
@@ -45,23 +45,23 @@ void KeyHistory::add(std::uint8_t byte) {
   bytes_ += static_cast<char>(byte);
 }
 
-// Keys that change nothing wherever they are typed (F1-F6, control keys other
-// than Tab, cursor keys) are not kept: a replay without them shows the same.
+// Keys that change nothing wherever they are typed (control keys other than
+// Tab, cursor keys) are not kept: a replay without them shows the same.
 void KeyHistory::record(const terminal::Key& key, bool secret, std::string_view functionText) {
   using Kind = terminal::Key::Kind;
   switch (key.kind) {
     case Kind::Enter: add(kEnter); return;
     case Kind::Backspace: add(kBackspace); return;
     case Kind::Function:
-      if (key.code < 7 || key.code > 10) return;
-      if (!secret) {
-        add(static_cast<std::uint8_t>(kFunction7 + key.code - 7));
+      if (key.code < 1 || key.code > 10) return;
+      if (secret && !functionText.empty()) {
+        for (char c : functionText) add(c == '\r' ? kEnter : kSecret);
         return;
       }
-      for (char c : functionText) add(c == '\r' ? kEnter : kHidden);
+      add(static_cast<std::uint8_t>(kFunction1 + key.code - 1));
       return;
     case Kind::Char:
-      if (key.code == 9 || (key.code >= 0x20 && key.code != 0x7F)) add(secret ? kHidden : key.code);
+      if (key.code == 9 || (key.code >= 0x20 && key.code != 0x7F)) add(secret ? kSecret : key.code);
       return;
     case Kind::Ignored:
     case Kind::Closed: return;
@@ -70,10 +70,10 @@ void KeyHistory::record(const terminal::Key& key, bool secret, std::string_view 
 
 void KeyHistory::startSecretLine() { secretStart_ = bytes_.size(); }
 
-void KeyHistory::secretLineMatched() {
+void KeyHistory::secretLineWrong() {
   if (!kept_) return;
   for (std::size_t k = secretStart_; k < bytes_.size(); ++k)
-    if (static_cast<std::uint8_t>(bytes_[k]) == kHidden) bytes_[k] = static_cast<char>(kHiddenMatching);
+    if (static_cast<std::uint8_t>(bytes_[k]) == kSecret) bytes_[k] = static_cast<char>(kWrongSecret);
 }
 
 std::vector<Entry> KeyHistory::entries() const {

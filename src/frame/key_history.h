@@ -1,6 +1,6 @@
 // The keys typed since the game's title, kept for replays: the save of an
 // unfinished game carries them and the captain's log keeps them with every
-// finished game. Keys are kept as typed (F7-F10 and Backspace included), one
+// finished game. Keys are kept as typed (F1-F10 and Backspace included), one
 // byte each; a secret line keeps only a placeholder for each character, so
 // the password never reaches the history in any form.
 #pragma once
@@ -21,33 +21,40 @@ class KeyHistory {
 
   // The byte of each kind of key. Any other byte from 0x20 up (0x7F aside)
   // is the PC character of that code.
-  static constexpr std::uint8_t kHidden = 0x00;          // a character of a secret line
-  static constexpr std::uint8_t kHiddenMatching = 0x01;  // ... of a self-destruct entry that matched
+  static constexpr std::uint8_t kSecret = 0x00;       // a character of a secret line
+  static constexpr std::uint8_t kWrongSecret = 0x01;  // ... of a self-destruct entry that did not match
   static constexpr std::uint8_t kBackspace = 0x08;
   static constexpr std::uint8_t kTab = 0x09;
   static constexpr std::uint8_t kEnter = 0x0D;
-  static constexpr std::uint8_t kFunction7 = 0x17;  // F7; F8-F10 follow
+  static constexpr std::uint8_t kFunction1 = 0x11;  // F1; F2-F10 follow
 
   // One kept key, as a replay types it back.
   struct Entry {
-    enum class Kind : std::uint8_t { Char, Enter, Backspace, Function, Hidden, HiddenMatching };
+    enum class Kind : std::uint8_t {
+      Char,         // code: the PC character
+      Enter,
+      Backspace,
+      Function,     // code: 1-10 for F1-F10
+      Secret,       // a character of the password, or of a self-destruct entry that matched it
+      WrongSecret,  // a character of a self-destruct entry that did not match
+    };
     Kind kind;
-    std::uint8_t code;  // the PC character, or 7-10 for a function key
+    std::uint8_t code;
     bool operator==(const Entry&) const = default;
   };
 
   // A new game's title: nothing typed yet, and the history kept.
   void restart();
   // A key read from the terminal. In a secret line a character becomes a
-  // placeholder, and a function key the placeholders of the text it types.
-  // `functionText` is what a function key types ('\r' for Enter).
+  // placeholder, and a function key that types a text the placeholders of
+  // that text. `functionText` is what a function key types ('\r' for Enter).
   void record(const terminal::Key& key, bool secret, std::string_view functionText);
   // A secret line starts here.
   void startSecretLine();
-  // The last secret line was a self-destruct entry that matched the
+  // The last secret line was a self-destruct entry that did not match the
   // password: its placeholders say so, which a replay needs to repeat the
   // outcome (the screens show it anyway).
-  void secretLineMatched();
+  void secretLineWrong();
 
   // False once the game typed more than kMostBytes, or when it was resumed
   // from a save that held no keys.

@@ -1,6 +1,7 @@
-// The key history a replay is made from: every key that can change a screen,
-// as typed, from the game's title on; placeholders for secret lines; nothing
-// at all for a game that types too much.
+// The key history a replay is made from: the keys as typed from the game's
+// title on (function keys and Backspace included, keys that change nothing
+// anywhere left out); placeholders for secret lines; nothing at all for a game
+// that types too much.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,16 +22,16 @@ using terminal::Key;
 Entry ch(char c) { return {Kind::Char, static_cast<std::uint8_t>(c)}; }
 const Entry kEnter{Kind::Enter, 0};
 const Entry kBack{Kind::Backspace, 0};
-const Entry kHidden{Kind::Hidden, 0};
-const Entry kMatching{Kind::HiddenMatching, 0};
+const Entry kSecret{Kind::Secret, 0};
+const Entry kWrong{Kind::WrongSecret, 0};
 
-TEST(KeyHistory, KeepsEveryKeyThatCanChangeAScreenAsTyped) {
+TEST(KeyHistory, KeepsTheKeysAsTyped) {
   testing_support::TestGame t;
   engine::setGameKeys(t.con);
   t.term.type("1x\b");
   t.term.push(Key::ignored());        // a cursor key: changes nothing
   t.term.push(Key::ch(0x1B));         // nor does Escape at line input
-  t.term.push(Key::function(3));      // nor F1-F6 during play
+  t.term.push(Key::function(3));      // F1-F6 type nothing during play, but are kept
   t.term.push(Key::ch('\t'));
   t.term.push(Key::ch(0xB3));
   t.term.line("");
@@ -39,7 +40,7 @@ TEST(KeyHistory, KeepsEveryKeyThatCanChangeAScreenAsTyped) {
   (void)t.con.readText();
   EXPECT_EQ(t.con.readNumber(), 15.0f);
   EXPECT_EQ(t.con.readNumber(), 7.0f);
-  const std::vector<Entry> expected = {ch('1'), ch('x'), kBack,  ch('\t'),         {Kind::Char, 0xB3},
+  const std::vector<Entry> expected = {ch('1'), ch('x'), kBack, {Kind::Function, 3}, ch('\t'), {Kind::Char, 0xB3},
                                        kEnter,  {Kind::Function, 9}, ch('7'), kEnter};
   EXPECT_EQ(t.con.keyHistory().entries(), expected);
   EXPECT_TRUE(t.con.keyHistory().kept());
@@ -52,7 +53,7 @@ TEST(KeyHistory, ASecretLineKeepsOnlyPlaceholdersBackspaceAndEnter) {
   t.term.push(Key::function(9));  // "15" and Enter typed into a secret line
   EXPECT_EQ(t.con.readText("", true), "AC");
   EXPECT_EQ(t.con.readText("", true), "15");
-  const std::vector<Entry> expected = {kHidden, kHidden, kBack, kHidden, kEnter, kHidden, kHidden, kEnter};
+  const std::vector<Entry> expected = {kSecret, kSecret, kBack, kSecret, kEnter, kSecret, kSecret, kEnter};
   EXPECT_EQ(t.con.keyHistory().entries(), expected);
   EXPECT_EQ(t.con.keyHistory().bytes().find_first_of("ABC15"), std::string::npos);
 }
@@ -70,14 +71,14 @@ TEST(KeyHistory, StartsAfreshAtEachTitleAndHidesThePassword) {
   EXPECT_EQ(t.con.keyHistory().bytes(), " ");
 }
 
-TEST(KeyHistory, MarksASelfDestructEntryThatMatchedThePassword) {
+TEST(KeyHistory, MarksASelfDestructEntryThatDidNotMatchThePassword) {
   for (const bool right : {true, false}) {
     SCOPED_TRACE(right ? "right password" : "wrong password");
     endings_test::Play p;
     endings_test::choosePassword(p.s(), "PW");
     p.term.line(right ? "PW" : "PX");
     p.run(engine::Entry::SelfDestruct);
-    const Entry hidden = right ? kMatching : kHidden;
+    const Entry hidden = right ? kSecret : kWrong;
     const std::vector<Entry> expected = {hidden, hidden, kEnter};
     std::vector<Entry> got = p.con.keyHistory().entries();
     got.resize(expected.size());
@@ -106,7 +107,7 @@ TEST(KeyHistory, RestoresOnlyWhatAHistoryCanHold) {
   EXPECT_TRUE(h.restore(std::string("1\r\0\x01\b\t\x17\x1A\xFF", 9), true));
   EXPECT_EQ(h.entries().size(), 9u);
   for (const std::string& bad : {std::string("\x02"), std::string("\x1B"), std::string("\x7F"),
-                                 std::string("\x16"), std::string("\x1E")}) {
+                                 std::string("\x10"), std::string("\x1E")}) {
     EXPECT_FALSE(h.restore(bad, true)) << static_cast<int>(bad[0]);
   }
   EXPECT_FALSE(h.restore("1", false));  // a history not kept holds nothing
