@@ -1,5 +1,7 @@
-// Every value of the game state and of the console, in file order. The same
-// list serves the writer and the reader, so the two cannot drift apart.
+// The values of format 2's "GAME" and "CONS" sections, in file order. The
+// same list serves the writer and the reader, so the two cannot drift apart.
+// Format 1's reader (save_format1.cpp) has a list of its own, frozen as the
+// first release wrote it, and shares only the console's list and the ranges.
 #pragma once
 #include "app/save_codec.h"
 #include "app/save_game.h"

@@ -1,10 +1,11 @@
 // Reading the saves of the first release (format 1), whose body is the game
 // state as that release kept it (every value a game number or a text,
-// working values and constant tables included) followed by the console. It is
-// read into that old shape, then turned into today's state; values a save at
-// a prompt cannot hold are refused.
+// working values and constant tables included) followed by the console. The
+// values today's state keeps are read straight into it; the ones it now keeps
+// in another shape (the shields, condition, ship and the states, kept as
+// numbers and texts, some of them twice) are read aside, checked against each
+// other and turned into today's.
 #include "app/save_format1.h"
-
 
 #include "app/save_codec.h"
 #include "app/save_fields.h"
@@ -12,29 +13,19 @@
 namespace app::save {
 namespace {
 
+using engine::GameState;
+
 constexpr Check kCode{0, 6, true};  // a sector code
 
-// The state as format 1 holds it, less what today's game does not keep.
-struct Format1 {
-  float gameVersion = 0, stardate = 0, startStardate = 0, missionYears = 0;
-  float energy = 0, fullEnergy = 0, torpedoes = 0, fullTorpedoes = 0, shieldEnergy = 0;
+// The values format 1 keeps in a shape of its own.
+struct OldShape {
   float shieldsUp = 0;
   std::string shieldState;
   float replacementShip = 0;
   std::string shipName;
-  float shipGlyphCode = 0;
-  float quadRow = 0, quadCol = 0, sectorRow = 0, sectorCol = 0;
+  float shipCode = 0;
   std::string condition;
-  float conditionColor = 0, command = 0, course = 0, warp = 0, timeRoll = 0, edgeCount = 0;
-  std::string passwordSalt, passwordHash;
-  float srsCount = 0, captureState = 0, noRescue = 0, surrenderState = 0;
-  float teleportUses = 0, teleportLimit = 0, spreadCount = 0, deathRayRoll = 0;
-  float galaxy[9][9] = {}, knownGalaxy[9][9] = {}, commanderQuad[5][3] = {};
-  float zargothsLeft = 0, zargothsStart = 0, zargothEnergy = 0, starbasesTotal = 0;
-  float sector[9][9] = {}, zargoth[engine::kEnemySlots + 1][4] = {};
-  float quadZargoths = 0, quadStarbases = 0, quadStars = 0;
-  float damage[9] = {};
-  std::uint64_t rngState = 0, rngInc = 0;
+  float conditionColour = 0, capture = 0, noRescue = 0, surrender = 0;
 };
 
 void skipNumbers(Reader& r, int n) {
@@ -47,13 +38,14 @@ void skipTexts(Reader& r, int n, std::size_t max) {
   for (int k = 0; k < n; ++k) r.text(unused, max);
 }
 
-template <std::size_t Rows, std::size_t Cols>
-void numbers(Reader& r, float (&table)[Rows][Cols], Check c) {
-  for (auto& row : table)
-    for (float& v : row) r.num(v, c);
+// Every place of a 9 x 9 map, row and column 0 included.
+template <typename Each>
+void wholeMap(Each each) {
+  for (int r = 0; r <= 8; ++r)
+    for (int c = 0; c <= 8; ++c) each(r, c);
 }
 
-void read(Reader& r, Format1& s) {
+void read(Reader& r, GameState& s, OldShape& old) {
   r.num(s.gameVersion, Check{1, 2, true});
   r.num(s.stardate);
   r.num(s.startStardate);
@@ -61,52 +53,60 @@ void read(Reader& r, Format1& s) {
   r.num(s.energy);
   r.num(s.fullEnergy);
   r.num(s.torpedoes);
-  r.num(s.fullTorpedoes);
+  skipNumbers(r, 1);  // the full torpedo load, read nowhere
   r.num(s.shieldEnergy);
-  r.num(s.shieldsUp, Check{0, 200, true});
-  r.text(s.shieldState, 8);
-  r.num(s.replacementShip, Check{0, 1, true});
-  r.text(s.shipName, 32);
-  r.num(s.shipGlyphCode, kCode);
-  r.num(s.quadRow, kPosition);
-  r.num(s.quadCol, kPosition);
-  r.num(s.sectorRow, kPosition);
-  r.num(s.sectorCol, kPosition);
-  r.text(s.condition, 16);
-  r.num(s.conditionColor, Check{0, 15, true});
+  r.num(old.shieldsUp, Check{0, 200, true});
+  r.text(old.shieldState, 8);
+  r.num(old.replacementShip, Check{0, 1, true});
+  r.text(old.shipName, 32);
+  r.num(old.shipCode, kCode);
+  position(r, s.quadrant, kPosition);
+  position(r, s.sector, kPosition);
+  r.text(old.condition, 16);
+  r.num(old.conditionColour, Check{0, 15, true});
   r.num(s.command);
   r.num(s.course);
   r.num(s.warp);
-  r.num(s.timeRoll, Check{0, 1, false});
+  r.num(s.timeRoll, kDraw);
   r.num(s.edgeCount);
   r.text(s.passwordSalt, 64);
   r.text(s.passwordHash, 64);
   r.num(s.srsCount);
-  r.num(s.captureState, Check{0, 2, true});
-  r.num(s.noRescue, Check{0, 1, true});
-  r.num(s.surrenderState, Check{0, 5, true});
+  r.num(old.capture, Check{0, 2, true});
+  r.num(old.noRescue, Check{0, 1, true});
+  r.num(old.surrender, Check{0, 5, true});
   r.num(s.teleportUses);
   r.num(s.teleportLimit);
-  r.num(s.spreadCount, Check{0, 4, true});
-  r.num(s.deathRayRoll, Check{0, 1, false});
-  numbers(r, s.galaxy, kQuadrant);
-  numbers(r, s.knownGalaxy, kQuadrant);
-  numbers(r, s.commanderQuad, kCell);
+  skipNumbers(r, 1);  // the torpedo spread under way: none at a prompt
+  r.num(s.deathRayRoll, kDraw);
+  wholeMap([&](int row, int col) { r.num(s.galaxy.at(row, col), kQuadrant); });
+  wholeMap([&](int row, int col) { r.num(s.knownGalaxy.at(row, col), kQuadrant); });
+  skipNumbers(r, 3);  // the list's unused place 0
+  for (engine::Position& commander : s.commanders) {
+    skipNumbers(r, 1);
+    position(r, commander, kCell);
+  }
   r.num(s.zargothsLeft);
   r.num(s.zargothsStart);
   r.num(s.zargothEnergy);
   r.num(s.starbasesTotal);
-  numbers(r, s.sector, kCode);
-  for (auto& record : s.zargoth) {
-    r.num(record[0], kCell);
-    r.num(record[1], kCell);
-    r.num(record[2], kCell);
-    r.num(record[3]);
+  wholeMap([&](int row, int col) {
+    float code = 0;
+    r.num(code, kCode);
+    s.sectorMap.at(row, col) = static_cast<engine::SectorCode>(static_cast<int>(code));
+  });
+  skipNumbers(r, 4);  // the table's unused place 0
+  for (engine::Enemy& enemy : s.enemies) {
+    skipNumbers(r, 1);
+    position(r, enemy.at, kCell);
+    r.num(enemy.energy);
   }
   r.num(s.quadZargoths, Check{0, engine::kEnemySlots, true});
   r.num(s.quadStarbases, Check{0, 9, true});
   r.num(s.quadStars, Check{0, 9, true});
-  for (float& d : s.damage) r.num(d);
+  skipNumbers(r, 1);  // the damage table's unused place 0
+  for (engine::Device d : engine::kDevices) r.num(s.damage[d]);
+  skipNumbers(r, 1);  // ... and its unused place 8
   // The device names, glyphs and menu texts, which the game now holds as
   // constants, then the working values, which carry nothing past a prompt.
   skipTexts(r, 8, 32);
@@ -116,8 +116,8 @@ void read(Reader& r, Format1& s) {
   skipTexts(r, 1, 64 * 1024);
   skipTexts(r, 1, 255);
   skipNumbers(r, 9);
-  r.u64(s.rngState);
-  r.u64(s.rngInc);
+  r.u64(s.rng.state);
+  r.u64(s.rng.inc);
 }
 
 // The place of `text` in `names`, or -1.
@@ -128,80 +128,37 @@ int indexOf(const std::string& text, const char* const (&names)[N]) {
   return -1;
 }
 
-// Today's state from the old one; false when the old one holds values that
-// contradict each other or that no game can hold.
-bool convert(const Format1& f, engine::GameState& s) {
+// Today's shape of the values format 1 kept in its own; false when they
+// contradict each other.
+bool convert(const OldShape& old, GameState& s) {
   static const char* const kConditions[] = {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"};
   static const char* const kShieldStates[] = {"DOWN", "UP"};
-  const int condition = indexOf(f.condition, kConditions);
-  const int shields = indexOf(f.shieldState, kShieldStates);
-  const int surrender = f.surrenderState == 0   ? 0
-                        : f.surrenderState == 1 ? 1
-                        : f.surrenderState == 5 ? 2
-                                                : -1;
-  // Each pair the old state kept twice must agree.
-  const bool replacement = f.replacementShip == 1;
-  if (condition < 0 || shields < 0 || surrender < 0 || f.shieldsUp != (shields == 1 ? 200.0f : 0.0f) ||
-      f.shipName != (replacement ? " DERIVA RAVIVO " : " PATHFINDER ") ||
-      f.shipGlyphCode != (replacement ? 5.0f : 1.0f))
+  const int condition = indexOf(old.condition, kConditions);
+  const int shields = indexOf(old.shieldState, kShieldStates);
+  const int surrender = old.surrender == 0 ? 0 : old.surrender == 1 ? 1 : old.surrender == 5 ? 2 : -1;
+  const bool replacement = old.replacementShip == 1;
+  // Each value the old state kept twice must agree with its copy.
+  if (condition < 0 || shields < 0 || surrender < 0 || old.shieldsUp != (shields == 1 ? 200.0f : 0.0f) ||
+      old.shipName != (replacement ? " DERIVA RAVIVO " : " PATHFINDER ") ||
+      old.shipCode != (replacement ? 5.0f : 1.0f))
     return false;
-  s.gameVersion = f.gameVersion;
-  s.stardate = f.stardate;
-  s.startStardate = f.startStardate;
-  s.missionYears = f.missionYears;
-  s.energy = f.energy;
-  s.fullEnergy = f.fullEnergy;
-  s.torpedoes = f.torpedoes;
-  s.shieldEnergy = f.shieldEnergy;
   s.shields = static_cast<engine::Shields>(shields);
   s.replacementShip = replacement;
-  s.quadrant = {f.quadRow, f.quadCol};
-  s.sector = {f.sectorRow, f.sectorCol};
   s.condition = static_cast<engine::Condition>(condition);
-  s.conditionColour = static_cast<int>(f.conditionColor);
-  s.command = f.command;
-  s.course = f.course;
-  s.warp = f.warp;
-  s.timeRoll = f.timeRoll;
-  s.edgeCount = f.edgeCount;
-  s.passwordSalt = f.passwordSalt;
-  s.passwordHash = f.passwordHash;
-  s.srsCount = f.srsCount;
-  s.capture = static_cast<engine::Capture>(static_cast<int>(f.captureState));
-  s.noRescue = f.noRescue == 1;
+  s.conditionColour = static_cast<int>(old.conditionColour);
+  s.capture = static_cast<engine::Capture>(static_cast<int>(old.capture));
+  s.noRescue = old.noRescue == 1;
   s.surrender = static_cast<engine::Surrender>(surrender);
-  s.teleportUses = f.teleportUses;
-  s.teleportLimit = f.teleportLimit;
-  s.deathRayRoll = f.deathRayRoll;
-  for (int r = 0; r <= 8; ++r)
-    for (int c = 0; c <= 8; ++c) {
-      s.galaxy.at(r, c) = f.galaxy[r][c];
-      s.knownGalaxy.at(r, c) = f.knownGalaxy[r][c];
-      s.sectorMap.at(r, c) = static_cast<engine::SectorCode>(static_cast<int>(f.sector[r][c]));
-    }
-  for (int i = 1; i <= 4; ++i) s.commanders[i] = {f.commanderQuad[i][1], f.commanderQuad[i][2]};
-  s.zargothsLeft = f.zargothsLeft;
-  s.zargothsStart = f.zargothsStart;
-  s.zargothEnergy = f.zargothEnergy;
-  s.starbasesTotal = f.starbasesTotal;
-  for (int i = 1; i <= engine::kEnemySlots; ++i)
-    s.enemies[i] = {{f.zargoth[i][1], f.zargoth[i][2]}, f.zargoth[i][3]};
-  s.quadZargoths = f.quadZargoths;
-  s.quadStarbases = f.quadStarbases;
-  s.quadStars = f.quadStars;
-  for (engine::Device d : engine::kDevices) s.damage[d] = f.damage[static_cast<int>(d)];
-  s.rng.state = f.rngState;
-  s.rng.inc = f.rngInc;
   return true;
 }
 
 }  // namespace
 
 Result<SaveContents> decodeFormat1(std::string_view body) {
-  Format1 old;
+  OldShape old;
   SaveContents out;
   Reader r(body);
-  read(r, old);
+  read(r, out.state, old);
   transferConsole(r, out.console);
   if (r.ok() && !r.atEnd()) r.fail("the file is too long");
   if (!r.ok()) return fail(r.error);
