@@ -63,7 +63,10 @@ std::string_view deviceName(Device d) {
 }
 
 std::string boxEdge(char left, int width, char right) {
-  return std::string(1, left) + std::string(static_cast<std::size_t>(width), '\xCD') + right;
+  std::string edge(static_cast<std::size_t>(width) + 2, '\xCD');
+  edge.front() = left;
+  edge.back() = right;
+  return edge;
 }
 
 QuadrantCounts decodeQuadrant(float g) {

@@ -202,8 +202,8 @@ TEST(CommandMenu, DrawsTheBoxOverTheRightOfTheScreen) {
   t.run(Entry::CommandInput);  // the menu, then "COMMAND:" until the keys run out
 
   const std::string dots(48, '.');
-  const std::string top = "\xC9" + std::string(29, '\xCD') + "\xBB";
-  const std::string bottom = "\xC8" + std::string(29, '\xCD') + "\xBC";
+  const std::string top = std::string("\xC9") + std::string(29, '\xCD') + "\xBB";
+  const std::string bottom = std::string("\xC8") + std::string(29, '\xCD') + "\xBC";
   EXPECT_EQ(t.row(1), dots + top + ".");
   for (int k = 1; k <= 21; ++k)
     EXPECT_EQ(t.row(k + 1), dots + "\xBA" + std::string(engine::commandMenuLine(k)) + "\xBA" + ".") << k;

@@ -19,6 +19,9 @@ TEST(TableSubscript, IsRoundedHalvesAwayFromZeroFromZeroToTheLastPlace) {
 }
 
 TEST(TableSubscriptDeathTest, OutsideItsTableStopsNamingTheTableAndTheSubscript) {
+#ifndef DARKZONE_CHECKED_TABLES
+  GTEST_SKIP() << "a release build keeps a subscript inside its table";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   engine::GameState s;
   EXPECT_DEATH(s.galaxy[(engine::Position{8.5f, 1})], "subscript 8.5 of the galaxy, whose places run from 0 to 8");

@@ -66,8 +66,8 @@ class Recorder : public reliability::RandomPlayer {
     RandomPlayer::checkpoint(g);
     ++prompts_;
     if (saveAtPrompt.count(prompts_))
-      saves.emplace_back("v" + std::to_string(app::kSaveVersion) + "-read" + std::to_string(reads_) + "-clock" +
-                             std::to_string(clock->reads) + ".save",
+      saves.emplace_back(std::string("v") + std::to_string(app::kSaveVersion) + "-read" + std::to_string(reads_) +
+                             "-clock" + std::to_string(clock->reads) + ".save",
                          app::encodeSave(g));
   }
 
