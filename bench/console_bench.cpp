@@ -47,7 +47,8 @@ void BM_CommandsPerSecond(benchmark::State& state) {
     console::Console con(term);
     app::FixedClock clock;
     app::NoDocument docs;
-    engine::Game game(con, clock, docs);
+    app::FixedRandomBytes saltSource;
+    engine::Game game(con, clock, docs, saltSource);
     for (int k = 0; k < batch; ++k) term.line(mix[k % 5]);
     state.ResumeTiming();
     engine::runGame(game, engine::Entry::CommandInput);
@@ -71,7 +72,8 @@ void BM_CommandMix(benchmark::State& state) {
   console::Console con(term);
   app::FixedClock clock;
   app::NoDocument docs;
-  engine::Game game(con, clock, docs);
+  app::FixedRandomBytes saltSource;
+    engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = 1;
   term.type(" ");
   term.line("2");

@@ -17,12 +17,13 @@ namespace {
 void firstScreens(benchmark::State& state) {
   const std::string version = std::to_string(state.range(0));
   app::FixedClock clock;
+  app::FixedRandomBytes saltSource;
   app::NoDocument docs;
   std::uint16_t seed = 0;
   for (auto _ : state) {
     terminal::ScriptedTerminal term;
     console::Console con(term);
-    engine::Game game(con, clock, docs);
+    engine::Game game(con, clock, docs, saltSource);
     game.seedOverride = seed++;
     term.type(" ");
     term.line(version);

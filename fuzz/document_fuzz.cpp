@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::Console con(term);
   app::FixedClock clock;
   app::DocumentFiles docs({dir});
-  engine::Game game(con, clock, docs);
+  app::FixedRandomBytes saltSource;
+  engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = 1;
   engine::runGame(game);
   return 0;

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::Console con(term);
   app::FixedClock clock;
   app::DocumentFiles docs({DARKZONE_DATA_DIR});
-  engine::Game game(con, clock, docs);
+  app::FixedRandomBytes saltSource;
+  engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
   engine::runGame(game);
   return 0;

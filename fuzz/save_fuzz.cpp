@@ -8,7 +8,7 @@
 
 #include "app/fixed_host.h"
 #include "app/save_game.h"
-#include "frame/sha256.h"
+#include "common/sha256.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
@@ -24,7 +24,7 @@ std::string resealed(const std::string& bytes) {
   std::string out = bytes.substr(0, kHeader - 4);
   for (int k = 0; k < 4; ++k) out += static_cast<char>((body.size() >> (8 * k)) & 0xFF);
   out += body;
-  const engine::Digest sum = engine::sha256(body);
+  const common::Digest sum = common::sha256(body);
   out.append(reinterpret_cast<const char*>(sum.data()), sum.size());
   return out;
 }
@@ -34,8 +34,11 @@ void loadAndPlay(const std::string& bytes) {
   console::Console con(term);
   app::FixedClock clock;
   app::NoDocument docs;
-  engine::Game game(con, clock, docs);
-  if (!app::decodeSave(bytes, game).empty()) return;
+  app::FixedRandomBytes saltSource;
+  engine::Game game(con, clock, docs, saltSource);
+  const app::Result<app::SaveContents> saved = app::decodeSave(bytes);
+  if (!saved) return;
+  app::restoreSave(*saved, game);
   for (const char* c : {"1", "2", "15", "98", "99", "14", "5", "13", "0", "3", "1", "4", "5", "4", "2"})
     term.line(c);
   engine::runGame(game, engine::Entry::CommandInput);

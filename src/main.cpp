@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
   // A stop signal ends a long read of the document at once.
   app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR,
                                [] { return terminal::pendingStopSignal() != 0; });
-  engine::Game game(con, clock, docs);
+  app::SystemRandomBytes saltSource;
+  engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = *seed;
 
   // The autosave: the whole game at every command prompt.

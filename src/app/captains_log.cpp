@@ -64,7 +64,7 @@ bool isDigest(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::string checksum(std::string_view body) { return engine::toHex(engine::sha256(body)).substr(0, kChecksumLength); }
+std::string checksum(std::string_view body) { return common::toHex(common::sha256(body)).substr(0, kChecksumLength); }
 
 std::vector<std::string_view> splitTabs(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -134,7 +134,7 @@ Result<LogRecord> makeRecord(const FinishedGame& g) {
   // force is then destroyed, and no more.
   r.zargothsDestroyed = static_cast<int>(std::clamp(g.zargothsStart - g.zargothsLeft, 0.0f, g.zargothsStart));
   if (g.rating) r.rating = gameNumber(*g.rating);
-  if (g.document) r.document = engine::toHex(*g.document);
+  if (g.document) r.document = common::toHex(*g.document);
   r.keys = escapeKeys(g.keys);
   if (r.keys.size() > kMaxKeysText) r.keys.clear();  // too long a game to replay
   if (Result<void> ok = check(r); !ok) return fail(ok.error());

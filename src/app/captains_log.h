@@ -16,7 +16,7 @@
 
 #include "app/log_keys.h"
 #include "app/result.h"
-#include "frame/sha256.h"
+#include "common/sha256.h"
 
 namespace app {
 
@@ -53,7 +53,7 @@ struct FinishedGame {
   float zargothsStart = 0;
   float zargothsLeft = 0;
   std::optional<float> rating;             // the rating the game printed, if it printed one
-  std::optional<engine::Digest> document;  // the DARKZONE.DOC the game read, if it read one
+  std::optional<common::Digest> document;  // the DARKZONE.DOC the game read, if it read one
   std::vector<LoggedKey> keys;             // from the title on; empty when not known
 };
 

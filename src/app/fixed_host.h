@@ -1,6 +1,6 @@
-// A clock that always reads the same time and an instructions document that
-// is never there: for games played where neither matters (checking a saved
-// game, fuzzing, benchmarks).
+// A clock that always reads the same time, an instructions document that is
+// never there and "random" bytes that are always the same: for games played
+// where none of them matters (fuzzing, benchmarks, test tools).
 #pragma once
 #include <memory>
 #include <string>
@@ -16,6 +16,11 @@ class FixedClock : public engine::Clock {
 
  private:
   std::string time_;
+};
+
+class FixedRandomBytes : public engine::RandomBytes {
+ public:
+  std::string draw(std::size_t n) override { return std::string(n, '\x5A'); }
 };
 
 class NoDocument : public engine::DocumentSource {

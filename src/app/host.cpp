@@ -1,5 +1,8 @@
-// System clock and the seed setting.
+// System clock, random bytes and the seed setting.
 #include "app/host.h"
+
+#include <unistd.h>  // before sys/random.h, whose browser version assumes it
+#include <sys/random.h>
 
 #include <cstdio>
 #include <ctime>
@@ -16,6 +19,19 @@ std::string SystemClock::timeOfDay() {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   return buf;
+}
+
+std::string SystemRandomBytes::draw(std::size_t n) {
+  constexpr std::size_t kMostPerCall = 256;  // getentropy's limit
+  std::string out(n, '\0');
+  std::size_t got = 0;
+  while (got < n) {
+    const std::size_t ask = n - got < kMostPerCall ? n - got : kMostPerCall;
+    if (getentropy(&out[got], ask) != 0) break;  // retries EINTR itself
+    got += ask;
+  }
+  out.resize(got);
+  return out;
 }
 
 Result<std::optional<std::uint16_t>> parseSeed(const char* value) {

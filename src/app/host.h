@@ -1,4 +1,5 @@
-// The front end's side of the engine's clock, and the DARKZONE_SEED setting.
+// The front end's side of the engine's small interfaces: the system clock,
+// the operating system's random bytes, and the seed settings.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,12 @@ namespace app {
 class SystemClock : public engine::Clock {
  public:
   std::string timeOfDay() override;
+};
+
+// getentropy, which the C library of the browser build has too.
+class SystemRandomBytes : public engine::RandomBytes {
+ public:
+  std::string draw(std::size_t n) override;
 };
 
 // A seed setting (DARKZONE_SEED, --seed, the browser's ?seed=): no seed when

@@ -1,12 +1,10 @@
 // Choosing, checking and listing the games --resume continues.
 #include "app/resume.h"
 
-#include "app/fixed_host.h"
 #include "app/files.h"
 #include "app/printable.h"
 #include "app/save_game.h"
 #include "frame/console.h"
-#include "terminal/scripted.h"
 
 namespace app {
 namespace {
@@ -26,21 +24,17 @@ Failure cannotResume(const std::string& path, const std::string& why) {
 }  // namespace
 
 Status restoreGame(const std::string& bytes, engine::Game& g) {
-  const std::string why = decodeSave(bytes, g);
-  if (!why.empty()) return fail(why);
+  Result<SaveContents> contents = decodeSave(bytes);
+  if (!contents) return fail(contents.error());
+  restoreSave(*contents, g);
   return {};
 }
 
 Result<SaveSummary> checkSave(const std::string& bytes) {
-  // Restored into a game of its own: the real one is restored only once the
-  // terminal is ready.
-  terminal::ScriptedTerminal term;
-  console::Console con(term);
-  FixedClock clock;
-  NoDocument docs;
-  engine::Game scratch(con, clock, docs);
-  if (Status restored = restoreGame(bytes, scratch); !restored) return fail(restored.error());
-  return SaveSummary{scratch.s.stardate, scratch.s.zargothsLeft};
+  // Only checked here: the real game is restored once the terminal is ready.
+  Result<SaveContents> contents = decodeSave(bytes);
+  if (!contents) return fail(contents.error());
+  return SaveSummary{contents->state.stardate, contents->state.zargothsLeft};
 }
 
 Result<GameToResume> findGameToResume(const UnfinishedGames& games, Arguments::Resume which, int number) {

@@ -1,21 +1,51 @@
-// The saved game: every field of the game state, the generator, the virtual
-// screen with its colours and cursor, and the console's keys and Caps Lock,
-// in a versioned binary format with a checksum. The loader treats the file as
-// hostile: every length and every field is checked before it is used.
+// The saved game: the game state, the console (its colours, keys, Caps Lock
+// and the whole virtual screen) and the keys typed since the game's title, in
+// a versioned binary format with a checksum. Decoding needs no game, console
+// or terminal: it checks a file and gives back what it holds, and restoring
+// that into a running game is a separate step.
+//
+// Format 2: "DZSAVE\n\0", the version (2), the length of the body, the body,
+// and the SHA-256 of the body. The body is a list of sections, each a 4-byte
+// tag, a length and its contents: "GAME" the game state, "CONS" the console,
+// "KEYS" the key history. A reader skips the sections it does not know, so a
+// later release can add one without breaking this one. Format 1 (the body is
+// the state and the console, untagged, and there are no keys) is still read.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "app/result.h"
 #include "frame/game.h"
+#include "frame/key_history.h"
+#include "terminal/screen.h"
 
 namespace app {
 
-inline constexpr std::uint32_t kSaveVersion = 1;
+inline constexpr std::uint32_t kSaveVersion = 2;
+
+// The console's own state, kept apart from the screen.
+struct ConsoleState {
+  int fg = 7, bg = 0;
+  bool blink = false, capsLock = false, keyLine = false;
+  std::string keys[11];  // the texts of F1-F10, from 1
+  terminal::Screen screen;
+};
+
+// What a checked save holds.
+struct SaveContents {
+  engine::GameState state;
+  ConsoleState console;
+  console::KeyHistory keys;
+};
 
 // The bytes of a save of `g` as it stands at the command prompt.
 std::string encodeSave(const engine::Game& g);
 
-// Restore `g` (state and console) from `bytes`. On failure returns a short
-// description of what is wrong and leaves `g` untouched.
-std::string decodeSave(const std::string& bytes, engine::Game& g);
+// The contents of a save file, or why it cannot be trusted.
+Result<SaveContents> decodeSave(std::string_view bytes);
+
+// Put a decoded save into `g`: state, console and key history.
+void restoreSave(const SaveContents& saved, engine::Game& g);
 
 }  // namespace app

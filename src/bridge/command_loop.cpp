@@ -1,11 +1,13 @@
 // The "COMMAND:" prompt: a pending capture is settled first, a docked ship is
 // refilled before every number, and the number is dispatched to its handler.
-#include "frame/game.h"
+#include "bridge/bridge.h"
+
+#include "endings/endings.h"
 
 namespace engine {
 
 void resupply(GameState& s) {
-  if (s.replacementShip == 1.0f) {
+  if (s.replacementShip) {
     s.energy = 2000;
     s.shieldEnergy = 2000;
     s.torpedoes = 8;
@@ -14,11 +16,17 @@ void resupply(GameState& s) {
     s.shieldEnergy = 3000;
     s.torpedoes = 13;
   }
-  s.surrenderState = 0;
+  s.surrender = Surrender::None;
+}
+
+Entry deviceOutOfOrder(Game& g, std::string_view report) {
+  g.con.line(report);
+  g.con.newLine();
+  return Entry::CommandPrompt;
 }
 
 Entry commandPrompt(Game& g) {
-  if (g.s.captureState == 1.0f) {
+  if (g.s.capture == Capture::Pending) {
     if (captureOrRescue(g)) return Entry::EnterAtRandomSector;
     return Entry::GameOver;
   }
@@ -29,7 +37,7 @@ Entry commandInput(Game& g) {
   if (g.checkpoints) g.checkpoints->checkpoint(g);
   g.con.printText("COMMAND:", console::End::None);
   g.s.command = g.con.readNumber();
-  if (g.s.condition == "DOCKED") resupply(g.s);
+  if (g.s.condition == Condition::Docked) resupply(g.s);
 
   // The number is compared as command + 1 in single precision, so only the
   // whole numbers of the table select a handler.

@@ -1,16 +1,13 @@
 // Damage control: the report on the seven devices, and the repairs of command
 // 13, which spend a stardate and 50 units of energy and then let the turn run
 // on as a move of warp 0, with every hazard of travel.
-#include "frame/game.h"
+#include "bridge/bridge.h"
 
 namespace engine {
 
 Entry damageReport(Game& g) {
-  if (g.s.damage[6] < 0) {
-    g.con.printText(" DAMAGE CONTROL REPORT IS NOT AVAILABLE.");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
+  if (outOfOrder(g.s, Device::DamageControl))
+    return deviceOutOfOrder(g, " DAMAGE CONTROL REPORT IS NOT AVAILABLE.");
   return Entry::DamageTable;
 }
 
@@ -20,8 +17,8 @@ Entry damageTable(Game& g) {
   const GameState& s = g.s;
   g.con.newLine();
   g.con.printText("DEVICE         STATE OF REPAIR");
-  for (int d = 1; d <= 7; ++d) {
-    g.con.printText(s.deviceName[d], console::End::Zone);
+  for (Device d : kDevices) {
+    g.con.printText(deviceName(d), console::End::Zone);
     g.con.printNumber(s.damage[d], console::End::Line);
   }
   g.con.newLine();
@@ -35,7 +32,7 @@ Entry attemptRepairs(Game& g) {
   s.timeRoll = random(s);
   s.course = 3;
   s.stardate += 1.0f;
-  for (int d = 1; d <= 7; ++d) {
+  for (Device d : kDevices) {
     s.damage[d] += 2.0f;
     if (s.damage[d] >= 0) s.damage[d] = 0;
   }

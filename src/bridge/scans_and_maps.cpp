@@ -2,7 +2,7 @@
 // of the ship's neighbourhood (which also charts it), the position report, the
 // player's chart of the known galaxy, the boxed command menu and the true
 // galaxy map. None of them takes game time or lets the enemies act.
-#include "frame/game.h"
+#include "bridge/bridge.h"
 
 namespace engine {
 
@@ -19,6 +19,21 @@ constexpr const char* kMapHeading2 =
 constexpr const char* kScanRule = "---------------------- #";
 constexpr const char* kMenuBorder = "\xBA";  // double vertical line
 
+// The command menu shown by command 98, line by line, 29 characters each.
+constexpr std::string_view kMenuLines[kCommandMenuLines] = {
+    " 0 = LAY IN COURSE-WARP SPEED", " 1 = SHORT RANGE SENSOR SCAN ",
+    " 2 = LONG RANGE SENSOR SCAN  ", " 3 = FIRE PHASERS            ",
+    " 4 = FIRE PHOTON TORPEDOES   ", " 5 = DAMAGE CONTROL REPORT   ",
+    " 6 = SELF-DESTRUCT           ", " 7 = ABANDON SHIP            ",
+    " 8 = ACTIVATE ENERGY SHEILDS ", " 9 = DEACTIVATE ENERGY SHEILD",
+    "10 = FIRE EXPERIMNT DEATH RAY", "11 = BEAM TO STAR BASE       ",
+    "12 = ENGAGE IMPULSE ENGINES  ", "13 = ATTEMPT REPAIRS TO SHIP ",
+    "14 = PRINT CURRENT POSITION  ", "15 = MAP OF KNOWN GALAXY     ",
+    "                             ", "  Compass Rose     4  3  2   ",
+    "   for Course       \\ | /    ", "   Setting of     5---|---1  ",
+    " Pathfinder and     / | \\    ", "   Torpedoes       6  7  8   ",
+};
+
 constexpr int kMapColour = 7;
 constexpr int kShipQuadrantColour = 31;  // blinking bright white
 
@@ -32,7 +47,7 @@ int mapCol(int c) { return 10 * c - 4; }
 
 // The condition colour comes back after a map or the menu, so the prompt is
 // always in the colour of the last condition.
-void restoreConditionColour(Game& g) { g.con.setColor(sub(g.s.conditionColor, 31), 0); }
+void restoreConditionColour(Game& g) { g.con.setColor(g.s.conditionColour, 0); }
 
 void printMapHeading(Game& g) {
   g.con.locate(1, 1);
@@ -49,33 +64,32 @@ void printMapRowLabel(Game& g, int r) {
 
 }  // namespace
 
+std::string_view commandMenuLine(int k) { return kMenuLines[k - 1]; }
+
 Entry longRangeScan(Game& g) {
   GameState& s = g.s;
-  if (s.damage[3] < 0) {
-    g.con.printText("LONG RANGE SENSORS ARE INOPERABLE");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
-  g.con.line("LONG RANGE SENSOR SCAN FOR QUADRANT", s.quadRow, "-", s.quadCol);
+  if (outOfOrder(s, Device::LongRangeSensors))
+    return deviceOutOfOrder(g, "LONG RANGE SENSORS ARE INOPERABLE");
+  g.con.line("LONG RANGE SENSOR SCAN FOR QUADRANT", s.quadrant.row, "-", s.quadrant.col);
   g.con.printText(kScanRule);
   // The third label sits one column right of its cells (" |Y", not "| Y").
-  g.con.line("     | Y", s.quadCol - 1.0f, "| Y", s.quadCol, " |Y", s.quadCol + 1.0f, "|");
+  g.con.line("     | Y", s.quadrant.col - 1.0f, "| Y", s.quadrant.col, " |Y", s.quadrant.col + 1.0f, "|");
   g.con.printText(kScanRule);
   g.con.printText("     | ZBS | ZBS | ZBS |");
   g.con.printText(kScanRule);
 
   for (int di = -1; di <= 1; ++di) {
-    const float i = s.quadRow + static_cast<float>(di);
+    const float i = s.quadrant.row + static_cast<float>(di);
     float value[4] = {0, 0, 0, 0};  // the row's three cells, left to right, from 1
     for (int dj = -1; dj <= 1; ++dj) {
-      const float j = s.quadCol + static_cast<float>(dj);
+      const float j = s.quadrant.col + static_cast<float>(dj);
       const int k = dj + 2;
       // Beyond the galaxy's edge the scan reads 999 and charts nothing.
       if (i < 1 || i > 8 || j < 1 || j > 8) {
         value[k] = kNeverScanned;
       } else {
-        value[k] = s.galaxy[sub(i, 8)][sub(j, 8)];
-        s.knownGalaxy[sub(i, 8)][sub(j, 8)] = value[k];
+        value[k] = s.galaxy[Position{i, j}];
+        s.knownGalaxy[Position{i, j}] = value[k];
       }
     }
     g.con.put("X", i);
@@ -93,8 +107,8 @@ Entry longRangeScan(Game& g) {
 Entry showPosition(Game& g) {
   const GameState& s = g.s;
   g.con.newLine();
-  g.con.line("CURRENT POSITION: QUADRANT", s.quadRow, "-", s.quadCol, " SECTOR", s.sectorRow, "-",
-             s.sectorCol, ".");
+  g.con.line("CURRENT POSITION: QUADRANT", s.quadrant.row, "-", s.quadrant.col, " SECTOR", s.sector.row, "-",
+             s.sector.col, ".");
   g.con.newLine();
   return Entry::CommandInput;
 }
@@ -107,9 +121,9 @@ Entry showKnownGalaxyMap(Game& g) {
   for (int r = 1; r <= 8; ++r) {
     printMapRowLabel(g, r);
     for (int c = 1; c <= 8; ++c) {
-      const float known = s.knownGalaxy[r][c];
+      const float known = s.knownGalaxy.at(r, c);
       // The ship's quadrant blinks, scanned or not.
-      if (static_cast<float>(r) == s.quadRow && static_cast<float>(c) == s.quadCol)
+      if (static_cast<float>(r) == s.quadrant.row && static_cast<float>(c) == s.quadrant.col)
         g.con.setColor(kShipQuadrantColour, 0);
       g.con.locate(mapRow(r), mapCol(c));
       if (known == kNeverScanned) g.con.printText("***", End::None);
@@ -124,9 +138,9 @@ Entry showKnownGalaxyMap(Game& g) {
   }
   g.con.printText(" ");
   g.con.printText("You are presently in Quadrant ", End::None);
-  g.con.printUsing("#", s.quadRow);
+  g.con.printUsing("#", s.quadrant.row);
   g.con.printText("-", End::None);
-  g.con.printUsing("#", s.quadCol);
+  g.con.printUsing("#", s.quadrant.col);
   g.con.newLine();
   g.con.printText(" ");
   restoreConditionColour(g);
@@ -134,20 +148,19 @@ Entry showKnownGalaxyMap(Game& g) {
 }
 
 Entry showCommandMenu(Game& g) {
-  const GameState& s = g.s;
   // The menu is drawn over the right part of the screen, which is not cleared.
   g.con.setColor(kMapColour, 0);
   g.con.locate(1, 49);
-  g.con.printText(s.menuBoxTop);
-  for (int k = 1; k <= 22; ++k) {
+  g.con.printText(boxEdge('\xC9', 29, '\xBB'));
+  for (int k = 1; k <= kCommandMenuLines; ++k) {
     g.con.locate(k + 1, 49);
     g.con.printText(kMenuBorder);
     g.con.locate(k + 1, 50);
-    g.con.printText(s.menuLines[k], End::None);
+    g.con.printText(commandMenuLine(k), End::None);
     g.con.printText(kMenuBorder, End::None);
   }
   g.con.locate(24, 49);
-  g.con.printText(s.menuBoxBottom, End::None);
+  g.con.printText(boxEdge('\xC8', 29, '\xBC'), End::None);
   // Blank the start of row 23: on a full screen the "COMMAND:? 98" that
   // called the menu has just scrolled up there.
   g.con.locate(23, 1);
@@ -164,7 +177,7 @@ Entry showTrueGalaxy(Game& g) {
     printMapRowLabel(g, r);
     for (int c = 1; c <= 8; ++c) {
       g.con.locate(mapRow(r), mapCol(c));
-      g.con.printUsing("###", s.galaxy[r][c]);
+      g.con.printUsing("###", s.galaxy.at(r, c));
       g.con.newLine();
     }
   }

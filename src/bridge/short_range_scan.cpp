@@ -3,27 +3,29 @@
 // arrival, and the sector grid with its eight-line status panel.
 #include <string>
 
-#include "frame/game.h"
+#include "bridge/bridge.h"
+
+#include "combat/combat.h"
 
 namespace engine {
 namespace {
 
-void setCondition(Game& g, const char* condition, int color) {
-  g.con.setColor(color, 0);
+void setCondition(Game& g, Condition condition, int colour) {
+  g.con.setColor(colour, 0);
   g.s.condition = condition;
-  g.s.conditionColor = static_cast<float>(color);
+  g.s.conditionColour = colour;
 }
 
 // True when a starbase stands in one of the cells around the ship (the box
 // shrinks at the quadrant's edges; the ship's own cell is part of it).
 bool starbaseAlongside(const GameState& s) {
-  const float top = s.sectorRow - 1.0f < 1.0f ? 1.0f : s.sectorRow - 1.0f;
-  const float bottom = s.sectorRow + 1.0f > 8.0f ? 8.0f : s.sectorRow + 1.0f;
-  const float left = s.sectorCol - 1.0f < 1.0f ? 1.0f : s.sectorCol - 1.0f;
-  const float right = s.sectorCol + 1.0f > 8.0f ? 8.0f : s.sectorCol + 1.0f;
+  const float top = s.sector.row - 1.0f < 1.0f ? 1.0f : s.sector.row - 1.0f;
+  const float bottom = s.sector.row + 1.0f > 8.0f ? 8.0f : s.sector.row + 1.0f;
+  const float left = s.sector.col - 1.0f < 1.0f ? 1.0f : s.sector.col - 1.0f;
+  const float right = s.sector.col + 1.0f > 8.0f ? 8.0f : s.sector.col + 1.0f;
   for (float i = top; i <= bottom; i += 1.0f)
     for (float j = left; j <= right; j += 1.0f)
-      if (s.sector[sub(i, 8)][sub(j, 8)] == kStarbase) return true;
+      if (s.sectorMap[Position{i, j}] == SectorCode::Starbase) return true;
   return false;
 }
 
@@ -32,17 +34,19 @@ void statusLine(Game& g, int i) {
   GameState& s = g.s;
   switch (i) {
     case 1: g.con.line("STARDATE      ", s.stardate); break;
-    case 2: g.con.line("CONDITION     ", s.condition); break;
+    case 2: g.con.line("CONDITION     ", conditionName(s.condition)); break;
     case 3:
-      g.con.line("QUADRANT          ", s.quadRow, "-", s.quadCol);
-      s.knownGalaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] =
-          s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)];
+      g.con.line("QUADRANT          ", s.quadrant.row, "-", s.quadrant.col);
+      s.knownGalaxy[s.quadrant] =
+          s.galaxy[s.quadrant];
       break;
-    case 4: g.con.line("SECTOR            ", s.sectorRow, "-", s.sectorCol); break;
+    case 4: g.con.line("SECTOR            ", s.sector.row, "-", s.sector.col); break;
     case 5: g.con.line("ENERGY            ", s.energy); break;
     case 6: g.con.line("PHOTON TORPEDOES ", s.torpedoes); break;
     case 7: g.con.line("ZARGOTHS LEFT    ", s.zargothsLeft); break;
-    default: g.con.line("ENERGY SHEILDS   ", s.shieldState, ",", s.shieldEnergy); break;
+    default:
+      g.con.line("ENERGY SHEILDS   ", s.shields == Shields::Up ? "UP" : "DOWN", ",", s.shieldEnergy);
+      break;
   }
 }
 
@@ -52,24 +56,20 @@ Entry shortRangeScan(Game& g) {
   GameState& s = g.s;
   s.srsCount = s.srsCount + 1.0f;
   if (starbaseAlongside(s)) {
-    setCondition(g, "DOCKED", 9);
+    setCondition(g, Condition::Docked, 9);
     resupply(s);
   } else if (s.quadZargoths > 0) {
-    setCondition(g, "RED", 12);
+    setCondition(g, Condition::Red, 12);
   } else if (s.fullEnergy * 0.1f <= s.energy) {
-    setCondition(g, "GREEN", 10);
+    setCondition(g, Condition::Green, 10);
   } else {
-    setCondition(g, "YELLOW", 14);
+    setCondition(g, Condition::Yellow, 14);
   }
   // Only the scan that follows the first arrival of a game lets the enemies
   // fire; the condition is not worked out again after their fire.
   if (s.command < 0) enemyAttack(g);
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
-  if (s.damage[2] < 0) {
-    g.con.printText("SHORT RANGE SENSORS ARE OUT");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
+  if (outOfOrder(s, Device::ShortRangeSensors)) return deviceOutOfOrder(g, "SHORT RANGE SENSORS ARE OUT");
   return Entry::ShowSectorGrid;
 }
 
@@ -82,7 +82,7 @@ Entry showSectorGrid(Game& g) {
     std::string cells;
     cells.reserve(20);
     for (int j = 1; j <= 8; ++j) {
-      cells += s.glyph[sub(s.sector[i][j], 6)];
+      cells += glyphOf(s.sectorMap.at(i, j));
       cells += ' ';
     }
     cells += "    ";

@@ -2,7 +2,9 @@
 // move. The ray's one draw picks an outcome, from pseudo-stars to the end of
 // the war; any firing but a lucky overload leaves it out of order for good.
 // Ramming destroys the enemy, batters the ship and puts it in the enemy's cell.
-#include "frame/game.h"
+#include "combat/combat.h"
+
+#include "galaxy/galaxy.h"
 
 namespace engine {
 namespace {
@@ -14,7 +16,7 @@ Entry pseudoStars(Game& g) {
   g.con.line(" TEMPORARY PSEUDO-STARS CREATED FROM ENERGY.");
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sector[r][c] == kEmpty) s.sector[r][c] = kStar;
+      if (s.sectorMap.at(r, c) == SectorCode::Empty) s.sectorMap.at(r, c) = SectorCode::Star;
   g.con.newLine();
   return Entry::ShowSectorGrid;
 }
@@ -23,17 +25,17 @@ Entry pseudoStars(Game& g) {
 // with quadZargoths at 0 nothing looks at them until the next entry.
 Entry annihilateQuadrant(Game& g) {
   GameState& s = g.s;
-  g.con.line("*** DEATH RAY ANNIHILATES ALL ZARGOTHS IN QUADRANT", s.quadRow, "-", s.quadCol);
+  g.con.line("*** DEATH RAY ANNIHILATES ALL ZARGOTHS IN QUADRANT", s.quadrant.row, "-", s.quadrant.col);
   s.zargothsLeft = s.zargothsLeft - s.quadZargoths;
   if (s.zargothsLeft <= 0) return Entry::Victory;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c)
-      if (s.sector[r][c] == kCommander || s.sector[r][c] == kZargoth) s.sector[r][c] = kEmpty;
+    for (int c = 1; c <= 8; ++c) {
+      SectorCode& cell = s.sectorMap.at(r, c);
+      if (cell == SectorCode::Commander || cell == SectorCode::Zargoth) cell = SectorCode::Empty;
+    }
   s.quadZargoths = 0;
-  s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] = intOf(s.quadStarbases * 10.0f + s.quadStars);
-  s.eventQuadRow = s.quadRow;
-  s.eventQuadCol = s.quadCol;
-  removeCommander(s);
+  s.galaxy[s.quadrant] = intOf(s.quadStarbases * 10.0f + s.quadStars);
+  removeCommander(s, s.quadrant);
   return Entry::CommandInput;
 }
 
@@ -67,7 +69,7 @@ Entry deathRay(Game& g) {
     g.con.newLine();
     return Entry::CommandInput;
   }
-  if (s.shieldsUp != 0) {
+  if (s.shields == Shields::Up) {
     g.con.line(" YOU MUST LOWER YOUR SHIELDS TO FIRE.");
     g.con.newLine();
     return Entry::CommandInput;
@@ -98,10 +100,9 @@ Entry deathRay(Game& g) {
     if (s.quadZargoths <= 0) return pseudoStars(g);
     return duplicateZargoths(g);
   }
-  shipIdentity(s);
   g.con.line("*** DEATH RAY GOES CRAZY ***");
   g.con.line("*** DESTROYS EVERY ZARGOTH IN THE GALAXY ***");
-  g.con.line("*** ALSO DESTROYS", s.shipName);
+  g.con.line("*** ALSO DESTROYS", shipName(s));
   // Every enemy is gone, so the closing summary finds none left and the game
   // is scored once, as won.
   s.zargothsLeft = 0;
@@ -113,35 +114,22 @@ Entry rammingCollision(Game& g) {
   g.con.newLine();
   s.quadZargoths -= 1;
   s.zargothsLeft -= 1;
-  s.shieldState = "DOWN";
+  s.shields = Shields::Down;
 
-  // The rammed enemy's record: the first of all the table's places at the
-  // blocked cell. Should none be there, the cell itself names the enemy.
-  const int cellRow = sub(s.nextRow, 8);
-  const int cellCol = sub(s.nextCol, 8);
-  float rammedRow = static_cast<float>(cellRow);
-  float rammedCol = static_cast<float>(cellCol);
-  for (int i = 1; i <= kEnemySlots; ++i) {
-    if (s.zargoth[i][1] == s.nextRow && s.zargoth[i][2] == s.nextCol) {
-      rammedRow = s.zargoth[i][1];
-      rammedCol = s.zargoth[i][2];
-      s.zargoth[i][3] = 0;
-      break;
-    }
-  }
+  // The rammed enemy's record fires no more; an enemy without a record is
+  // named by its cell all the same.
+  const Position rammed = s.rammedCell;
+  if (Enemy* record = enemyAt(s, rammed)) record->energy = 0;
 
-  shipIdentity(s);
-  s.sector[cellRow][cellCol] = s.shipGlyphCode;
+  s.sectorMap[rammed] = shipCode(s);
   rewriteGalaxyValue(s);
   g.con.line("*** EMERGENCY ALERT ***");
   g.con.line("*** COLLISION IMMINENT ***");
   g.con.newLine();
   g.con.newLine();
-  shipIdentity(s);
-  g.con.line(s.shipName, "RAMS ZARGOTH AT SECTOR", rammedRow, "-", rammedCol);
-  g.con.line("*** ZARGOTH DESTROYED,", s.shipName, "HEAVILY DAMAGED. ***");
-  for (int d = 1; d <= 7; ++d) s.damage[d] = s.damage[d] - (random(s) * 4.0f + 1.0f);
-  s.shieldsUp = 0;
+  g.con.line(shipName(s), "RAMS ZARGOTH AT SECTOR", rammed.row, "-", rammed.col);
+  g.con.line("*** ZARGOTH DESTROYED,", shipName(s), "HEAVILY DAMAGED. ***");
+  for (Device d : kDevices) s.damage[d] = s.damage[d] - (random(s) * 4.0f + 1.0f);
   s.energy -= 500;
   if (s.zargothsLeft <= 0) return Entry::Victory;
 
@@ -149,8 +137,7 @@ Entry rammingCollision(Game& g) {
   // rammed cell; only then does it settle on the cell itself.
   enemyAttack(g);
   if (s.energy <= 0) return Entry::ShipDestroyedBare;
-  s.sectorRow = rammedRow;
-  s.sectorCol = rammedCol;
+  s.sector = rammed;
   return Entry::DamageTable;
 }
 

@@ -1,7 +1,7 @@
 // The enemies' return fire: nothing with no enemies, the starbase's shelter
 // when docked, the pass against raised shields, or the surrender offer and the
 // pass against the hull. It never ends the game itself; callers test energy.
-#include "frame/game.h"
+#include "combat/combat.h"
 
 namespace engine {
 namespace {
@@ -9,16 +9,15 @@ namespace {
 void hullAttack(Game& g, int firstRecord) {
   GameState& s = g.s;
   for (int i = firstRecord; i <= kEnemySlots; ++i) {
-    if (!(s.zargoth[i][3] > 0)) continue;
-    s.fnIndex = static_cast<float>(i);
-    const float hit = (random(s) + 2.0f) * s.zargoth[i][3] / distance(s);
+    const Enemy& enemy = s.enemies[i];
+    if (!(enemy.energy > 0)) continue;
+    const float hit = (random(s) + 2.0f) * enemy.energy / distance(s, enemy);
     s.energy = s.energy - hit;
-    g.con.line(hit, "UNIT HIT ON", s.shipName, "FROM ZARGOTH, SECTOR", s.zargoth[i][1], "-",
-               s.zargoth[i][2]);
+    g.con.line(hit, "UNIT HIT ON", shipName(s), "FROM ZARGOTH, SECTOR", enemy.at.row, "-", enemy.at.col);
     if (hit > 180.0f) {
-      const int d = sub(intOf(random(s) * 7.0f + 1.0f), 7);
+      const Device d = deviceNumbered(intOf(random(s) * 7.0f + 1.0f));
       s.damage[d] = s.damage[d] - (random(s) + 1.5f) * hit / 200.0f;
-      g.con.line("*** CRITICAL HIT, ", s.deviceName[d], " DAMAGED ***");
+      g.con.line("*** CRITICAL HIT, ", deviceName(d), " DAMAGED ***");
     }
     g.con.line("(", s.energy, "LEFT)");
   }
@@ -28,20 +27,19 @@ void hullAttack(Game& g, int firstRecord) {
 void shieldAttack(Game& g) {
   GameState& s = g.s;
   for (int i = 1; i <= kEnemySlots; ++i) {
-    if (!(s.zargoth[i][3] > 0)) continue;
-    s.fnIndex = static_cast<float>(i);
-    const float hit = (random(s) + 2.0f) * s.zargoth[i][3] / distance(s);
+    const Enemy& enemy = s.enemies[i];
+    if (!(enemy.energy > 0)) continue;
+    const float hit = (random(s) + 2.0f) * enemy.energy / distance(s, enemy);
     s.shieldEnergy = s.shieldEnergy - hit;
     if (s.shieldEnergy <= 0) {
-      s.shieldState = "DOWN";
       g.con.line("** ZARGOTHS ATTACK--ENERGY SHIELDS KNOCKED OUT **");
       g.con.newLine();
-      s.shieldsUp = 0;
+      s.shields = Shields::Down;
       hullAttack(g, i + 1);
       return;
     }
   }
-  g.con.line("** ZARGOTHS ATTACK--ENERGY SHIELDS PROTECT THE ", s.shipName, " **");
+  g.con.line("** ZARGOTHS ATTACK--ENERGY SHIELDS PROTECT THE ", shipName(s), " **");
   g.con.newLine();
 }
 
@@ -55,11 +53,9 @@ bool surrenderOffer(Game& g) {
   g.con.line("AS AN OFFICER AND GENTLEMAN, I OFFER YOU A CHANCE TO ");
   g.con.line("SAVE YOURSELF AND CREW----");
   g.con.printText("DO YOU SURRENDER:", console::End::None);
-  const std::string answer = g.con.readText();
-  s.firstLetter = answer.substr(0, 1);
-  if (s.firstLetter == "N" || s.firstLetter == "n") return false;
-  s.surrenderState = 1;
-  s.captureState = 1;
+  if (answersNo(g.con.readText())) return false;
+  s.surrender = Surrender::Surrendered;
+  s.capture = Capture::Pending;
   return true;
 }
 
@@ -67,17 +63,16 @@ bool surrenderOffer(Game& g) {
 
 void enemyAttack(Game& g) {
   GameState& s = g.s;
-  shipIdentity(s);
   if (s.quadZargoths <= 0) return;
-  if (s.condition == "DOCKED") {
-    g.con.line("STARBASE SHIELDS PROTECT THE", s.shipName);
+  if (s.condition == Condition::Docked) {
+    g.con.line("STARBASE SHIELDS PROTECT THE", shipName(s));
     return;
   }
-  if (s.shieldsUp != 0) {
+  if (s.shields == Shields::Up) {
     shieldAttack(g);
     return;
   }
-  if (s.quadZargoths * 150.0f >= s.energy && s.replacementShip == 0) {
+  if (s.quadZargoths * 150.0f >= s.energy && !s.replacementShip) {
     if (surrenderOffer(g)) return;
   }
   g.con.newLine();

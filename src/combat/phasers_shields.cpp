@@ -2,47 +2,25 @@
 // shares it over every live enemy of the quadrant, weakened by distance; the
 // shields take 200 from their reserve to go up and must be down to fire.
 // Every one of these commands provokes the enemies' return fire.
-#include "frame/game.h"
+#include "combat/combat.h"
+
+#include "bridge/bridge.h"
 
 namespace engine {
 namespace {
 
-// The bookkeeping when enemy record i falls under phaser fire. The record
-// keeps its place and its energy of 0 or less, so it neither fires nor is
-// fired upon again.
-void enemyDestroyed(Game& g, int i) {
-  GameState& s = g.s;
-  const float row = s.zargoth[i][1];
-  const float col = s.zargoth[i][2];
-  g.con.line("*** ZARGOTH AT SECTOR", row, "-", col, "DESTROYED.");
-  float& cell = s.sector[sub(row, 8)][sub(col, 8)];
-  if (cell == kCommander) {
-    s.eventQuadRow = s.quadRow;
-    s.eventQuadCol = s.quadCol;
-    removeCommander(s);
-  }
-  s.quadZargoths = s.quadZargoths - 1.0f;
-  s.zargothsLeft = s.zargothsLeft - 1.0f;
-  cell = kEmpty;
-  rewriteGalaxyValue(s);
-}
+}  // namespace
 
-Entry weaponsNeedShieldsDown(Game& g) {
+Entry shieldsUpCannotFire(Game& g) {
   g.con.line("YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE.");
   g.con.newLine();
   return Entry::CommandInput;
 }
 
-}  // namespace
-
 Entry firePhasers(Game& g) {
   GameState& s = g.s;
-  if (s.damage[4] < 0) {
-    g.con.line(" PHASER CONTROL IS DISABLED");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
-  if (s.shieldsUp != 0) return weaponsNeedShieldsDown(g);
+  if (outOfOrder(s, Device::PhaserControl)) return deviceOutOfOrder(g, " PHASER CONTROL IS DISABLED");
+  if (s.shields == Shields::Up) return shieldsUpCannotFire(g);
 
   // Asked again until the ship can pay for the volley; 0 or less cancels.
   float units = 0;
@@ -59,16 +37,16 @@ Entry firePhasers(Game& g) {
     // Every enemy's share is divided by the enemies present when the volley
     // starts, even after some of them have died in it.
     const float targetCount = s.quadZargoths;
-    for (int i = 1; i <= kEnemySlots; ++i) {
-      if (!(s.zargoth[i][3] > 0)) continue;
-      s.fnIndex = static_cast<float>(i);
-      const float hit = (random(s) + 3.0f) / distance(s) * units;
+    for (Enemy& enemy : s.enemies) {
+      if (!(enemy.energy > 0)) continue;
+      const float hit = (random(s) + 3.0f) / distance(s, enemy) * units;
       const float share = hit / targetCount;
-      s.zargoth[i][3] = s.zargoth[i][3] - share;
-      g.con.line(share, "UNIT HIT ON ZARGOTH AT SECTOR", s.zargoth[i][1], "-", s.zargoth[i][2]);
-      g.con.line("(", s.zargoth[i][3], "LEFT)");
-      if (s.zargoth[i][3] <= 0) {
-        enemyDestroyed(g, i);
+      enemy.energy = enemy.energy - share;
+      g.con.line(share, "UNIT HIT ON ZARGOTH AT SECTOR", enemy.at.row, "-", enemy.at.col);
+      g.con.line("(", enemy.energy, "LEFT)");
+      if (enemy.energy <= 0) {
+        g.con.line("*** ZARGOTH AT SECTOR", enemy.at.row, "-", enemy.at.col, "DESTROYED.");
+        enemyDestroyed(s, enemy.at, &enemy);
         if (s.zargothsLeft <= 0) return Entry::Victory;
       }
     }
@@ -81,11 +59,11 @@ Entry firePhasers(Game& g) {
 
 Entry raiseShields(Game& g) {
   GameState& s = g.s;
-  if (s.damage[7] < 0) {
+  if (outOfOrder(s, Device::EnergyShields)) {
     g.con.line("ENERGY SHIELDS DISABLED.");
     return Entry::CommandInput;
   }
-  if (s.shieldsUp != 0) {
+  if (s.shields == Shields::Up) {
     g.con.line("ENERGY SHIELDS ALREADY ACTIVATED.");
     g.con.newLine();
     return Entry::CommandInput;
@@ -98,8 +76,7 @@ Entry raiseShields(Game& g) {
   g.con.newLine();
   g.con.line("ENERGY SHIELDS ACTIVATED.");
   g.con.newLine();
-  s.shieldsUp = 200;
-  s.shieldState = "UP";
+  s.shields = Shields::Up;
   s.shieldEnergy = s.shieldEnergy - 200.0f;
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
   // The attack now meets raised shields; a knock-out in it may still reach
@@ -114,8 +91,7 @@ Entry lowerShields(Game& g) {
   g.con.line("ENERGY SHIELDS DEACTIVATED.");
   g.con.newLine();
   // The 200 spent on raising them is not given back.
-  s.shieldsUp = 0;
-  s.shieldState = "DOWN";
+  s.shields = Shields::Down;
   enemyAttack(g);
   return Entry::CommandPrompt;
 }

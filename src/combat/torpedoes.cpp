@@ -3,7 +3,11 @@
 // first enemy, starbase or star it meets; the enemies answer after a single
 // torpedo or after the whole spread. The command is one entry: the torpedoes
 // of a spread are a loop inside it, and only its exits are returned.
-#include "frame/game.h"
+#include "combat/combat.h"
+
+#include "bridge/bridge.h"
+#include "galaxy/galaxy.h"
+#include "navigation/navigation.h"
 
 namespace engine {
 namespace {
@@ -13,19 +17,11 @@ enum class Flight { Done, Victory };
 
 // The flight values of one torpedo.
 struct Torpedo {
+  Step step;               // along its course
   float row = 0, col = 0;  // exact position
   int trackSteps = -1;     // steps inside the quadrant before the current one
-  int cellRow = 0, cellCol = 0;
-  float target = kEmpty;   // the code met in the current cell
+  Position cell;           // the cell it is in
 };
-
-// The first enemy record standing in the cell, or 0 when no record does.
-int enemyRecordAt(const GameState& s, int row, int col) {
-  for (int i = 1; i <= kEnemySlots; ++i)
-    if (s.zargoth[i][1] == static_cast<float>(row) && s.zargoth[i][2] == static_cast<float>(col))
-      return i;
-  return 0;
-}
 
 void evasionLine(Game& g, const char* outcome) {
   g.con.newLine();
@@ -37,32 +33,21 @@ void evasionLine(Game& g, const char* outcome) {
 // slips away; otherwise it is damaged, or destroyed.
 Flight evasiveAction(Game& g, const Torpedo& t) {
   GameState& s = g.s;
-  drawChance(s);
-  if (hundredths(3 * t.trackSteps) > s.chance) {
+  if (hundredths(3 * t.trackSteps) > drawChance(s)) {
     evasionLine(g, "* TORPEDO MISSED *");
     return Flight::Done;
   }
-  drawChance(s);
-  const int record = enemyRecordAt(s, t.cellRow, t.cellCol);
-  if (s.chance <= hundredths(15)) {
+  const float chance = drawChance(s);
+  Enemy* record = enemyAt(s, t.cell);
+  if (chance <= hundredths(15)) {
     evasionLine(g, "* ZARGOTH DAMAGED BUT NOT DESTROYED *");
-    if (record != 0) s.zargoth[record][3] = s.zargoth[record][3] * 0.4f;
+    if (record != nullptr) record->energy = record->energy * 0.4f;
     return Flight::Done;
   }
   g.con.newLine();
   g.con.line("*** ZARGOTH DESTROYED ***");
-  s.quadZargoths = s.quadZargoths - 1.0f;
-  s.zargothsLeft = s.zargothsLeft - 1.0f;
-  if (s.zargothsLeft <= 0) return Flight::Victory;
-  if (record != 0) s.zargoth[record][3] = 0;
-  s.sector[t.cellRow][t.cellCol] = kEmpty;
-  if (t.target == kCommander) {
-    s.eventQuadRow = s.quadRow;
-    s.eventQuadCol = s.quadCol;
-    removeCommander(s);
-  }
-  rewriteGalaxyValue(s);
-  return Flight::Done;
+  enemyDestroyed(s, t.cell, record);
+  return s.zargothsLeft <= 0 ? Flight::Victory : Flight::Done;
 }
 
 // The flight, step by step, until the torpedo leaves the quadrant or meets
@@ -70,8 +55,8 @@ Flight evasiveAction(Game& g, const Torpedo& t) {
 Flight torpedoTrack(Game& g, Torpedo& t) {
   GameState& s = g.s;
   for (;;) {
-    t.row = t.row + s.stepRow;
-    t.col = t.col + s.stepCol;
+    t.row = t.row + t.step.row;
+    t.col = t.col + t.step.col;
     // Written so that anything but a position inside the map counts as gone;
     // a position inside always falls in a cell from 1 to 8.
     const bool inside = t.row >= 0.5f && t.row < 8.5f && t.col >= 0.5f && t.col < 8.5f;
@@ -81,29 +66,24 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
       return Flight::Done;
     }
     t.trackSteps += 1;
-    const float row = intOf(t.row + 0.5f);
-    const float col = intOf(t.col + 0.5f);
-    g.con.line(row, "-", col);
-    t.cellRow = sub(row, 8);
-    t.cellCol = sub(col, 8);
-    if (t.cellRow < 1 || t.cellCol < 1) continue;  // never, but no row or column 0
-    float& cell = s.sector[t.cellRow][t.cellCol];
-    t.target = cell;
-    if (cell == kZargoth || cell == kCommander) return evasiveAction(g, t);
-    if (cell == kStarbase) {
-      cell = kEmpty;
+    t.cell = Position{intOf(t.row + 0.5f), intOf(t.col + 0.5f)};
+    g.con.line(t.cell.row, "-", t.cell.col);
+    SectorCode& cell = s.sectorMap[t.cell];
+    if (cell == SectorCode::Zargoth || cell == SectorCode::Commander) return evasiveAction(g, t);
+    if (cell == SectorCode::Starbase) {
+      cell = SectorCode::Empty;
       g.con.newLine();
       g.con.line("***STARBASE DESTROYED ... CONGRATULATIONS***");
       s.quadStarbases = s.quadStarbases - 1.0f;
       // The galaxy has one starbase fewer too, so the teleporter and a rescue
       // never look for this one.
       s.starbasesTotal = s.starbasesTotal - 1.0f;
-      s.condition = "RIDICULOUS";
+      s.condition = Condition::Ridiculous;
       rewriteGalaxyValue(s);
       return Flight::Done;
     }
-    if (cell == kStar) {
-      cell = kEmpty;
+    if (cell == SectorCode::Star) {
+      cell = SectorCode::Empty;
       g.con.newLine();
       g.con.line("***STAR DESTROYED***");
       // The death ray's pseudo-stars are not counted, so the count stops at 0.
@@ -115,24 +95,30 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
   }
 }
 
+// The torpedoes of one command: the course of the next, and its number in a
+// spread (0 when a single torpedo is fired or the spread was aborted).
+struct Volley {
+  float course = 0;
+  float spreadCount = 0;
+};
+
 // One torpedo: it may misfire onto a random course (which also ends a
 // spread after this torpedo), then flies from the ship's sector.
-Flight launchTorpedo(Game& g) {
+Flight launchTorpedo(Game& g, Volley& v) {
   GameState& s = g.s;
-  drawChance(s);
-  if (s.chance >= hundredths(92)) {
+  if (drawChance(s) >= hundredths(92)) {
     g.con.line(" TORPEDO MISFIRES.");
-    s.course = s.course + random(s) * 8.0f + 1.0f;
-    if (s.course >= 9) s.course = s.course - 8.0f;
-    if (s.spreadCount != 0) {
+    v.course = v.course + random(s) * 8.0f + 1.0f;
+    if (v.course >= 9) v.course = v.course - 8.0f;
+    if (v.spreadCount != 0) {
       g.con.line("REMAINDER OF SPREAD ABORTED.");
-      s.spreadCount = 0;
+      v.spreadCount = 0;
     }
   }
-  courseVector(s);
   Torpedo t;
-  t.row = s.sectorRow;
-  t.col = s.sectorCol;
+  t.step = courseVector(v.course);
+  t.row = s.sector.row;
+  t.col = s.sector.col;
   s.torpedoes = s.torpedoes - 1.0f;
   g.con.printText("TORPEDO TRACK:", console::End::None);
   return torpedoTrack(g, t);
@@ -140,76 +126,62 @@ Flight launchTorpedo(Game& g) {
 
 // Announces the next torpedo of a spread and turns the course: the first
 // flies the typed course minus the angle, the next ones each the angle more.
-Flight spreadStep(Game& g, float spreadAngle) {
-  GameState& s = g.s;
-  g.con.put("NUMBER", s.spreadCount);
-  if (s.spreadCount <= 1.5f) s.course = s.course - spreadAngle;
-  else s.course = s.course + spreadAngle;
-  if (s.course < 1) s.course = s.course + 8.0f;
-  else if (s.course >= 9) s.course = s.course - 8.0f;
-  return launchTorpedo(g);
+Flight spreadStep(Game& g, Volley& v, float spreadAngle) {
+  g.con.put("NUMBER", v.spreadCount);
+  if (v.spreadCount <= 1.5f) v.course = v.course - spreadAngle;
+  else v.course = v.course + spreadAngle;
+  if (v.course < 1) v.course = v.course + 8.0f;
+  else if (v.course >= 9) v.course = v.course - 8.0f;
+  return launchTorpedo(g, v);
 }
 
 }  // namespace
 
 Entry fireTorpedoes(Game& g) {
   GameState& s = g.s;
-  s.spreadCount = 0;
-  if (s.damage[5] < 0) {
-    g.con.line("PHOTON TUBES ARE NOT OPERATIONAL");
-    g.con.newLine();
-    return Entry::CommandPrompt;
-  }
+  if (outOfOrder(s, Device::PhotonTubes)) return deviceOutOfOrder(g, "PHOTON TUBES ARE NOT OPERATIONAL");
   if (s.torpedoes <= 0) {
     g.con.line("ALL PHOTON TORPEDOES EXPENDED");
     return Entry::CommandPrompt;
   }
-  if (s.shieldsUp != 0) {
-    g.con.line("YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE.");
-    g.con.newLine();
-    return Entry::CommandInput;
-  }
+  if (s.shields == Shields::Up) return shieldsUpCannotFire(g);
   g.con.printText("DO YOU WISH TO FIRE A SPREAD:", console::End::None);
-  const std::string spreadAnswer = g.con.readText();
-  s.firstLetter = spreadAnswer.substr(0, 1);
+  const bool spreadAsked = answersYes(g.con.readText());
 
   // 0 cancels; anything else outside the compass is asked again.
+  Volley v;
   for (;;) {
     g.con.printText("TORPEDO COURSE (1-8.9999):", console::End::None);
-    s.course = g.con.readNumber();
-    if (s.course == 0) return Entry::CommandPrompt;
-    if (s.course >= 1 && s.course < 9) break;
+    v.course = g.con.readNumber();
+    if (v.course == 0) return Entry::CommandPrompt;
+    if (v.course >= 1 && v.course < 9) break;
   }
 
   // A spread needs three torpedoes in the tubes; with fewer, one is fired.
   float spreadAngle = 0;
-  if (s.torpedoes >= 3 && (s.firstLetter == "Y" || s.firstLetter == "y")) {
+  if (s.torpedoes >= 3 && spreadAsked) {
     for (;;) {
       g.con.printText("SPREAD ANGLE (0.05-0.30):", console::End::None);
       spreadAngle = g.con.readNumber();
       if (spreadAngle == 0) return Entry::CommandInput;
       if (spreadAngle >= 0.05f && spreadAngle <= 0.3f) break;
     }
-    s.spreadCount = 1;
+    v.spreadCount = 1;
   }
 
   // No enemy fires between the torpedoes of a spread.
   for (;;) {
-    const Flight flight = s.spreadCount != 0 ? spreadStep(g, spreadAngle) : launchTorpedo(g);
+    const Flight flight = v.spreadCount != 0 ? spreadStep(g, v, spreadAngle) : launchTorpedo(g, v);
     if (flight == Flight::Victory) return Entry::Victory;
-    if (s.spreadCount == 0) break;
-    s.spreadCount = s.spreadCount + 1.0f;
-    if (s.spreadCount <= 3.5f) continue;
+    if (v.spreadCount == 0) break;
+    v.spreadCount = v.spreadCount + 1.0f;
+    if (v.spreadCount <= 3.5f) continue;
     // The spread is complete: a quadrant it swept clean does not fire back.
-    if (!(s.quadZargoths > 0)) {
-      s.spreadCount = 0;
-      return Entry::CommandPrompt;
-    }
+    if (!(s.quadZargoths > 0)) return Entry::CommandPrompt;
     break;
   }
   enemyAttack(g);
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
-  s.spreadCount = 0;
   return Entry::CommandPrompt;
 }
 

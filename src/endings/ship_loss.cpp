@@ -2,9 +2,10 @@
 // ship-lost report, the entropy report of the catastrophes, the capture after a
 // surrender or an early abandonment (the DERIVA RAVIVO, or death at the enemy's
 // headquarters), and the self-destruct and abandon-ship commands.
-#include "frame/game.h"
-#include "frame/secret.h"
-#include "galaxy/generation.h"
+#include "endings/endings.h"
+
+#include "common/secret.h"
+#include "galaxy/galaxy.h"
 
 namespace engine {
 
@@ -16,8 +17,7 @@ Entry shipDestroyed(Game& g, LeadIn leadIn) {
   }
   if (leadIn != LeadIn::None) g.con.line("IT IS STARDATE", s.stardate);
   g.con.newLine();
-  shipIdentity(s);
-  g.con.line(" THE", s.shipName, "HAS BEEN DESTROYED.");
+  g.con.line(" THE", shipName(s), "HAS BEEN DESTROYED.");
   g.con.line("THERE ARE STILL", s.zargothsLeft, " ZARGOTH BATTLE CRUISERS.");
   g.con.line("THE FEDERATION WILL BE CONQUERED!");
   g.con.line("YOU ARE DEAD, YOU INCOMPETENT FOOL!");
@@ -28,8 +28,7 @@ Entry entropyDeath(Game& g) {
   const char* const kStars = "*****************************************************";
   g.con.line(kStars);
   g.con.line(kStars);
-  shipIdentity(g.s);
-  g.con.line(" ** ENTROPY OF", g.s.shipName, "MAXIMIZED **************");
+  g.con.line(" ** ENTROPY OF", shipName(g.s), "MAXIMIZED **************");
   return Entry::GameOver;
 }
 
@@ -38,45 +37,35 @@ Entry entropyDeath(Game& g) {
 bool captureOrRescue(Game& g) {
   GameState& s = g.s;
   g.con.newLine();
-  s.shieldsUp = 0;
-  s.shieldState = "DOWN";
+  s.shields = Shields::Down;
   s.shieldEnergy = 2000;
 
-  int baseRow = 0, baseCol = 0;
-  for (int r = 1; r <= 8 && baseRow == 0; ++r)
-    for (int c = 1; c <= 8; ++c)
-      if (decodeQuadrant(s.galaxy[r][c]).starbases > 0) {
-        baseRow = r;
-        baseCol = c;
-        break;
-      }
-
-  if (baseRow == 0) {
+  const std::optional<Position> base = firstStarbaseQuadrant(s);
+  if (!base) {
     g.con.line(" YOU HAVE BEEN TAKEN TO ZARGOTH HEADQUARTERS.");
     g.con.line("IF YOU HAD A STARBASE, YOU WOULD BE REPATRIATED");
     g.con.line("AND GIVEN A NEW STARSHIP TO COMMAND.");
     g.con.line("SINCE YOU HAVE NO STARBASE, YOU WILL BE MERCILESSLY");
     g.con.line("TORTURED TO DEATH BY THE ARCHFIEND,");
     g.con.line("OSWIN GRAVELLO, SCOURGE OF THE UNIVERSE.");
-    s.noRescue = 1;
+    s.noRescue = true;
     return false;
   }
 
-  s.captureState = 2;
+  s.capture = Capture::CarriedOut;
   s.stardate = s.stardate + 1.0f;
-  s.quadRow = static_cast<float>(baseRow);
-  s.quadCol = static_cast<float>(baseCol);
+  s.quadrant = *base;
   s.energy = 2000;
   s.torpedoes = 8;
-  s.replacementShip = 1;
+  s.replacementShip = true;
   g.con.line("YOU HAVE BEEN SENT BACK TO HIGHGUARD COMMAND.");
   g.con.line("YOU ARE NOW IN COMMAND OF A NEW STARSHIP,");
   g.con.line("   THE DERIVA RAVIVO,");
   g.con.line("WHICH LOOKS LIKE /Q/ ON THE SCAN.");
   g.con.newLine();
-  g.con.line("   YE DERIVA RAVIVO IS CURRENTLY IN QUADRANT", s.quadRow, "-", s.quadCol);
+  g.con.line("   YE DERIVA RAVIVO IS CURRENTLY IN QUADRANT", s.quadrant.row, "-", s.quadrant.col);
   g.con.line("TRY TO BE MORE CAREFUL THIS TIME.");
-  for (int d = 1; d <= 7; ++d) s.damage[d] = 0;
+  s.damage = DeviceDamage{};
   g.con.newLine();
   return true;
 }
@@ -105,7 +94,8 @@ Entry selfDestruct(Game& g) {
   // (which a resumed game still has) and is wiped as soon as it has been.
   std::string destructEntry = g.con.readText("", true);
   const bool match = passwordMatches(g.s, destructEntry);
-  secret::wipe(destructEntry);
+  common::wipeSecret(destructEntry);
+  if (!match) g.con.keyHistory().secretLineWrong();
   if (match) {
     g.con.newLine();
     g.con.line("               4");
@@ -122,21 +112,19 @@ Entry selfDestruct(Game& g) {
 
 Entry abandonShip(Game& g) {
   GameState& s = g.s;
-  if (s.replacementShip != 0) {
+  if (s.replacementShip) {
     g.con.line("THE VIVIDE ZAVUD CANNOT BE ABONDONED.");
     return Entry::CommandInput;
   }
   g.con.newLine();
-  if (s.surrenderState == 1) {
+  if (s.surrender == Surrender::Surrendered) {
     g.con.line("YOU MAY NOT ABANDON SHIP AFTER YOU HAVE BEEN ");
     g.con.line("ASKED TO SURRENDER.");
     g.con.newLine();
     return Entry::CommandInput;
   }
   g.con.printText("WOULD YOU LIKE TO RECONSIDER:", console::End::None);
-  const std::string reconsiderAnswer = g.con.readText();
-  s.firstLetter = reconsiderAnswer.substr(0, 1);
-  if (s.firstLetter == "Y" || s.firstLetter == "y") return Entry::CommandInput;
+  if (answersYes(g.con.readText())) return Entry::CommandInput;
 
   g.con.line("*** ABANDON SHIP ***");
   g.con.line("*** ABANDON SHIP ***");
@@ -147,16 +135,16 @@ Entry abandonShip(Game& g) {
   g.con.newLine();
   g.con.line("*** PATHFINDER REDUCED TO SUB-ATOMIC PARTICLES ***");
   g.con.newLine();
-  s.surrenderState = 5;
-  s.replacementShip = 1;
-  s.captureState = 1;
+  s.surrender = Surrender::Abandoned;
+  s.replacementShip = true;
+  s.capture = Capture::Pending;
 
   if (s.stardate >= s.startStardate + 9.0f) {
     // Late in the mission there is no rescue: the report names the first ship.
     g.con.line("ABANDONING SHIP COSTS 1 STARDATE.");
     s.stardate = s.stardate + 1.0f;
     g.con.line("*** SO LONG, SPORT ***");
-    s.replacementShip = 0;
+    s.replacementShip = false;
     g.con.newLine();
     return Entry::ShipDestroyedStardate;
   }

@@ -1,8 +1,7 @@
 // The winning ending, the closing summary every ending passes through, and the
 // two ratings: enemies of the start per stardate for a won game, enemies
 // destroyed per stardate less 5000 for a lost one.
-#include "frame/game.h"
-#include "frame/secret.h"
+#include "endings/endings.h"
 
 namespace engine {
 
@@ -53,8 +52,6 @@ Entry endOfGame(Game& g) {
                rating(destroyedCount, elapsed, 5000.0f));
     g.con.line(" ");
   }
-  // The game is over: the password is no longer needed.
-  secret::wipe(s.password);
   return Entry::PlayAgain;
 }
 

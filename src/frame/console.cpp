@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/secret.h"
+#include "common/secret.h"
 
 namespace console {
 
@@ -365,7 +365,9 @@ void Console::setFunctionKey(int n, std::string text) {
   if (n >= 1 && n <= 10) fkeys_[n] = std::move(text);
 }
 
-terminal::Key Console::nextKey() {
+// The text a function key is still typing comes first; only keys from the
+// terminal go into the history.
+terminal::Key Console::nextKey(bool secret) {
   if (!pendingKeys_.empty()) {
     const std::uint8_t c = static_cast<std::uint8_t>(pendingKeys_.front());
     pendingKeys_.erase(0, 1);
@@ -374,6 +376,8 @@ terminal::Key Console::nextKey() {
   term_.present(screen_);
   terminal::Key k = term_.readKey();
   if (k.kind == terminal::Key::Kind::Closed) throw InputClosed{};
+  const bool typesText = k.kind == terminal::Key::Kind::Function && k.code >= 7 && k.code <= 10;
+  history_.record(k, secret, typesText ? std::string_view(fkeys_[k.code]) : std::string_view());
   return k;
 }
 
@@ -383,6 +387,7 @@ std::string Console::pollKey() {
     term_.present(screen_);
     terminal::Key k = term_.readKey();
     using Kind = terminal::Key::Kind;
+    history_.record(k, false, {});
     switch (k.kind) {
       case Kind::Closed: throw InputClosed{};
       case Kind::Char: return std::string(1, static_cast<char>(k.code));
@@ -399,15 +404,18 @@ std::string Console::readLine(bool secret) {
   std::string text;
   // A secret line gets its whole buffer at once, so no copy of a shorter
   // prefix is left behind in freed memory as it grows.
-  if (secret) text.reserve(kMaxLine + 1);
+  if (secret) {
+    text.reserve(kMaxLine + 1);
+    history_.startSecretLine();
+  }
   screen_.cursorVisible = true;
   for (;;) {
     terminal::Key k;
     try {
-      k = nextKey();
+      k = nextKey(secret);
     } catch (const InputClosed&) {
       // The keyboard went while a secret was half typed: the half goes too.
-      if (secret) secret::wipe(text);
+      if (secret) common::wipeSecret(text);
       throw;
     }
     using Kind = terminal::Key::Kind;
@@ -467,8 +475,8 @@ std::string Console::readText(std::string_view prompt, bool secret) {
       bool on;
       ~Wipe() {
         if (!on) return;
-        secret::wipe(line);
-        if (text) secret::wipe(*text);
+        common::wipeSecret(line);
+        if (text) common::wipeSecret(*text);
       }
     } wipe{line, text, secret};
     if (text) return std::move(*text);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "frame/key_history.h"
 #include "terminal/screen.h"
 #include "terminal/terminal.h"
 
@@ -86,6 +87,10 @@ class Console {
   void setKeyLine(bool on) { keyLine_ = on; }
   bool keyLine() const { return keyLine_; }
 
+  // Every key read from the terminal since the game's title.
+  KeyHistory& keyHistory() { return history_; }
+  const KeyHistory& keyHistory() const { return history_; }
+
   // Caps Lock: while on, a-z typed at line input arrive as A-Z.
   void setCapsLock(bool on) { capsLock_ = on; }
   bool capsLock() const { return capsLock_; }
@@ -113,7 +118,7 @@ class Console {
   void applyEnd(End end);
   terminal::Cell blankCell() const;
   std::string readLine(bool secret);
-  terminal::Key nextKey();
+  terminal::Key nextKey(bool secret);
 
   terminal::Terminal& term_;
   terminal::Screen screen_;
@@ -123,6 +128,7 @@ class Console {
   bool keyLine_ = true;
   std::array<std::string, 11> fkeys_{};
   std::string pendingKeys_;  // text a function key is still typing
+  KeyHistory history_;
 };
 
 }  // namespace console

@@ -2,7 +2,12 @@
 // the functions that carry them out.
 #include "frame/game.h"
 
-#include "frame/secret.h"
+#include "bridge/bridge.h"
+#include "combat/combat.h"
+#include "endings/endings.h"
+#include "frame/startup.h"
+#include "galaxy/galaxy.h"
+#include "navigation/navigation.h"
 
 namespace engine {
 
@@ -66,8 +71,6 @@ void runGame(Game& g, Entry first) {
   } catch (const console::InputClosed&) {
     // The keyboard is gone: the game simply ends.
   }
-  // However the program leaves the game, the player's password goes with it.
-  secret::wipe(g.s.password);
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 // A running game: the state record, the console, and the small interfaces the
 // engine reaches the outside world through (clock, instructions document,
-// checkpoint for the autosave). Also the names of every entry of the game and
-// the loop that runs them: an entry never calls another entry, it returns the
-// next one, so the call depth stays constant however long a game lasts.
+// random bytes for the password's salt, checkpoint for the autosave). Also
+// the names of every entry of the game and the loop that runs them: an entry
+// never calls another entry, it returns the next one, so the call depth stays
+// constant however long a game lasts. Each subsystem declares its entries in a
+// header of its own.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,15 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual std::string timeOfDay() = 0;
+};
+
+// Random bytes from the operating system, for the salt of the password's
+// hash. Never the game's generator: its draws belong to the game.
+class RandomBytes {
+ public:
+  virtual ~RandomBytes() = default;
+  // `n` fresh bytes; fewer, or none, only when the system has none to give.
+  virtual std::string draw(std::size_t n) = 0;
 };
 
 // The instructions document, read line by line.
@@ -47,11 +58,13 @@ class CheckpointSink {
 };
 
 struct Game {
-  Game(console::Console& c, Clock& k, DocumentSource& d) : con(c), clock(k), docs(d) {}
+  Game(console::Console& c, Clock& k, DocumentSource& d, RandomBytes& r)
+      : con(c), clock(k), docs(d), saltSource(r) {}
   GameState s;
   console::Console& con;
   Clock& clock;
   DocumentSource& docs;
+  RandomBytes& saltSource;
   CheckpointSink* checkpoints = nullptr;
   std::optional<std::uint16_t> seedOverride;  // DARKZONE_SEED
 };
@@ -79,84 +92,5 @@ enum class Entry {
 Entry run(Entry e, Game& g);
 // Run entries from `first` until the game exits or the keyboard is gone.
 void runGame(Game& g, Entry first = Entry::StartUp);
-
-// --- Entries, by subsystem ------------------------------------------------
-// frame/startup.cpp
-Entry startUp(Game& g);
-Entry playAgain(Game& g);
-// galaxy/generation.cpp
-Entry generateGalaxy(Game& g);
-// galaxy/orders.cpp
-Entry showOrders(Game& g);
-Entry showInstructions(Game& g);
-// galaxy/quadrant.cpp
-Entry enterQuadrant(Game& g);
-Entry enterAtRandomSector(Game& g);
-// bridge/command_loop.cpp
-Entry commandPrompt(Game& g);
-Entry commandInput(Game& g);
-Entry invalidCommand(Game& g);
-// bridge/short_range_scan.cpp
-Entry shortRangeScan(Game& g);
-Entry showSectorGrid(Game& g);
-// bridge/scans_and_maps.cpp
-Entry longRangeScan(Game& g);
-Entry showPosition(Game& g);
-Entry showKnownGalaxyMap(Game& g);
-Entry showCommandMenu(Game& g);
-Entry showTrueGalaxy(Game& g);
-// bridge/damage_control.cpp
-Entry damageReport(Game& g);
-Entry damageTable(Game& g);
-Entry attemptRepairs(Game& g);
-// navigation/warp.cpp
-Entry warpMove(Game& g);
-Entry engageEngines(Game& g);
-Entry moveShip(Game& g);
-// navigation/travel_events.cpp
-Entry supernovaCheck(Game& g);
-Entry travelEvents(Game& g);
-// navigation/warp12_impulse_teleport.cpp
-Entry warp12(Game& g);
-Entry impulseEngines(Game& g);
-Entry teleport(Game& g);
-// combat/phasers_shields.cpp
-Entry firePhasers(Game& g);
-Entry raiseShields(Game& g);
-Entry lowerShields(Game& g);
-// combat/torpedoes.cpp
-Entry fireTorpedoes(Game& g);
-// combat/death_ray.cpp
-Entry deathRay(Game& g);
-Entry rammingCollision(Game& g);
-// endings/ship_loss.cpp
-enum class LeadIn { Full, Stardate, None };
-Entry shipDestroyed(Game& g, LeadIn leadIn);
-Entry entropyDeath(Game& g);
-Entry selfDestruct(Game& g);
-Entry abandonShip(Game& g);
-// endings/victory.cpp
-Entry victory(Game& g);
-Entry gameOver(Game& g);
-Entry endOfGame(Game& g);
-
-// --- Helpers that return to their caller ------------------------------------
-// bridge/command_loop.cpp: refills a docked ship.
-void resupply(GameState& s);
-// galaxy/quadrant.cpp
-void placeInFreeCell(GameState& s);
-void removeCommander(GameState& s);
-void clearSectorMap(GameState& s);
-void clearEnemyTable(GameState& s);
-// galaxy/generation.cpp
-void clearKnownGalaxy(GameState& s);
-// combat/enemy_attack.cpp: the enemies' return fire.
-void enemyAttack(Game& g);
-// navigation/warp.cpp: course -> stepRow, stepCol.
-void courseVector(GameState& s);
-// endings/ship_loss.cpp: carries out a pending capture; returns true when the
-// game goes on in a new quadrant, false when no starbase is left (noRescue).
-bool captureOrRescue(Game& g);
-
 
 }  // namespace engine

@@ -7,45 +7,66 @@ float random(GameState& s) { return s.rng.uniform(); }
 
 float randomCell(GameState& s) { return intOf(8.0f * random(s)) + 1.0f; }
 
-void drawChance(GameState& s) {
+float drawChance(GameState& s) {
   const float r = random(s);
   const float k = std::floor(r * 100.0f + 0.5f);  // halves go up
-  s.chance = k / 100.0f;
+  return k / 100.0f;
 }
 
-float distance(const GameState& s) {
-  const int i = sub(s.fnIndex, kEnemySlots);
-  const float dr = s.zargoth[i][1] - s.sectorRow;
-  const float dc = s.zargoth[i][2] - s.sectorCol;
+float distance(const GameState& s, const Enemy& enemy) {
+  const float dr = enemy.at.row - s.sector.row;
+  const float dc = enemy.at.col - s.sector.col;
   const float sum = dr * dr + dc * dc;
   return sqrtOf(sum);
 }
 
-void shipIdentity(GameState& s) {
-  if (s.replacementShip == 1.0f) {
-    s.shipGlyphCode = 5;
-    s.shipName = " DERIVA RAVIVO ";
-  } else {
-    s.shipName = " PATHFINDER ";
-    s.shipGlyphCode = 1;
-  }
+Enemy* enemyAt(GameState& s, Position cell) {
+  for (Enemy& e : s.enemies)
+    if (e.at == cell) return &e;
+  return nullptr;
 }
 
-void initGlyphs(GameState& s) {
-  static const char* const kGlyphs[7] = {".", "P", "Z", "B", "*", "Q", "C"};
-  for (int c = 0; c < 7; ++c) s.glyph[c] = kGlyphs[c];
+// A yes/no answer is judged by its first character.
+bool answersYes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
+bool answersNo(std::string_view answer) { return !answer.empty() && (answer[0] == 'N' || answer[0] == 'n'); }
+
+std::string_view shipName(const GameState& s) {
+  return s.replacementShip ? " DERIVA RAVIVO " : " PATHFINDER ";
 }
 
-void initDeviceNames(GameState& s) {
-  static const char* const kNames[8] = {"",
-                                        "WARP ENGINES",
-                                        "S. R. SENSORS",
-                                        "L. R. SENSORS",
-                                        "PHASER CNTRL",
-                                        "PHOTON TUBES",
-                                        "DAMAGE CNTRL",
-                                        "ENERGY SHIELDS"};
-  for (int d = 1; d <= 7; ++d) s.deviceName[d] = kNames[d];
+SectorCode shipCode(const GameState& s) {
+  return s.replacementShip ? SectorCode::Replacement : SectorCode::Ship;
+}
+
+std::string_view conditionName(Condition c) {
+  static constexpr std::string_view kNames[] = {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"};
+  return kNames[place("condition names", static_cast<int>(c), 6)];
+}
+
+std::string_view glyphOf(SectorCode code) {
+  static constexpr std::string_view kGlyphs[7] = {".", "P", "Z", "B", "*", "Q", "C"};
+  return kGlyphs[place("sector glyphs", static_cast<int>(code), 6)];
+}
+
+Device deviceNumbered(float n) { return static_cast<Device>(place("device list", n, 7)); }
+
+std::string_view deviceName(Device d) {
+  static constexpr std::string_view kNames[8] = {"",
+                                                 "WARP ENGINES",
+                                                 "S. R. SENSORS",
+                                                 "L. R. SENSORS",
+                                                 "PHASER CNTRL",
+                                                 "PHOTON TUBES",
+                                                 "DAMAGE CNTRL",
+                                                 "ENERGY SHIELDS"};
+  return kNames[place("device list", static_cast<int>(d), 7)];
+}
+
+std::string boxEdge(char left, int width, char right) {
+  std::string edge(static_cast<std::size_t>(width) + 2, '\xCD');
+  edge.front() = left;
+  edge.back() = right;
+  return edge;
 }
 
 QuadrantCounts decodeQuadrant(float g) {
@@ -56,8 +77,16 @@ QuadrantCounts decodeQuadrant(float g) {
   return {enemies, starbases, stars};
 }
 
+std::optional<Position> firstStarbaseQuadrant(const GameState& s) {
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c)
+      if (decodeQuadrant(s.galaxy.at(r, c)).starbases > 0)
+        return Position{static_cast<float>(r), static_cast<float>(c)};
+  return std::nullopt;
+}
+
 void rewriteGalaxyValue(GameState& s) {
-  s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] =
+  s.galaxy[s.quadrant] =
       s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
 }
 

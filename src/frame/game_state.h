@@ -1,103 +1,176 @@
-// The one record of all game data. Every game number is a binary32 float, as
-// the game's arithmetic is single precision throughout; tables are 1-based
-// with an unused index 0. Also the small helpers many entries share: random
-// draws, the chance draw, distances, the ship's identity and the encodings.
+// The one record of all game data, in the game's own types: positions, enemy
+// records, devices and the ship's states. Every quantity the rules compute
+// with is a binary32 float, as the game's arithmetic is single precision
+// throughout. Also the small helpers many entries share: random draws, the
+// chance draw, distances, the ship's identity, the first starbase and the
+// encodings of galaxy values, sector codes and device names.
 #pragma once
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "frame/random.h"
+#include "frame/tables.h"
 
 namespace engine {
 
-// What a sector cell holds (the SectorCode of each cell, kept as a game number).
-using SectorCode = float;
-inline constexpr SectorCode kEmpty = 0;
-inline constexpr SectorCode kShip = 1;         // the first ship
-inline constexpr SectorCode kZargoth = 2;      // an ordinary enemy cruiser
-inline constexpr SectorCode kStarbase = 3;
-inline constexpr SectorCode kStar = 4;
-inline constexpr SectorCode kReplacement = 5;  // the replacement ship
-inline constexpr SectorCode kCommander = 6;    // an enemy commander
+// What a sector cell holds.
+enum class SectorCode : std::uint8_t {
+  Empty,
+  Ship,         // the first ship
+  Zargoth,      // an ordinary enemy cruiser
+  Starbase,
+  Star,
+  Replacement,  // the replacement ship
+  Commander,    // an enemy commander
+};
 
 // The enemy table has room for every enemy a crowded quadrant can hold.
 inline constexpr int kEnemySlots = 13;
 
+// A place on a map, row first: a quadrant of the galaxy or a sector of a
+// quadrant, each from 1 to 8. Game numbers, like every coordinate the rules
+// compute with: a move passes through positions that are not whole.
+struct Position {
+  float row = 0, col = 0;
+  bool operator==(const Position&) const = default;
+};
+
+// The ship's seven devices, numbered 1 to 7 as the reports list them.
+enum class Device : std::uint8_t {
+  WarpEngines = 1,
+  ShortRangeSensors,
+  LongRangeSensors,
+  PhaserControl,
+  PhotonTubes,
+  DamageControl,
+  EnergyShields,
+};
+inline constexpr Device kDevices[] = {Device::WarpEngines,   Device::ShortRangeSensors, Device::LongRangeSensors,
+                                      Device::PhaserControl, Device::PhotonTubes,       Device::DamageControl,
+                                      Device::EnergyShields};
+
+// The repair state of each device: 0 while it works; below 0 it is out of
+// order, by the repair still needed.
+class DeviceDamage {
+ public:
+  float& operator[](Device d) { return values_[static_cast<int>(d)]; }
+  float operator[](Device d) const { return values_[static_cast<int>(d)]; }
+
+ private:
+  std::array<float, 8> values_{};  // place 0 unused
+};
+
+// The ship's condition as the status panel shows it; Unknown (shown as an
+// empty text) until the first short-range scan.
+enum class Condition : std::uint8_t { Unknown, Docked, Green, Yellow, Red, Moving, Ridiculous };
+enum class Shields : std::uint8_t { Down, Up };
+// After the enemy's offer was taken, or the ship abandoned.
+enum class Surrender : std::uint8_t { None, Surrendered, Abandoned };
+// A capture asked for by a surrender or an early abandonment is carried out
+// at the next command prompt.
+enum class Capture : std::uint8_t { None, Pending, CarriedOut };
+
+// An enemy of the current quadrant: where it stands and the energy it has
+// left. It fires, and is fired upon, only while that energy is above 0.
+struct Enemy {
+  Position at;
+  float energy = 0;
+};
+
+// An 8 x 8 map of the galaxy or of a quadrant, rows and columns 1 to 8 (and
+// an unused row and column 0), addressed by a position or by whole numbers.
+template <typename T>
+class Grid {
+ public:
+  explicit Grid(const char* name) : name_(name) {}
+  T& operator[](Position p) { return cells_[place(name_, p.row, 8)][place(name_, p.col, 8)]; }
+  const T& operator[](Position p) const { return cells_[place(name_, p.row, 8)][place(name_, p.col, 8)]; }
+  T& at(int row, int col) { return cells_[place(name_, row, 8)][place(name_, col, 8)]; }
+  const T& at(int row, int col) const { return cells_[place(name_, row, 8)][place(name_, col, 8)]; }
+
+ private:
+  const char* name_;
+  std::array<std::array<T, 9>, 9> cells_{};
+};
+
+// The one record of a game: all zero for a new game, filled by generation,
+// and read and written by every entry. Values that carry from one entry or
+// command to a later one say who sets them and who reads them.
 struct GameState {
   // Ship and mission.
-  float gameVersion = 0;
+  float gameVersion = 0;  // 1 short, 2 regular
   float stardate = 0;
   float startStardate = 0;
   float missionYears = 0;
   float energy = 0;
-  float fullEnergy = 0;
+  float fullEnergy = 0;  // the first ship's full store, which a docked refill restores
   float torpedoes = 0;
-  float fullTorpedoes = 0;
-  float shieldEnergy = 0;
-  float shieldsUp = 0;
-  std::string shieldState;
-  float replacementShip = 0;
-  std::string shipName;
-  float shipGlyphCode = 0;
-  float quadRow = 0, quadCol = 0;
-  float sectorRow = 0, sectorCol = 0;
-  std::string condition;
-  float conditionColor = 0;
+  float shieldEnergy = 0;  // the shields' reserve; may fall below 0
+  Shields shields = Shields::Down;
+  bool replacementShip = false;  // the DERIVA RAVIVO is in command, the PATHFINDER lost
+  Position quadrant;             // the ship's quadrant
+  Position sector;               // the ship's sector within it
+  Condition condition = Condition::Unknown;
+  // The colour of the last condition a short-range scan worked out (9 docked,
+  // 10 green, 12 red, 14 yellow): the maps and the menu go back to it.
+  int conditionColour = 0;
+  // The number read at the last "COMMAND:", or -1 once the ship has arrived
+  // in a quadrant (enterQuadrant): the short-range scan lets the enemies
+  // fire only on the first scan after an arrival.
   float command = 0;
+  // The move under way: set by warpMove, impulseEngines and attemptRepairs,
+  // read by the travel sequence's stages.
   float course = 0, warp = 0;
+  // The draw of the last move, repair, warp 12 or tractor beam: the
+  // teleporter of a later command answers by it until the next one.
   float timeRoll = 0;
+  // Meetings with the galaxy's edge from 1; the move that makes the third one
+  // ends the game.
   float edgeCount = 0;
-  std::string password;
   std::string passwordSalt;  // random bytes from the operating system
   std::string passwordHash;  // SHA-256 of salt and password: the password itself is not kept
+  // 1 until the game's first short-range scan, then the scans so far plus 1:
+  // the first arrival goes straight to the scan.
   float srsCount = 0;
-  float captureState = 0;
-  float noRescue = 0;
-  float surrenderState = 0;
+  // Asked for by the surrender offer or an early abandonment, carried out by
+  // the next commandPrompt.
+  Capture capture = Capture::None;
+  bool noRescue = false;  // captured with no starbase left to be sent home to
+  // Set by the surrender offer and abandonShip, cleared by a docked refill;
+  // once surrendered, the ship may not be abandoned.
+  Surrender surrender = Surrender::None;
   float teleportUses = 0, teleportLimit = 0;
-  float spreadCount = 0;
+  // The last death-ray draw: from 0.05 on, the ray is out of order for good.
   float deathRayRoll = 0;
 
   // Galaxy and fleet.
-  float galaxy[9][9] = {};
-  float knownGalaxy[9][9] = {};
-  float commanderQuad[5][3] = {};
+  Grid<float> galaxy{"galaxy"};
+  Grid<float> knownGalaxy{"chart of the known galaxy"};
+  // The quadrants of the enemy commanders; one whose row is 0 has left the
+  // list (destroyed, or lost in a supernova).
+  Table<Position, 4> commanders{"commander list"};
   float zargothsLeft = 0;
   float zargothsStart = 0;
   float zargothEnergy = 0;
   float starbasesTotal = 0;
 
   // Current quadrant, rebuilt on every entry.
-  float sector[9][9] = {};
-  float zargoth[kEnemySlots + 1][4] = {};  // row, column, energy
+  Grid<SectorCode> sectorMap{"sector map"};
+  // Filled in order of placement, a commander the last placed.
+  Table<Enemy, kEnemySlots> enemies{"enemy table"};
   float quadZargoths = 0;
   float quadStarbases = 0;
   float quadStars = 0;
 
-  // Devices and display tables.
-  float damage[9] = {};
-  std::string deviceName[8];
-  std::string glyph[7];
-  std::string menuLines[23];
-  std::string menuBoxTop, menuBoxBottom;
+  // Devices.
+  DeviceDamage damage;
 
-  // Shared working values.
-  float i = 0, j = 0;
-  float work = 0;
-  float pickRow = 0, pickCol = 0;
-  float fnIndex = 0;
-  float chance = 0;
-  float eventQuadRow = 0, eventQuadCol = 0;
-  std::string answerText;
-  std::string firstLetter;
-
-  // Values one entry hands to the next.
-  float stepRow = 0, stepCol = 0;    // per-step change of a move or torpedo
-  float nextRow = 0, nextCol = 0;    // the cell a move is entering
-  float blocker = 0;
-  float edgeHit = 0;
-  float startRow = 0, startCol = 0;  // where the move began
-  float docLines = 0;
+  // Handed from one entry to the next within a command.
+  Position rammedCell;  // set by moveShip when an enemy blocks the move; read by rammingCollision
 
   Random rng;
 };
@@ -106,12 +179,6 @@ struct GameState {
 inline float intOf(float x) { return std::floor(x); }
 // Rounded: nearest whole number, halves away from zero.
 inline float rounded(float x) { return std::round(x); }
-// A table subscript: rounded, and kept inside the table.
-inline int sub(float x, int hi) {
-  const float r = std::round(x);
-  if (!(r >= 0.0f)) return 0;
-  return r > static_cast<float>(hi) ? hi : static_cast<int>(r);
-}
 // Square root, sine and cosine in double, rounded back to binary32, so every
 // platform gets the same result.
 inline float sqrtOf(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
@@ -122,24 +189,50 @@ inline float cosOf(float x) { return static_cast<float>(std::cos(static_cast<dou
 float random(GameState& s);
 // A random row or column: INT(8r) + 1.
 float randomCell(GameState& s);
-// Sets `chance` to a draw rounded to hundredths (one draw).
-void drawChance(GameState& s);
+// A draw rounded to hundredths (one draw).
+float drawChance(GameState& s);
 // The chance threshold k/100, computed in binary32 as the rules state it.
 inline float hundredths(int k) { return static_cast<float>(k) / 100.0f; }
-// Distance from the ship's sector to enemy record `fnIndex`.
-float distance(const GameState& s);
-// Sets shipName and shipGlyphCode from replacementShip.
-void shipIdentity(GameState& s);
-void initGlyphs(GameState& s);
-void initDeviceNames(GameState& s);
+// Distance from the ship's sector to the enemy.
+float distance(const GameState& s, const Enemy& enemy);
+// The first enemy record of all the table's places that stands in `cell`,
+// whatever its energy; nullptr when none does.
+Enemy* enemyAt(GameState& s, Position cell);
+// True when the player's answer starts with Y (either case).
+bool answersYes(std::string_view answer);
+// True when it starts with N (either case).
+bool answersNo(std::string_view answer);
+// The name of the ship in command, a blank before and after, and the code
+// that marks it on the sector map.
+std::string_view shipName(const GameState& s);
+SectorCode shipCode(const GameState& s);
+// The condition as the status panel names it.
+std::string_view conditionName(Condition c);
+// What the sector grid shows for a cell holding `code`.
+std::string_view glyphOf(SectorCode code);
+// The device a drawn number from 1 to 7 names, rounded and checked as a
+// table subscript.
+Device deviceNumbered(float n);
+// The name of a device in reports.
+std::string_view deviceName(Device d);
+// True while the device's damage keeps it from working.
+inline bool outOfOrder(const GameState& s, Device d);
+// A box edge: the left corner, `width` double lines, the right corner.
+std::string boxEdge(char left, int width, char right);
 
 // The counts a galaxy value encodes (decoded with the factor 0.010001).
 struct QuadrantCounts {
   float enemies, starbases, stars;
 };
 QuadrantCounts decodeQuadrant(float value);
+// The first quadrant, row by row, whose galaxy value holds a starbase (a
+// quadrant destroyed by a supernova decodes without one); none when no
+// starbase is left.
+std::optional<Position> firstStarbaseQuadrant(const GameState& s);
 // Enemies x 100 + starbases x 10 + stars of the current quadrant, written
 // back to the galaxy.
 void rewriteGalaxyValue(GameState& s);
+
+inline bool outOfOrder(const GameState& s, Device d) { return s.damage[d] < 0; }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// The routines start-up and shutdown share: the title, the function keys,
-// Caps Lock and the seed. Each returns to its caller.
+// Start-up and shutdown: their two entries, and the routines they share (the
+// title, the function keys, Caps Lock and the seed), each of which returns to
+// its caller.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -8,6 +9,9 @@
 #include "frame/game.h"
 
 namespace engine {
+
+Entry startUp(Game& g);
+Entry playAgain(Game& g);
 
 // The 40-column title, then the wait for the space bar.
 void titleScreen(Game& g);

@@ -2,15 +2,10 @@
 // quadrants with their enemies, starbases and stars, the guaranteed starbase,
 // the player's password and the enemy commanders. Every draw is taken in a
 // fixed order, so one seed always builds the same galaxy.
-#include "galaxy/generation.h"
-#include "frame/secret.h"
+#include "galaxy/galaxy.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-
-#include "frame/game.h"
-#include "frame/sha256.h"
+#include "common/secret.h"
+#include "common/sha256.h"
 
 namespace engine {
 namespace {
@@ -60,35 +55,27 @@ void fillQuadrants(GameState& s) {
       if (!shortVersion && random(s) > 0.97f) s.quadStarbases = 1;
       s.starbasesTotal = s.starbasesTotal + s.quadStarbases;
       s.quadStars = intOf(8.0f * random(s)) + 1.0f;
-      s.galaxy[row][col] = s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
+      s.galaxy.at(row, col) = s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
     }
   }
 }
 
 std::string saltedDigest(std::string_view salt, std::string_view text) {
-  Sha256 h;
+  common::Sha256 h;
   h.update(salt);
   h.update(text);
-  const Digest d = h.finish();
+  const common::Digest d = h.finish();
   return std::string(d.begin(), d.end());
 }
 
 }  // namespace
 
-void keepPasswordHash(GameState& s) {
-  std::string salt(16, '\0');
-  std::size_t got = 0;
-  while (got < salt.size()) {
-    const ssize_t n = getrandom(&salt[got], salt.size() - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  salt.resize(got);
-  s.passwordHash = saltedDigest(salt, s.password);
+void keepPasswordHash(GameState& s, std::string& password, RandomBytes& saltSource) {
+  std::string salt = saltSource.draw(16);
+  s.passwordHash = saltedDigest(salt, password);
   s.passwordSalt = std::move(salt);
   // Only the salted hash is kept: the password itself leaves memory at once.
-  secret::wipe(s.password);
+  common::wipeSecret(password);
 }
 
 bool passwordMatches(const GameState& s, std::string_view entry) {
@@ -102,12 +89,11 @@ float enemiesForRoll(float roll, float gameVersion) {
 
 void clearKnownGalaxy(GameState& s) {
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.knownGalaxy[r][c] = 999;
+    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = 999;
 }
 
 Entry generateGalaxy(Game& g) {
   GameState& s = g.s;
-  initGlyphs(s);
   s.gameVersion = askVersion(g);
 
   g.con.locate(17, 27);
@@ -117,26 +103,22 @@ Entry generateGalaxy(Game& g) {
 
   s.fullEnergy = 5000;
   s.energy = s.fullEnergy;
-  s.fullTorpedoes = 13;
   s.torpedoes = 13;
   s.zargothEnergy = 200;
-  initDeviceNames(s);
 
-  s.quadRow = randomCell(s);
-  s.quadCol = randomCell(s);
+  s.quadrant.row = randomCell(s);
+  s.quadrant.col = randomCell(s);
   s.edgeCount = 1;
   s.startStardate = (intOf(50.0f * random(s)) + 20.0f) * 100.0f;
   s.stardate = s.startStardate;
   s.missionYears = intOf(11.0f * random(s)) + 25.0f;
-  for (int d = 1; d <= 7; ++d) s.damage[d] = 0;
-  s.sectorRow = randomCell(s);
-  s.sectorCol = randomCell(s);
+  s.damage = DeviceDamage{};
+  s.sector.row = randomCell(s);
+  s.sector.col = randomCell(s);
   s.starbasesTotal = 0;
-  s.spreadCount = 0;
   s.deathRayRoll = 0;
-  s.shieldsUp = 0;
   s.zargothsLeft = 0;
-  s.shieldState = "DOWN";
+  s.shields = Shields::Down;
   s.shieldEnergy = 3000;
 
   fillQuadrants(s);
@@ -145,9 +127,9 @@ Entry generateGalaxy(Game& g) {
   // Every galaxy has a starbase: the short version always gets exactly this
   // one, the regular version only when none of its own draws gave one.
   if (s.starbasesTotal <= 0) {
-    s.pickRow = randomCell(s);
-    s.pickCol = randomCell(s);
-    s.galaxy[sub(s.pickRow, 8)][sub(s.pickCol, 8)] += 10.0f;
+    const float row = randomCell(s);
+    const float col = randomCell(s);
+    s.galaxy[Position{row, col}] += 10.0f;
     s.starbasesTotal = 1;
   }
 
@@ -158,23 +140,22 @@ Entry generateGalaxy(Game& g) {
   g.con.newLine();
   g.con.locate(17, 1);
   g.con.printText("                          PLEASE ENTER YOUR SECRET PASSWORD:", console::End::None);
-  s.password = g.con.readText("", true);
-  keepPasswordHash(s);
+  std::string password = g.con.readText("", true);
+  keepPasswordHash(s, password, g.saltSource);
   g.con.newLine();
-  s.replacementShip = 0;
-  s.captureState = 0;
-  s.noRescue = 0;
-  s.surrenderState = 0;
+  s.replacementShip = false;
+  s.capture = Capture::None;
+  s.noRescue = false;
+  s.surrender = Surrender::None;
 
   // One to four commanders, each one more enemy in its quadrant; two may
   // share a quadrant.
   const float commanderCount = intOf(4.0f * random(s)) + 1.0f;
   for (int i = 1; i <= static_cast<int>(commanderCount); ++i) {
-    s.pickRow = randomCell(s);
-    s.pickCol = randomCell(s);
-    s.commanderQuad[i][1] = s.pickRow;
-    s.commanderQuad[i][2] = s.pickCol;
-    s.galaxy[sub(s.pickRow, 8)][sub(s.pickCol, 8)] += 100.0f;
+    const float row = randomCell(s);
+    const float col = randomCell(s);
+    s.commanders[i] = Position{row, col};
+    s.galaxy[Position{row, col}] += 100.0f;
     s.zargothsLeft = s.zargothsLeft + 1.0f;
     s.zargothsStart = s.zargothsLeft;
   }

@@ -1,13 +1,15 @@
 // The orders screen shown once per game (the enemy force, the deadline, the
 // starbases and the ship's position) and the instructions document, read on
 // request and shown in pages of 23 lines up to its end marker.
-#include "frame/game.h"
+#include "galaxy/galaxy.h"
+
+#include <string>
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kEndMarker = "#*TERN*#";
-constexpr float kPageLines = 23;
+constexpr int kPageLines = 23;
 
 }  // namespace
 
@@ -35,36 +37,34 @@ Entry showOrders(Game& g) {
   con.newLine();
   con.line("               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:");
   con.newLine();
-  con.line("                      QUADRANT", s.quadRow, "-", s.quadCol, " SECTOR", s.sectorRow, "-",
-           s.sectorCol, ".");
+  con.line("                      QUADRANT", s.quadrant.row, "-", s.quadrant.col, " SECTOR", s.sector.row, "-",
+           s.sector.col, ".");
   con.newLine();
 
   con.printText("               DO YOU NEED FURTHER INSTRUCTIONS ", console::End::None);
-  s.answerText = con.readText();
+  const std::string answer = con.readText();
   con.newLine();
-  s.firstLetter = s.answerText.substr(0, 1);
-  if (s.firstLetter == "Y" || s.firstLetter == "y") return Entry::ShowInstructions;
-  return Entry::EnterQuadrant;
+  return answersYes(answer) ? Entry::ShowInstructions : Entry::EnterQuadrant;
 }
 
 // The document up to its marker line, a pause after every 23 lines. A
 // document that is missing, unreadable or without a marker simply ends
 // where its lines end.
 Entry showInstructions(Game& g) {
-  GameState& s = g.s;
   if (std::unique_ptr<DocumentReader> doc = g.docs.open()) {
-    while (doc->readLine(s.answerText)) {
-      if (s.answerText.compare(0, kEndMarker.size(), kEndMarker) == 0) break;
-      g.con.printText(s.answerText);
-      s.docLines = s.docLines + 1.0f;
-      if (s.docLines < kPageLines) continue;
-      s.docLines = 0;
+    std::string line;
+    int shown = 0;  // lines on the page so far
+    while (doc->readLine(line)) {
+      if (line.compare(0, kEndMarker.size(), kEndMarker) == 0) break;
+      g.con.printText(line);
+      if (++shown < kPageLines) continue;
+      shown = 0;
       g.con.locate(24, 10);
-      s.firstLetter = g.con.readText("Hit the ENTER key to continue.....................");
+      (void)g.con.readText("Hit the ENTER key to continue.....................");
     }
   }
   g.con.printText("WHEN YOU ARE READY TO CONTINUE, PRESS ENTER:", console::End::None);
-  s.firstLetter = g.con.readText();
+  (void)g.con.readText();
   g.con.newLine();
   g.con.newLine();
   return Entry::EnterQuadrant;

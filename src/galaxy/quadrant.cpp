@@ -1,41 +1,44 @@
 // Quadrant entry: the sector map and the enemy table are built afresh from the
 // quadrant's galaxy value on every arrival. Also the free-cell search used for
 // every object but the ship, and the commander list's removal.
-#include "frame/game.h"
+#include "galaxy/galaxy.h"
+
+#include "combat/combat.h"
 
 namespace engine {
 
 void clearSectorMap(GameState& s) {
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.sector[r][c] = kEmpty;
+    for (int c = 1; c <= 8; ++c) s.sectorMap.at(r, c) = SectorCode::Empty;
 }
 
 void clearEnemyTable(GameState& s) {
-  for (int i = 1; i <= kEnemySlots; ++i)
-    for (int k = 1; k <= 3; ++k) s.zargoth[i][k] = 0;
+  for (Enemy& e : s.enemies) e = Enemy{};
 }
 
 // A random cell, then onwards row first (wrapping from 8-8 to 1-1) to the
 // first empty one.
-void placeInFreeCell(GameState& s) {
-  s.pickRow = randomCell(s);
-  s.pickCol = randomCell(s);
+Position placeInFreeCell(GameState& s) {
+  Position p;
+  p.row = randomCell(s);
+  p.col = randomCell(s);
   for (int tries = 0; tries < 64; ++tries) {
-    if (s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] == kEmpty) return;
-    if (s.pickRow < 8) {
-      s.pickRow += 1;
+    if (s.sectorMap[p] == SectorCode::Empty) return p;
+    if (p.row < 8) {
+      p.row += 1;
     } else {
-      s.pickRow = 1;
-      s.pickCol += 1;
-      if (s.pickCol > 8) s.pickCol = 1;
+      p.row = 1;
+      p.col += 1;
+      if (p.col > 8) p.col = 1;
     }
   }
+  return p;
 }
 
-void removeCommander(GameState& s) {
+void removeCommander(GameState& s, Position quadrant) {
   for (int i = 1; i <= 4; ++i) {
-    if (s.commanderQuad[i][1] == s.eventQuadRow && s.commanderQuad[i][2] == s.eventQuadCol) {
-      s.commanderQuad[i][1] = 0;
+    if (s.commanders[i] == quadrant) {
+      s.commanders[i].row = 0;
       return;
     }
   }
@@ -43,41 +46,39 @@ void removeCommander(GameState& s) {
 
 Entry enterQuadrant(Game& g) {
   GameState& s = g.s;
-  const QuadrantCounts counts = decodeQuadrant(s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)]);
+  const QuadrantCounts counts = decodeQuadrant(s.galaxy[s.quadrant]);
   s.quadZargoths = counts.enemies;
   s.quadStarbases = counts.starbases;
   s.quadStars = counts.stars;
   // A docked ship arriving anywhere is docked no longer: the starbase it was
   // docked at is not in this quadrant's map.
-  if (s.condition == "DOCKED") s.condition = "MOVING";
+  if (s.condition == Condition::Docked) s.condition = Condition::Moving;
   clearEnemyTable(s);
   clearSectorMap(s);
-  s.sector[sub(s.sectorRow, 8)][sub(s.sectorCol, 8)] = s.replacementShip == 1.0f ? kReplacement : kShip;
+  s.sectorMap[s.sector] = shipCode(s);
 
   // A quadrant holds at most 13 enemies (9 plus four commanders), which the
   // table has room for.
   if (s.quadZargoths > kEnemySlots) s.quadZargoths = kEnemySlots;
+  Position lastEnemy;  // a commander is the last enemy placed
   for (int i = 1; i <= static_cast<int>(s.quadZargoths); ++i) {
-    placeInFreeCell(s);
-    s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] = kZargoth;
-    s.zargoth[i][1] = s.pickRow;
-    s.zargoth[i][2] = s.pickCol;
-    s.zargoth[i][3] = s.zargothEnergy;
+    lastEnemy = placeInFreeCell(s);
+    s.sectorMap[lastEnemy] = SectorCode::Zargoth;
+    s.enemies[i] = Enemy{lastEnemy, s.zargothEnergy};
   }
-  for (int i = 1; i <= 4; ++i) {
-    if (s.commanderQuad[i][1] == s.quadRow && s.commanderQuad[i][2] == s.quadCol &&
-        s.quadZargoths > 0) {
-      s.zargoth[static_cast<int>(s.quadZargoths)][3] = 600;
-      s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] = kCommander;
+  for (const Position& commander : s.commanders) {
+    if (commander == s.quadrant && s.quadZargoths > 0) {
+      s.enemies[static_cast<int>(s.quadZargoths)].energy = 600;
+      s.sectorMap[lastEnemy] = SectorCode::Commander;
     }
   }
   for (int i = 1; i <= static_cast<int>(s.quadStarbases); ++i) {
-    placeInFreeCell(s);
-    s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] = kStarbase;
+    const Position cell = placeInFreeCell(s);
+    s.sectorMap[cell] = SectorCode::Starbase;
   }
   for (int i = 1; i <= static_cast<int>(s.quadStars); ++i) {
-    placeInFreeCell(s);
-    s.sector[sub(s.pickRow, 8)][sub(s.pickCol, 8)] = kStar;
+    const Position cell = placeInFreeCell(s);
+    s.sectorMap[cell] = SectorCode::Star;
   }
   s.command = -1;
   if (s.srsCount == 1.0f) return Entry::ShortRangeScan;
@@ -87,8 +88,8 @@ Entry enterQuadrant(Game& g) {
 }
 
 Entry enterAtRandomSector(Game& g) {
-  g.s.sectorRow = randomCell(g.s);
-  g.s.sectorCol = randomCell(g.s);
+  g.s.sector.row = randomCell(g.s);
+  g.s.sector.col = randomCell(g.s);
   return Entry::EnterQuadrant;
 }
 

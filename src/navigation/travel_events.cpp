@@ -4,7 +4,10 @@
 // and then a space storm or a truce touches one device.
 #include <optional>
 
-#include "frame/game.h"
+#include "navigation/navigation.h"
+
+#include "combat/combat.h"
+#include "galaxy/galaxy.h"
 
 namespace engine {
 namespace {
@@ -13,35 +16,32 @@ constexpr const char* kAsterisks = "********************************************
 
 // A star explodes and its quadrant is lost for the rest of the game. Returns
 // the ending when the explosion ends the game, nothing when play goes on.
-std::optional<Entry> supernova(Game& g) {
+std::optional<Entry> supernova(Game& g, Position quadrant) {
   GameState& s = g.s;
-  const int row = sub(s.eventQuadRow, 8);
-  const int col = sub(s.eventQuadCol, 8);
   g.con.newLine();
   g.con.line(kAsterisks);
-  g.con.line("********* SUPERNOVA IN QUADRANT", s.eventQuadRow, "-", s.eventQuadCol);
+  g.con.line("********* SUPERNOVA IN QUADRANT", quadrant.row, "-", quadrant.col);
   g.con.line("ALL THE MATTER IN THIS QUADRANT CONVERTED TO ENERGY.");
-  s.knownGalaxy[row][col] = 1000;
-  if (s.quadRow == s.eventQuadRow && s.quadCol == s.eventQuadCol) {
+  s.knownGalaxy[quadrant] = 1000;
+  if (s.quadrant == quadrant) {
     g.con.newLine();
-    shipIdentity(s);
-    g.con.line("UNFORTUNATELY, THE", s.shipName, "WAS IN THIS QUADRANT.");
+    g.con.line("UNFORTUNATELY, THE", shipName(s), "WAS IN THIS QUADRANT.");
     return Entry::GameOver;
   }
   g.con.line("FROM NOW ON, ANY VESSEL STOPPING IN THIS QUADRANT");
   g.con.line("WILL BE TOTALLY ENERGIZED.");
   g.con.line(kAsterisks);
   g.con.newLine();
-  const QuadrantCounts lost = decodeQuadrant(s.galaxy[row][col]);
+  const QuadrantCounts lost = decodeQuadrant(s.galaxy[quadrant]);
   s.starbasesTotal = s.starbasesTotal - lost.starbases;
   s.zargothsLeft = s.zargothsLeft - lost.enemies;
   if (s.zargothsLeft <= 0) return Entry::Victory;
-  s.galaxy[row][col] = 1000;
+  s.galaxy[quadrant] = 1000;
   // Every commander of the quadrant dies with it, not just the first on the
   // list: a survivor's entry would let a tractor beam pull the ship into the
   // dead quadrant, whose value reads as ten enemies nobody counted. The list
   // has four entries, so four removals always clear the quadrant.
-  for (int k = 1; k <= 4; ++k) removeCommander(s);
+  for (int k = 1; k <= 4; ++k) removeCommander(s, quadrant);
   return std::nullopt;
 }
 
@@ -51,19 +51,18 @@ bool tractorBeam(Game& g) {
   GameState& s = g.s;
   int found = 0;
   for (int i = 1; i <= 4 && found == 0; ++i)
-    if (s.commanderQuad[i][1] >= 0.5f) found = i;
+    if (s.commanders[i].row >= 0.5f) found = i;
   if (found == 0) return false;
-  s.quadRow = s.commanderQuad[found][1];
-  s.quadCol = s.commanderQuad[found][2];
-  s.sectorRow = randomCell(s);
-  s.sectorCol = randomCell(s);
+  s.quadrant = s.commanders[found];
+  s.sector.row = randomCell(s);
+  s.sector.col = randomCell(s);
   g.con.newLine();
-  g.con.line(s.shipName, "CAUGHT IN MAGNETIC TRACTOR BEAM.");
+  g.con.line(shipName(s), "CAUGHT IN MAGNETIC TRACTOR BEAM.");
   g.con.newLine();
   s.stardate = s.stardate + 0.5f;
   s.timeRoll = random(s);
   // The pull shakes every device one unit nearer working order.
-  for (int d = 1; d <= 7; ++d) {
+  for (Device d : kDevices) {
     s.damage[d] = s.damage[d] + 1.0f;
     if (s.damage[d] > 0) s.damage[d] = 0;
   }
@@ -71,54 +70,48 @@ bool tractorBeam(Game& g) {
 }
 
 // A space storm damages the drawn device, unless a starbase shelters the ship.
-void spaceStorm(Game& g) {
+void spaceStorm(Game& g, Device d) {
   GameState& s = g.s;
-  if (s.condition == "DOCKED") return;
-  const int d = sub(s.pickRow, 7);
+  if (s.condition == Condition::Docked) return;
   s.damage[d] = s.damage[d] - (5.0f * random(s) + 1.0f);
-  g.con.line("*** SPACE STORM, ", s.deviceName[d], " DAMAGED ***");
-  if (d == 7) {
-    s.shieldsUp = 0;
+  g.con.line("*** SPACE STORM, ", deviceName(d), " DAMAGED ***");
+  if (d == Device::EnergyShields) {
     g.con.line("*** ENERGY SHIELDS ARE DOWN ***");
-    s.shieldState = "DOWN";
+    s.shields = Shields::Down;
   }
 }
 
 // A truce mends the first damaged device from the drawn one onwards,
 // wrapping round to device 1 once.
-void temporaryTruce(Game& g) {
+void temporaryTruce(Game& g, Device first) {
   GameState& s = g.s;
-  const int first = sub(s.pickRow, 7);
-  int found = 0;
-  for (int k = 0; k < 7 && found == 0; ++k) {
-    const int d = (first - 1 + k) % 7 + 1;
-    if (s.damage[d] < 0) found = d;
+  for (int k = 0; k < 7; ++k) {
+    const Device d = static_cast<Device>((static_cast<int>(first) - 1 + k) % 7 + 1);
+    if (!outOfOrder(s, d)) continue;
+    s.damage[d] = s.damage[d] + 5.0f * random(s) + 1.0f;
+    if (s.damage[d] > 0) s.damage[d] = 0;
+    g.con.line("*** TEMPORARY TRUCE, ", deviceName(d), " STATE OF REPAIR IMPROVED ***");
+    return;
   }
-  if (found == 0) return;
-  s.pickRow = static_cast<float>(found);
-  s.damage[found] = s.damage[found] + 5.0f * random(s) + 1.0f;
-  if (s.damage[found] > 0) s.damage[found] = 0;
-  g.con.line("*** TEMPORARY TRUCE, ", s.deviceName[found], " STATE OF REPAIR IMPROVED ***");
 }
 
 }  // namespace
 
 Entry supernovaCheck(Game& g) {
   GameState& s = g.s;
-  s.eventQuadRow = randomCell(s);
-  s.eventQuadCol = randomCell(s);
+  Position quadrant;
+  quadrant.row = randomCell(s);
+  quadrant.col = randomCell(s);
   // A quadrant already destroyed (or crowded past 999) never explodes, and
   // then no chance is drawn for it.
-  if (s.galaxy[sub(s.eventQuadRow, 8)][sub(s.eventQuadCol, 8)] <= 999) {
-    drawChance(s);
-    if (s.chance >= hundredths(91)) {
-      if (const std::optional<Entry> ending = supernova(g)) return *ending;
+  if (s.galaxy[quadrant] <= 999) {
+    if (drawChance(s) >= hundredths(91)) {
+      if (const std::optional<Entry> ending = supernova(g, quadrant)) return *ending;
     }
   }
   // The tractor beam is drawn for whether or not a star exploded and
   // whether or not a commander is left.
-  drawChance(s);
-  if (s.chance >= hundredths(91) && tractorBeam(g)) return Entry::EnterQuadrant;
+  if (drawChance(s) >= hundredths(91) && tractorBeam(g)) return Entry::EnterQuadrant;
   return Entry::EngageEngines;
 }
 
@@ -126,24 +119,22 @@ Entry travelEvents(Game& g) {
   GameState& s = g.s;
   enemyAttack(g);
   // A surrender is carried out at the prompt; the ship does not move.
-  if (s.captureState == 1) return Entry::CommandPrompt;
+  if (s.capture == Capture::Pending) return Entry::CommandPrompt;
   if (s.energy <= 0) return Entry::ShipDestroyedBare;
 
   // Repairs in flight: half a unit per warp factor on every damaged device.
-  for (int d = 1; d <= 7; ++d) {
+  for (Device d : kDevices) {
     if (s.damage[d] == 0) continue;
     s.damage[d] = s.damage[d] + s.warp * 0.5f;
     if (s.damage[d] >= 0) s.damage[d] = 0;
   }
 
-  drawChance(s);
-  if (s.chance > hundredths(20)) return Entry::MoveShip;
-  s.pickRow = intOf(7.0f * random(s)) + 1.0f;
-  drawChance(s);
-  if (s.chance <= hundredths(50))
-    spaceStorm(g);
+  if (drawChance(s) > hundredths(20)) return Entry::MoveShip;
+  const Device device = deviceNumbered(intOf(7.0f * random(s)) + 1.0f);
+  if (drawChance(s) <= hundredths(50))
+    spaceStorm(g, device);
   else
-    temporaryTruce(g);
+    temporaryTruce(g, device);
   return Entry::MoveShip;
 }
 

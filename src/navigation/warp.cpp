@@ -2,7 +2,9 @@
 // the travel sequence (shield cost, time roll, warp 12), and the move itself:
 // the steps across the sector map, blocked moves, ramming, and the crossing
 // into another quadrant with the galaxy's edge.
-#include "frame/game.h"
+#include "navigation/navigation.h"
+
+#include "galaxy/galaxy.h"
 
 namespace engine {
 namespace {
@@ -27,46 +29,36 @@ bool galaxyEdge(Game& g) {
   return false;
 }
 
+// A quadrant row or column beyond the galaxy's edge, and the edge's own.
+bool beyondEdge(float x) { return x < 1 || x > 8; }
+float keptInGalaxy(float x) { return x < 1 ? 1.0f : (x > 8 ? 8.0f : x); }
+
 // The ship has left the sector map. The new quadrant follows from the whole
 // warp distance measured from the centre of the starting cell, not from where
 // the steps crossed the border; a crossing past the galaxy's edge is clamped.
-Entry crossQuadrant(Game& g) {
+Entry crossQuadrant(Game& g, Step step, Position start) {
   GameState& s = g.s;
-  s.quadRow = intOf(s.warp * s.stepRow + s.startRow * 0.125f + s.quadRow - 0.0625f);
-  s.quadCol = intOf(s.warp * s.stepCol + s.startCol * 0.125f + s.quadCol - 0.0625f);
-  if (s.quadRow < 1) {
-    s.quadRow = 1;
-    s.edgeHit = 1;
-  }
-  if (s.quadRow > 8) {
-    s.quadRow = 8;
-    s.edgeHit = 1;
-  }
-  if (s.quadCol < 1) {
-    s.quadCol = 1;
-    s.edgeHit = 1;
-  }
-  if (s.quadCol > 8) {
-    s.quadCol = 8;
-    s.edgeHit = 1;
-  }
-  if (s.edgeHit == 1 && !galaxyEdge(g)) return Entry::EntropyDeath;
+  s.quadrant.row = intOf(s.warp * step.row + start.row * 0.125f + s.quadrant.row - 0.0625f);
+  s.quadrant.col = intOf(s.warp * step.col + start.col * 0.125f + s.quadrant.col - 0.0625f);
+  const bool edgeHit = beyondEdge(s.quadrant.row) || beyondEdge(s.quadrant.col);
+  s.quadrant.row = keptInGalaxy(s.quadrant.row);
+  s.quadrant.col = keptInGalaxy(s.quadrant.col);
+  if (edgeHit && !galaxyEdge(g)) return Entry::EntropyDeath;
   g.con.newLine();
-  if (s.galaxy[sub(s.quadRow, 8)][sub(s.quadCol, 8)] > 999) {
+  if (s.galaxy[s.quadrant] > 999) {
     g.con.line("*** HEY STUPID.  YOU WERE WARNED NOT TO STOP IN A");
     g.con.line("QUADRANT WHERE A SUPERNOVA HAD OCCURRED.");
     g.con.line("FOR THIS, ************ YOU DIE ****************");
     return Entry::EntropyDeath;
   }
-  s.edgeHit = 0;
   return Entry::EnterAtRandomSector;
 }
 
 // The ship settles in the cell its position rounds to.
 Entry arrive(GameState& s) {
-  s.sectorRow = intOf(s.sectorRow + 0.5f);
-  s.sectorCol = intOf(s.sectorCol + 0.5f);
-  s.sector[sub(s.sectorRow, 8)][sub(s.sectorCol, 8)] = s.shipGlyphCode;
+  s.sector.row = intOf(s.sector.row + 0.5f);
+  s.sector.col = intOf(s.sector.col + 0.5f);
+  s.sectorMap[s.sector] = shipCode(s);
   return Entry::CommandPrompt;
 }
 
@@ -74,7 +66,7 @@ Entry arrive(GameState& s) {
 
 Entry warpMove(Game& g) {
   GameState& s = g.s;
-  s.condition = "MOVING";
+  s.condition = Condition::Moving;
   for (;;) {
     g.con.printText("COURSE (1-8.9999):", console::End::None);
     s.course = g.con.readNumber();
@@ -84,7 +76,7 @@ Entry warpMove(Game& g) {
     g.con.printText("WARP FACTOR (0-12):", console::End::None);
     s.warp = g.con.readNumber();
     if (s.warp < 0 || s.warp > 12) return Entry::CommandInput;
-    if (s.warp > 0.25f && s.damage[1] < 0) {
+    if (s.warp > 0.25f && outOfOrder(s, Device::WarpEngines)) {
       g.con.line("WARP ENGINES ARE DAMAGED, MAXIMUM SPEED = WARP .25");
       continue;
     }
@@ -94,8 +86,10 @@ Entry warpMove(Game& g) {
 
 Entry engageEngines(Game& g) {
   GameState& s = g.s;
-  // Raised shields cost 50 units per warp factor and 50 more.
-  s.energy = s.energy - s.warp * s.shieldsUp * 0.25f - s.shieldsUp * 0.25f;
+  // Raised shields cost 50 units per warp factor and 50 more: a quarter of
+  // their load of 200, as the rules compute it.
+  const float shieldLoad = s.shields == Shields::Up ? 200.0f : 0.0f;
+  s.energy = s.energy - s.warp * shieldLoad * 0.25f - shieldLoad * 0.25f;
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
   if (s.warp >= 0.2f) s.timeRoll = random(s);
   if (s.warp == 12) return Entry::Warp12;
@@ -109,45 +103,39 @@ Entry moveShip(Game& g) {
   // The steps' energy is charged now; the next test of the energy notices
   // an empty store.
   s.energy = s.energy - 2.0f * steps;
-  s.sector[sub(s.sectorRow, 8)][sub(s.sectorCol, 8)] = kEmpty;
-  s.startRow = s.sectorRow;
-  s.startCol = s.sectorCol;
+  s.sectorMap[s.sector] = SectorCode::Empty;
+  const Position start = s.sector;
   if (s.stardate > s.startStardate + s.missionYears) return Entry::ShipDestroyedFull;
-  courseVector(s);
+  const Step step = courseVector(s.course);
 
   // Each step is one sector long. Every step leaves the map or enters a cell
   // it tests, so the loop ends well before the steps run out on a long move.
   for (float k = 1; k <= steps; k = k + 1) {
-    const float fromRow = s.sectorRow;
-    const float fromCol = s.sectorCol;
-    s.sectorRow = s.sectorRow + s.stepRow;
-    s.sectorCol = s.sectorCol + s.stepCol;
-    s.nextRow = intOf(s.sectorRow + 0.5f);
-    s.nextCol = intOf(s.sectorCol + 0.5f);
-    if (s.sectorRow < 0.5f || s.sectorCol < 0.5f || s.sectorRow >= 8.5f || s.sectorCol >= 8.5f)
-      return crossQuadrant(g);
-    const float cell = s.sector[sub(s.nextRow, 8)][sub(s.nextCol, 8)];
-    if (cell == kEmpty) continue;
+    const float fromRow = s.sector.row;
+    const float fromCol = s.sector.col;
+    s.sector.row = s.sector.row + step.row;
+    s.sector.col = s.sector.col + step.col;
+    const Position next{intOf(s.sector.row + 0.5f), intOf(s.sector.col + 0.5f)};
+    if (s.sector.row < 0.5f || s.sector.col < 0.5f || s.sector.row >= 8.5f || s.sector.col >= 8.5f)
+      return crossQuadrant(g, step, start);
+    const SectorCode blocker = s.sectorMap[next];
+    if (blocker == SectorCode::Empty) continue;
 
-    s.blocker = cell;
-    if (s.blocker == kCommander) {
-      // The commander leaves the list before the ramming is resolved.
-      s.eventQuadRow = s.quadRow;
-      s.eventQuadCol = s.quadCol;
-      removeCommander(s);
+    if (blocker == SectorCode::Commander || blocker == SectorCode::Zargoth) {
+      // A commander leaves the list before the ramming is resolved.
+      if (blocker == SectorCode::Commander) removeCommander(s, s.quadrant);
+      s.rammedCell = next;
       return Entry::RammingCollision;
     }
-    if (s.blocker == kZargoth) return Entry::RammingCollision;
 
     g.con.newLine();
-    shipIdentity(s);
-    g.con.line(s.shipName, "BLOCKED BY OBJECT AT SECTOR", s.nextRow, "-", s.nextCol);
+    g.con.line(shipName(s), "BLOCKED BY OBJECT AT SECTOR", next.row, "-", next.col);
     // The ship stops in the cell it held before this step. Taking the step
     // back by subtraction can round into a cell the path never entered (an
     // enemy, a star, or off the map), so the position before the step is
     // restored instead. The move's time and energy stay spent.
-    s.sectorRow = fromRow;
-    s.sectorCol = fromCol;
+    s.sector.row = fromRow;
+    s.sector.col = fromCol;
     return arrive(s);
   }
   return arrive(s);

@@ -1,7 +1,9 @@
 // Three risky ways of getting about: warp 12 through the time portal, the
 // impulse engines (the way to move when the warp engines are damaged), and the
 // teleporter to the first starbase of the galaxy. Each has its own gamble.
-#include "frame/game.h"
+#include "navigation/navigation.h"
+
+#include "combat/combat.h"
 
 namespace engine {
 namespace {
@@ -10,21 +12,6 @@ void baseContactLost(Game& g) {
   g.con.line("COMMUNICATIONS WITH BASE TEMPORARILY LOST--");
   g.con.line("TELEPORTER, SHE NO WORK.");
   g.con.newLine();
-}
-
-// The first quadrant, row by row, whose galaxy value holds a starbase.
-// A quadrant destroyed by a supernova decodes without one.
-bool findFirstStarbase(const GameState& s, int& row, int& col) {
-  for (int r = 1; r <= 8; ++r) {
-    for (int c = 1; c <= 8; ++c) {
-      if (decodeQuadrant(s.galaxy[r][c]).starbases > 0) {
-        row = r;
-        col = c;
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -83,7 +70,7 @@ Entry impulseEngines(Game& g) {
   if (s.warp < 1 || s.warp > 5) return Entry::CommandInput;
 
   g.con.line("IMPULSE ENGINES ENGAGED.");
-  s.condition = "MOVING";
+  s.condition = Condition::Moving;
   s.energy -= 400;
   if (s.energy <= 0) return Entry::ShipDestroyedStardate;
   if (random(s) >= hundredths(85)) {
@@ -116,15 +103,14 @@ Entry teleport(Game& g) {
   g.con.newLine();
   g.con.line("TELEPORTER ACTIVATED.");
 
-  int row = 0, col = 0;
-  if (!findFirstStarbase(s, row, col)) {
+  const std::optional<Position> base = firstStarbaseQuadrant(s);
+  if (!base) {
     // The use is spent all the same.
     g.con.newLine();
     baseContactLost(g);
     return Entry::CommandInput;
   }
-  s.quadRow = static_cast<float>(row);
-  s.quadCol = static_cast<float>(col);
+  s.quadrant = *base;
   if (random(s) <= hundredths(15)) {
     g.con.line("DISINTEGRATOR/INTEGRATOR MALFUNCTION--");
     g.con.line("STARSHIP MOLECULES REORIENTED AS OSWIN GRAVELLO.");

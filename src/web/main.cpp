@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   console::Console con(term);
   app::SystemClock clock;
   app::DocumentFiles docs({""});
-  engine::Game game(con, clock, docs);
+  app::SystemRandomBytes saltSource;
+  engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = *seed;
   engine::runGame(game);
   term.close(con.screen());

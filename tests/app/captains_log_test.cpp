@@ -37,7 +37,7 @@ std::vector<LoggedKey> everyKey() {
 std::string resealed(std::string line) {
   const std::size_t sum = line.rfind('\t') + 1;
   line.resize(sum);
-  return line + engine::toHex(engine::sha256(line)).substr(0, 16);
+  return line + common::toHex(common::sha256(line)).substr(0, 16);
 }
 
 std::vector<std::string> fieldsOf(const std::string& line) {
@@ -70,7 +70,7 @@ TEST(CaptainsLog, EveryKindOfGameRoundTripsThroughItsLine) {
   won.stardatesUsed = 2513.3f - 2500.0f;  // stray digits, as the game prints them
   won.zargothsLeft = -2;                   // a supernova took more than were left
   won.rating = 1.234568e7f;
-  won.document = engine::sha256("THE RULES OF PLAY");
+  won.document = common::sha256("THE RULES OF PLAY");
   won.keys = everyKey();
   games.push_back(won);
   FinishedGame backInTime = sampleGame();
@@ -135,7 +135,7 @@ TEST(CaptainsLog, KeysEscapeToPrintableTextAndOnlyThatTextReadsBack) {
 
 TEST(CaptainsLog, DamagedLinesAreNeverTakenForRecords) {
   FinishedGame g = sampleGame();
-  g.document = engine::sha256("DOC");
+  g.document = common::sha256("DOC");
   const std::string line = app::formatLine(recordOf(g));
   ASSERT_EQ(app::parseLine(line).kind, LineKind::Record);
 

@@ -283,12 +283,12 @@ TEST(LogFile, APasswordTypedInAGameIsNowhereInTheLog) {
 
   const std::string log = readFile(app::logPath(dir));
   EXPECT_EQ(readBack(app::logPath(dir)).records()[0]->rating, printed);  // as the game printed it
-  for (const std::string& secret : {std::string("ZEBRA"), std::string("ZEBRO"), engine::toHex(engine::sha256("ZEBRA"))})
+  for (const std::string& secret : {std::string("ZEBRA"), std::string("ZEBRO"), common::toHex(common::sha256("ZEBRA"))})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   if (!s.passwordSalt.empty()) {
     EXPECT_EQ(log.find(s.passwordSalt), std::string::npos);
   }
-  EXPECT_EQ(log.find(engine::toHex(engine::sha256(s.passwordSalt + "ZEBRA"))), std::string::npos);
+  EXPECT_EQ(log.find(common::toHex(common::sha256(s.passwordSalt + "ZEBRA"))), std::string::npos);
 }
 
 }  // namespace

@@ -50,6 +50,41 @@ TEST(CommandLoop, AnInvalidNumberIsAnsweredAndThePromptComesBack) {
   EXPECT_EQ(t.row(4), "COMMAND:?");
 }
 
+// Whichever command it is, a device out of order (by the least amount) gives
+// its report and an empty line, takes nothing and draws nothing, and the
+// prompt comes back.
+TEST(CommandLoop, ACommandWhoseDeviceIsOutOfOrderIsRefusedWithItsReport) {
+  const struct {
+    const char* command;
+    engine::Device device;
+    const char* report;
+  } cases[] = {
+      {"1", engine::Device::ShortRangeSensors, "SHORT RANGE SENSORS ARE OUT"},
+      {"2", engine::Device::LongRangeSensors, "LONG RANGE SENSORS ARE INOPERABLE"},
+      {"3", engine::Device::PhaserControl, " PHASER CONTROL IS DISABLED"},
+      {"4", engine::Device::PhotonTubes, "PHOTON TUBES ARE NOT OPERATIONAL"},
+      {"5", engine::Device::DamageControl, " DAMAGE CONTROL REPORT IS NOT AVAILABLE."},
+  };
+  for (const auto& c : cases) {
+    TestGame t;
+    engine::GameState& s = t.s();
+    testing_support::constructedState(s);
+    testing_support::addEnemy(s, 8, 8);
+    s.damage[c.device] = -0.0001f;
+    const std::uint64_t generator = s.rng.state;
+    t.term.line(c.command);
+    t.run(Entry::CommandInput);
+    EXPECT_EQ(testing_support::shownText(t),
+              testing_support::joinedLines({std::string("COMMAND:? ") + c.command, c.report, "", "COMMAND:?"}))
+        << c.command;
+    EXPECT_EQ(s.energy, 5000) << c.command;
+    EXPECT_EQ(s.torpedoes, 13) << c.command;
+    EXPECT_EQ(s.rng.state, generator) << c.command;
+    for (int r = 1; r <= 8; ++r)
+      for (int col = 1; col <= 8; ++col) EXPECT_EQ(s.knownGalaxy.at(r, col), 999) << c.command;
+  }
+}
+
 TEST(CommandLoop, ADockedShipIsRefilledBeforeEveryNumber) {
   struct Case {
     float replacement, energy, shields, torpedoes;
@@ -57,18 +92,18 @@ TEST(CommandLoop, ADockedShipIsRefilledBeforeEveryNumber) {
   for (const Case& c : {Case{0, 5000, 3000, 13}, Case{1, 2000, 2000, 8}}) {
     TestGame t;
     testing_support::constructedState(t.s());
-    t.s().condition = "DOCKED";
+    t.s().condition = engine::Condition::Docked;
     t.s().replacementShip = c.replacement;
     t.s().energy = 7000;  // more than a refill gives: it is still set back
     t.s().torpedoes = 20;
     t.s().shieldEnergy = 12;
-    t.s().surrenderState = 1;
+    t.s().surrender = engine::Surrender::Surrendered;
     t.term.line("97");
     EXPECT_EQ(t.step(Entry::CommandInput), Entry::InvalidCommand);
     EXPECT_EQ(t.s().energy, c.energy);
     EXPECT_EQ(t.s().shieldEnergy, c.shields);
     EXPECT_EQ(t.s().torpedoes, c.torpedoes);
-    EXPECT_EQ(t.s().surrenderState, 0);
+    EXPECT_EQ(t.s().surrender, engine::Surrender::None);
   }
 }
 

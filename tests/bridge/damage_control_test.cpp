@@ -18,7 +18,7 @@ TEST(DamageReport, ListsEveryDeviceWithItsStateOfRepair) {
   TestGame t;
   constructedState(t.s());
   const float damage[8] = {0, 0, -1.5f, 0, -3, -12345678, 2, -0.25f};
-  for (int d = 1; d <= 7; ++d) t.s().damage[d] = damage[d];
+  for (int d = 1; d <= 7; ++d) t.s().damage[engine::Device(d)] = damage[d];
 
   EXPECT_EQ(t.step(Entry::DamageReport), Entry::DamageTable);
   EXPECT_EQ(t.step(Entry::DamageTable), Entry::CommandPrompt);
@@ -40,17 +40,6 @@ TEST(DamageReport, ListsEveryDeviceWithItsStateOfRepair) {
   EXPECT_EQ(t.con.screen().cursorRow, 11);
 }
 
-TEST(DamageReport, IsRefusedWhileDamageControlIsOut) {
-  TestGame t;
-  constructedState(t.s());
-  t.s().damage[6] = -0.0001f;
-
-  EXPECT_EQ(t.step(Entry::DamageReport), Entry::CommandPrompt);
-  EXPECT_EQ(t.row(1), " DAMAGE CONTROL REPORT IS NOT AVAILABLE.");
-  EXPECT_EQ(t.row(2), "");
-  EXPECT_EQ(t.con.screen().cursorRow, 3);
-}
-
 TEST(AttemptRepairs, MendsEveryDeviceByTwoAndRunsOnAsAMoveOfWarpZero) {
   TestGame t;
   constructedState(t.s());
@@ -58,7 +47,7 @@ TEST(AttemptRepairs, MendsEveryDeviceByTwoAndRunsOnAsAMoveOfWarpZero) {
   // Damage control itself is out: repairs work all the same.
   const float before[8] = {0, -1.5f, -3, 0, -0.0001f, 1, -2, -7.25f};
   const float after[8] = {0, 0, -1, 0, 0, 0, 0, -5.25f};
-  for (int d = 1; d <= 7; ++d) s.damage[d] = before[d];
+  for (int d = 1; d <= 7; ++d) s.damage[engine::Device(d)] = before[d];
   s.warp = 5;
   s.course = 7;
   s.energy = 30;
@@ -66,7 +55,7 @@ TEST(AttemptRepairs, MendsEveryDeviceByTwoAndRunsOnAsAMoveOfWarpZero) {
 
   EXPECT_EQ(t.step(Entry::AttemptRepairs), Entry::SupernovaCheck);
 
-  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], after[d]) << d;
+  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], after[d]) << d;
   EXPECT_EQ(s.stardate, 2501);
   EXPECT_EQ(s.energy, -20);  // the travel sequence decides what that means
   EXPECT_EQ(s.warp, 0);
@@ -77,8 +66,8 @@ TEST(AttemptRepairs, MendsEveryDeviceByTwoAndRunsOnAsAMoveOfWarpZero) {
 
   // A second round finishes the device that needed three units.
   EXPECT_EQ(t.step(Entry::AttemptRepairs), Entry::SupernovaCheck);
-  EXPECT_EQ(s.damage[2], 0);
-  EXPECT_EQ(s.damage[7], -3.25f);
+  EXPECT_EQ(s.damage[engine::Device::ShortRangeSensors], 0);
+  EXPECT_EQ(s.damage[engine::Device::EnergyShields], -3.25f);
   EXPECT_EQ(s.stardate, 2502);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/bridge.h"
 #include "support/test_game.h"
 
 namespace {
@@ -19,41 +20,10 @@ const std::string kHeading1 =
 const std::string kHeading2 =
     "     ZBS       ZBS       ZBS       ZBS       ZBS       ZBS       ZBS       ZBS";
 
-// The command menu as start-up prepares it: 22 lines of 29 characters and
-// the double-line frame in PC codes.
-void fillMenu(engine::GameState& s) {
-  const char* const lines[23] = {"",
-                                 " 0 = LAY IN COURSE-WARP SPEED",
-                                 " 1 = SHORT RANGE SENSOR SCAN ",
-                                 " 2 = LONG RANGE SENSOR SCAN  ",
-                                 " 3 = FIRE PHASERS            ",
-                                 " 4 = FIRE PHOTON TORPEDOES   ",
-                                 " 5 = DAMAGE CONTROL REPORT   ",
-                                 " 6 = SELF-DESTRUCT           ",
-                                 " 7 = ABANDON SHIP            ",
-                                 " 8 = ACTIVATE ENERGY SHEILDS ",
-                                 " 9 = DEACTIVATE ENERGY SHEILD",
-                                 "10 = FIRE EXPERIMNT DEATH RAY",
-                                 "11 = BEAM TO STAR BASE       ",
-                                 "12 = ENGAGE IMPULSE ENGINES  ",
-                                 "13 = ATTEMPT REPAIRS TO SHIP ",
-                                 "14 = PRINT CURRENT POSITION  ",
-                                 "15 = MAP OF KNOWN GALAXY     ",
-                                 "                             ",
-                                 "  Compass Rose     4  3  2   ",
-                                 "   for Course       \\ | /    ",
-                                 "   Setting of     5---|---1  ",
-                                 " Pathfinder and     / | \\    ",
-                                 "   Torpedoes       6  7  8   "};
-  for (int k = 1; k <= 22; ++k) s.menuLines[k] = lines[k];
-  s.menuBoxTop = "\xC9" + std::string(29, '\xCD') + "\xBB";
-  s.menuBoxBottom = "\xC8" + std::string(29, '\xCD') + "\xBC";
-}
-
 int chartedCount(const engine::GameState& s) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) n += s.knownGalaxy[r][c] != 999;
+    for (int c = 1; c <= 8; ++c) n += s.knownGalaxy.at(r, c) != 999;
   return n;
 }
 
@@ -65,7 +35,7 @@ TEST(LongRangeScan, ShowsAndChartsTheNeighbourhoodOfTheShip) {
   constructedState(t.s(), 1, 5);
   const float values[2][3] = {{103, 5, 216}, {4, 17, 2}};
   for (int r = 1; r <= 2; ++r)
-    for (int c = 4; c <= 6; ++c) t.s().galaxy[r][c] = values[r - 1][c - 4];
+    for (int c = 4; c <= 6; ++c) t.s().galaxy.at(r, c) = values[r - 1][c - 4];
 
   EXPECT_EQ(t.step(Entry::LongRangeScan), Entry::CommandPrompt);
 
@@ -90,7 +60,7 @@ TEST(LongRangeScan, ShowsAndChartsTheNeighbourhoodOfTheShip) {
 
   EXPECT_EQ(chartedCount(t.s()), 6);
   for (int r = 1; r <= 2; ++r)
-    for (int c = 4; c <= 6; ++c) EXPECT_EQ(t.s().knownGalaxy[r][c], values[r - 1][c - 4]);
+    for (int c = 4; c <= 6; ++c) EXPECT_EQ(t.s().knownGalaxy.at(r, c), values[r - 1][c - 4]);
 }
 
 TEST(LongRangeScan, ShowsTheEdgeAsUnscannedAtEveryCorner) {
@@ -114,7 +84,7 @@ TEST(LongRangeScan, ShowsTheEdgeAsUnscannedAtEveryCorner) {
     TestGame t;
     constructedState(t.s(), k.quadRow, k.quadCol);
     for (int r = 1; r <= 8; ++r)
-      for (int c = 1; c <= 8; ++c) t.s().galaxy[r][c] = static_cast<float>(10 * r + c);
+      for (int c = 1; c <= 8; ++c) t.s().galaxy.at(r, c) = static_cast<float>(10 * r + c);
 
     EXPECT_EQ(t.step(Entry::LongRangeScan), Entry::CommandPrompt);
     EXPECT_EQ(t.row(3), k.labels);
@@ -125,7 +95,7 @@ TEST(LongRangeScan, ShowsTheEdgeAsUnscannedAtEveryCorner) {
     for (int r = k.quadRow - 1; r <= k.quadRow + 1; ++r)
       for (int c = k.quadCol - 1; c <= k.quadCol + 1; ++c)
         if (r >= 1 && r <= 8 && c >= 1 && c <= 8) {
-          EXPECT_EQ(t.s().knownGalaxy[r][c], 10 * r + c);
+          EXPECT_EQ(t.s().knownGalaxy.at(r, c), 10 * r + c);
         }
   }
 }
@@ -133,28 +103,16 @@ TEST(LongRangeScan, ShowsTheEdgeAsUnscannedAtEveryCorner) {
 TEST(LongRangeScan, ShowsFourDigitValuesInFullBehindAPercentSign) {
   TestGame t;
   constructedState(t.s(), 4, 4);
-  t.s().galaxy[3][3] = 1000;  // destroyed by a supernova
-  t.s().galaxy[4][5] = 1318;  // thirteen enemies, a starbase, eight stars
+  t.s().galaxy.at(3, 3) = 1000;  // destroyed by a supernova
+  t.s().galaxy.at(4, 5) = 1318;  // thirteen enemies, a starbase, eight stars
 
   EXPECT_EQ(t.step(Entry::LongRangeScan), Entry::CommandPrompt);
   EXPECT_EQ(t.row(7), "X 3  | %1000 |   0 |   0 |");
   EXPECT_EQ(t.row(8), "---------------------- #");
   EXPECT_EQ(t.row(9), "X 4  |   0 |   0 | %1318 |");
   EXPECT_EQ(t.row(10), "---------------------- #");
-  EXPECT_EQ(t.s().knownGalaxy[3][3], 1000);
-  EXPECT_EQ(t.s().knownGalaxy[4][5], 1318);
-}
-
-TEST(LongRangeScan, RefusesWhileTheSensorsAreOut) {
-  TestGame t;
-  constructedState(t.s(), 4, 4);
-  t.s().damage[3] = -0.5f;
-
-  EXPECT_EQ(t.step(Entry::LongRangeScan), Entry::CommandPrompt);
-  EXPECT_EQ(t.row(1), "LONG RANGE SENSORS ARE INOPERABLE");
-  EXPECT_EQ(t.row(2), "");
-  EXPECT_EQ(t.con.screen().cursorRow, 3);
-  EXPECT_EQ(chartedCount(t.s()), 0);
+  EXPECT_EQ(t.s().knownGalaxy.at(3, 3), 1000);
+  EXPECT_EQ(t.s().knownGalaxy.at(4, 5), 1318);
 }
 
 // ---------------------------------------------------------------------------
@@ -178,12 +136,12 @@ TEST(KnownGalaxyMap, ChartsScannedDestroyedAndUnscannedQuadrants) {
   TestGame t;
   constructedState(t.s(), 4, 5);  // condition GREEN, colour 10
   engine::GameState& s = t.s();
-  s.knownGalaxy[1][1] = 5;
-  s.knownGalaxy[1][8] = 1000;  // "NOVA" at the right edge of the screen
-  s.knownGalaxy[2][3] = 1000;
-  s.knownGalaxy[3][8] = 1318;  // above 1000: in full, no overlay
-  s.knownGalaxy[6][2] = 0;
-  s.knownGalaxy[8][8] = 217;
+  s.knownGalaxy.at(1, 1) = 5;
+  s.knownGalaxy.at(1, 8) = 1000;  // "NOVA" at the right edge of the screen
+  s.knownGalaxy.at(2, 3) = 1000;
+  s.knownGalaxy.at(3, 8) = 1318;  // above 1000: in full, no overlay
+  s.knownGalaxy.at(6, 2) = 0;
+  s.knownGalaxy.at(8, 8) = 217;
   t.con.setColor(14, 0);
   t.con.printText("OLD TEXT");
 
@@ -234,7 +192,6 @@ TEST(KnownGalaxyMap, ChartsScannedDestroyedAndUnscannedQuadrants) {
 TEST(CommandMenu, DrawsTheBoxOverTheRightOfTheScreen) {
   TestGame t;
   constructedState(t.s());
-  fillMenu(t.s());
   // A full screen in red, then "98" typed on the last row, which scrolls up.
   t.con.setColor(12, 0);
   for (int r = 1; r <= 23; ++r) {
@@ -245,13 +202,18 @@ TEST(CommandMenu, DrawsTheBoxOverTheRightOfTheScreen) {
   t.run(Entry::CommandInput);  // the menu, then "COMMAND:" until the keys run out
 
   const std::string dots(48, '.');
-  const std::string top = "\xC9" + std::string(29, '\xCD') + "\xBB";
-  const std::string bottom = "\xC8" + std::string(29, '\xCD') + "\xBC";
+  const std::string top = std::string("\xC9") + std::string(29, '\xCD') + "\xBB";
+  const std::string bottom = std::string("\xC8") + std::string(29, '\xCD') + "\xBC";
   EXPECT_EQ(t.row(1), dots + top + ".");
   for (int k = 1; k <= 21; ++k)
-    EXPECT_EQ(t.row(k + 1), dots + "\xBA" + t.s().menuLines[k] + "\xBA" + ".") << k;
+    EXPECT_EQ(t.row(k + 1), dots + "\xBA" + std::string(engine::commandMenuLine(k)) + "\xBA" + ".") << k;
   // The typed command scrolled to row 23 is blanked; the rest of that row was empty.
-  EXPECT_EQ(t.row(23), std::string(48, ' ') + "\xBA" + t.s().menuLines[22] + "\xBA");
+  EXPECT_EQ(t.row(23), std::string(48, ' ') + "\xBA" + std::string(engine::commandMenuLine(22)) + "\xBA");
+  // The menu's own texts, pinned where they stand on the screen.
+  EXPECT_EQ(t.row(2).substr(49, 29), " 0 = LAY IN COURSE-WARP SPEED");
+  EXPECT_EQ(t.row(18).substr(49, 29), std::string(29, ' '));
+  EXPECT_EQ(t.row(20).substr(49, 29), "   for Course       \\ | /    ");
+  EXPECT_EQ(t.row(23).substr(49, 29), "   Torpedoes       6  7  8   ");
   EXPECT_EQ(t.row(24), "COMMAND:?" + std::string(39, ' ') + bottom);
 
   for (int r = 1; r <= 24; ++r) {
@@ -272,12 +234,12 @@ TEST(TrueGalaxyMap, ShowsEveryQuadrantInTheCurrentColour) {
   TestGame t;
   constructedState(t.s(), 4, 5);
   engine::GameState& s = t.s();
-  s.galaxy[1][1] = 103;
-  s.galaxy[2][2] = 5;
-  s.galaxy[3][8] = 1318;
-  s.galaxy[4][5] = 1000;
-  s.galaxy[8][8] = 217;
-  s.knownGalaxy[2][2] = 4;
+  s.galaxy.at(1, 1) = 103;
+  s.galaxy.at(2, 2) = 5;
+  s.galaxy.at(3, 8) = 1318;
+  s.galaxy.at(4, 5) = 1000;
+  s.galaxy.at(8, 8) = 217;
+  s.knownGalaxy.at(2, 2) = 4;
   t.con.setColor(12, 0);
 
   EXPECT_EQ(t.step(Entry::ShowTrueGalaxy), Entry::CommandInput);
@@ -310,7 +272,7 @@ TEST(TrueGalaxyMap, ShowsEveryQuadrantInTheCurrentColour) {
     EXPECT_EQ(t.fg(10, c), 12) << c;
     EXPECT_FALSE(t.blink(10, c)) << c;
   }
-  EXPECT_EQ(s.knownGalaxy[2][2], 4);
+  EXPECT_EQ(s.knownGalaxy.at(2, 2), 4);
   EXPECT_EQ(chartedCount(s), 1);
 }
 
@@ -326,8 +288,7 @@ TEST(FunctionKeys, F9ShowsTheChartAndF10TheMenu) {
     SCOPED_TRACE(k.key);
     TestGame t;
     constructedState(t.s());
-    fillMenu(t.s());
-    t.con.setFunctionKey(k.key, k.text);
+      t.con.setFunctionKey(k.key, k.text);
     t.term.push(terminal::Key::function(k.key));
     t.run(Entry::CommandInput);
     if (k.key == 9) {

@@ -19,15 +19,15 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   TestGame t;
   engine::GameState& s = t.s();
   testing_support::constructedState(s, 3, 6, 4, 5);
-  s.sector[2][3] = engine::kStar;
-  s.sector[6][7] = engine::kStar;
-  s.sector[6][2] = engine::kStarbase;
+  s.sectorMap.at(2, 3) = engine::SectorCode::Star;
+  s.sectorMap.at(6, 7) = engine::SectorCode::Star;
+  s.sectorMap.at(6, 2) = engine::SectorCode::Starbase;
   s.quadStars = 2;
   s.quadStarbases = 1;
   testing_support::addEnemy(s, 7, 4);
   s.zargothsLeft = 17;
   s.command = 1;
-  ASSERT_EQ(s.knownGalaxy[3][6], 999.0f);
+  ASSERT_EQ(s.knownGalaxy.at(3, 6), 999.0f);
 
   ASSERT_EQ(t.step(Entry::ShortRangeScan), Entry::ShowSectorGrid);
   ASSERT_EQ(t.step(Entry::ShowSectorGrid), Entry::CommandPrompt);
@@ -45,7 +45,7 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   };
   for (int r = 1; r <= 10; ++r) EXPECT_EQ(t.row(r), expected[r - 1]) << "row " << r;
   EXPECT_EQ(t.row(11), "");
-  EXPECT_EQ(s.knownGalaxy[3][6], 112.0f);
+  EXPECT_EQ(s.knownGalaxy.at(3, 6), 112.0f);
   EXPECT_EQ(s.srsCount, 3.0f);
   // The colour of the condition covers the whole scan.
   EXPECT_EQ(t.colours(1), "12x22 7x58");
@@ -70,7 +70,7 @@ TEST(Condition, FollowsTheDockingBoxEnemiesAndEnergy) {
     int baseRow, baseCol;  // 0: no starbase
     int enemies;
     float energy;
-    float replacementShip;
+    bool replacementShip;
     const char* condition;
     int colour;
   };
@@ -100,20 +100,20 @@ TEST(Condition, FollowsTheDockingBoxEnemiesAndEnergy) {
     s.energy = c.energy;
     s.torpedoes = 2;
     s.shieldEnergy = 100;
-    s.surrenderState = 5;
-    if (c.baseRow > 0) s.sector[c.baseRow][c.baseCol] = engine::kStarbase;
+    s.surrender = engine::Surrender::Abandoned;
+    if (c.baseRow > 0) s.sectorMap.at(c.baseRow, c.baseCol) = engine::SectorCode::Starbase;
     for (int k = 0; k < c.enemies; ++k) testing_support::addEnemy(s, 8 - k, c.shipCol == 1 ? 8 : 1);
     s.command = 1;
 
     EXPECT_EQ(t.step(Entry::ShortRangeScan), Entry::ShowSectorGrid);
-    EXPECT_EQ(s.condition, c.condition);
-    EXPECT_EQ(s.conditionColor, static_cast<float>(c.colour));
+    EXPECT_EQ(engine::conditionName(s.condition), c.condition);
+    EXPECT_EQ(s.conditionColour, c.colour);
     EXPECT_EQ(t.con.foreground(), c.colour);
     const bool docked = c.colour == 9;
-    const float full = c.replacementShip == 1 ? 2000.0f : 5000.0f;
+    const float full = c.replacementShip ? 2000.0f : 5000.0f;
     EXPECT_EQ(s.energy, docked ? full : c.energy);
-    EXPECT_EQ(s.torpedoes, docked ? (c.replacementShip == 1 ? 8.0f : 13.0f) : 2.0f);
-    EXPECT_EQ(s.surrenderState, docked ? 0.0f : 5.0f);
+    EXPECT_EQ(s.torpedoes, docked ? (c.replacementShip ? 8.0f : 13.0f) : 2.0f);
+    EXPECT_EQ(s.surrender, docked ? engine::Surrender::None : engine::Surrender::Abandoned);
     // A command-1 scan never draws the enemies' fire.
     EXPECT_EQ(t.screenText().find("UNIT HIT"), std::string::npos);
   }
@@ -137,7 +137,7 @@ TEST(FirstScan, LetsTheEnemiesFireBeforeTheGrid) {
   ASSERT_LT(hit, lines.size());
   ASSERT_LT(grid, lines.size());
   EXPECT_LT(hit, grid);
-  EXPECT_EQ(s.condition, "RED");
+  EXPECT_EQ(s.condition, engine::Condition::Red);
   EXPECT_LT(s.energy, 5000.0f);
   EXPECT_EQ(lines.back(), "COMMAND:?");
 }
@@ -159,16 +159,16 @@ TEST(SensorsOut, NoGridNoChartButDockingStillRefills) {
   TestGame t;
   engine::GameState& s = t.s();
   testing_support::constructedState(s, 2, 7, 4, 4);
-  s.sector[5][5] = engine::kStarbase;
+  s.sectorMap.at(5, 5) = engine::SectorCode::Starbase;
   s.energy = 300;
-  s.damage[2] = -0.0001f;
+  s.damage[engine::Device::ShortRangeSensors] = -0.0001f;
   s.command = 1;
   ASSERT_EQ(t.step(Entry::ShortRangeScan), Entry::CommandPrompt);
   EXPECT_EQ(t.row(1), "SHORT RANGE SENSORS ARE OUT");
   EXPECT_EQ(t.row(2), "");
   EXPECT_EQ(t.con.screen().cursorRow, 3);
-  EXPECT_EQ(s.knownGalaxy[2][7], 999.0f);
-  EXPECT_EQ(s.condition, "DOCKED");
+  EXPECT_EQ(s.knownGalaxy.at(2, 7), 999.0f);
+  EXPECT_EQ(s.condition, engine::Condition::Docked);
   EXPECT_EQ(t.fg(1, 1), 9);
   EXPECT_EQ(s.energy, 5000.0f);
 }

@@ -28,7 +28,7 @@ void readyToFire(TestGame& t) {
 int recordsInUse(const engine::GameState& s) {
   int n = 0;
   for (int i = 1; i <= engine::kEnemySlots; ++i)
-    if (s.zargoth[i][3] > 0) ++n;
+    if (s.enemies[i].energy > 0) ++n;
   return n;
 }
 
@@ -48,7 +48,7 @@ TEST(DeathRay, RefusesBeforeDrawingAndChangesNothing) {
     addEnemy(t.s(), 2, 2);
     t.s().stardate = c.stardate;
     t.s().deathRayRoll = c.roll;
-    t.s().shieldsUp = c.shieldsUp;
+    t.s().shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     const engine::Random before = t.s().rng;
     EXPECT_EQ(t.step(Entry::DeathRay), Entry::CommandInput) << c.says;
     EXPECT_EQ(testing_support::shownRows(t), Lines{c.says});
@@ -89,7 +89,7 @@ TEST(DeathRay, DrawPicksTheOutcome) {
     EXPECT_EQ(rows[0], "");
     EXPECT_EQ(rows[1], c.firstLine) << c.draw;
     EXPECT_EQ(t.s().deathRayRoll, c.draw);
-    EXPECT_EQ(t.s().surrenderState, 0);  // the ray never counts as a surrender
+    EXPECT_EQ(t.s().surrender, engine::Surrender::None);  // the ray never counts as a surrender
   }
 }
 
@@ -104,7 +104,7 @@ TEST(DeathRay, BackfireAndGoingCrazyPrintTheirLines) {
   // the ray has nothing to do with a surrender.
   TestGame crazy;
   readyToFire(crazy);
-  crazy.s().replacementShip = 1;
+  crazy.s().replacementShip = true;
   addEnemy(crazy.s(), 2, 2);
   forceNextDraw(crazy.s().rng, 0.99f);
   EXPECT_EQ(crazy.step(Entry::DeathRay), Entry::Victory);
@@ -112,7 +112,7 @@ TEST(DeathRay, BackfireAndGoingCrazyPrintTheirLines) {
                                  "*** DESTROYS EVERY ZARGOTH IN THE GALAXY ***",
                                  "*** ALSO DESTROYS DERIVA RAVIVO"}));
   EXPECT_EQ(crazy.s().zargothsLeft, 0);
-  EXPECT_EQ(crazy.s().surrenderState, 0);
+  EXPECT_EQ(crazy.s().surrender, engine::Surrender::None);
 }
 
 TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
@@ -121,8 +121,8 @@ TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
   engine::GameState& s = t.s();
   addEnemy(s, 2, 2);
   addEnemy(s, 3, 3, 600, true);
-  s.sector[5][5] = engine::kStarbase;
-  s.sector[6][6] = engine::kStar;
+  s.sectorMap.at(5, 5) = engine::SectorCode::Starbase;
+  s.sectorMap.at(6, 6) = engine::SectorCode::Star;
   s.quadStarbases = 1;
   s.quadStars = 7;  // the other six are on a map this test does not draw
   engine::rewriteGalaxyValue(s);
@@ -132,14 +132,14 @@ TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
 
   int stars = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) stars += s.sector[r][c] == engine::kStar;
+    for (int c = 1; c <= 8; ++c) stars += s.sectorMap.at(r, c) == engine::SectorCode::Star;
   EXPECT_EQ(stars, 64 - 4);
-  EXPECT_EQ(s.sector[4][4], engine::kShip);
-  EXPECT_EQ(s.sector[2][2], engine::kZargoth);
-  EXPECT_EQ(s.sector[3][3], engine::kCommander);
-  EXPECT_EQ(s.sector[5][5], engine::kStarbase);
+  EXPECT_EQ(s.sectorMap.at(4, 4), engine::SectorCode::Ship);
+  EXPECT_EQ(s.sectorMap.at(2, 2), engine::SectorCode::Zargoth);
+  EXPECT_EQ(s.sectorMap.at(3, 3), engine::SectorCode::Commander);
+  EXPECT_EQ(s.sectorMap.at(5, 5), engine::SectorCode::Starbase);
   EXPECT_EQ(s.quadStars, 7);
-  EXPECT_EQ(s.galaxy[4][4], 217);
+  EXPECT_EQ(s.galaxy.at(4, 4), 217);
   EXPECT_EQ(s.quadZargoths, 2);
 }
 
@@ -180,15 +180,15 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     readyToFire(t);
     engine::GameState& s = t.s();
     s.energy = c.energyBefore;
-    s.commanderQuad[2][1] = 4;
-    s.commanderQuad[2][2] = 4;
-    s.commanderQuad[3][1] = 6;
-    s.commanderQuad[3][2] = 1;
+    s.commanders[2].row = 4;
+    s.commanders[2].col = 4;
+    s.commanders[3].row = 6;
+    s.commanders[3].col = 1;
     addEnemy(s, 1, 8);
     addEnemy(s, 8, 1);
     addEnemy(s, 3, 5, 600, true);
-    s.sector[5][5] = engine::kStarbase;
-    s.sector[6][6] = engine::kStar;
+    s.sectorMap.at(5, 5) = engine::SectorCode::Starbase;
+    s.sectorMap.at(6, 6) = engine::SectorCode::Star;
     s.quadStarbases = 1;
     s.quadStars = 1;
     engine::rewriteGalaxyValue(s);
@@ -198,17 +198,17 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     EXPECT_EQ(s.energy, c.energyAfter);
     EXPECT_EQ(s.zargothsLeft, 7);
     EXPECT_EQ(s.quadZargoths, 0);
-    EXPECT_EQ(s.galaxy[4][4], 11);
-    EXPECT_EQ(s.commanderQuad[2][1], 0);
-    EXPECT_EQ(s.commanderQuad[3][1], 6);
+    EXPECT_EQ(s.galaxy.at(4, 4), 11);
+    EXPECT_EQ(s.commanders[2].row, 0);
+    EXPECT_EQ(s.commanders[3].row, 6);
     for (int r = 1; r <= 8; ++r)
       for (int col = 1; col <= 8; ++col) {
-        EXPECT_NE(s.sector[r][col], engine::kZargoth);
-        EXPECT_NE(s.sector[r][col], engine::kCommander);
+        EXPECT_NE(s.sectorMap.at(r, col), engine::SectorCode::Zargoth);
+        EXPECT_NE(s.sectorMap.at(r, col), engine::SectorCode::Commander);
       }
-    EXPECT_EQ(s.sector[5][5], engine::kStarbase);
-    EXPECT_EQ(s.sector[6][6], engine::kStar);
-    EXPECT_EQ(s.sector[4][4], engine::kShip);
+    EXPECT_EQ(s.sectorMap.at(5, 5), engine::SectorCode::Starbase);
+    EXPECT_EQ(s.sectorMap.at(6, 6), engine::SectorCode::Star);
+    EXPECT_EQ(s.sectorMap.at(4, 4), engine::SectorCode::Ship);
   }
 }
 
@@ -233,7 +233,7 @@ TEST(DeathRay, TransformationDuplicatesEnemiesWithinTheTable) {
     TestGame t;
     readyToFire(t);
     engine::GameState& s = t.s();
-    s.shieldsUp = 0;
+    s.shields = engine::Shields::Down;
     for (int n = 0; n < c.present; ++n) addEnemy(s, 1 + n % 8, n < 8 ? 1 : 8);
     s.quadStarbases = 1;
     s.quadStars = 3;
@@ -244,7 +244,7 @@ TEST(DeathRay, TransformationDuplicatesEnemiesWithinTheTable) {
                                "ZARGOTHS HIT BY MAIN BEAM DUPLICATED.", "ENTIRE QUADRANT DISORDERD."}));
     EXPECT_EQ(s.quadZargoths, c.after) << c.present;
     EXPECT_EQ(s.zargothsLeft, 10 + c.after - c.present);
-    EXPECT_EQ(s.galaxy[4][4], c.after * 100 + 13);
+    EXPECT_EQ(s.galaxy.at(4, 4), c.after * 100 + 13);
 
     EXPECT_EQ(t.step(Entry::EnterAtRandomSector), Entry::EnterQuadrant);
     t.step(Entry::EnterQuadrant);
@@ -260,34 +260,33 @@ TEST(DeathRay, TransformationOfAnEmptyQuadrantMakesPseudoStars) {
   EXPECT_EQ(t.step(Entry::DeathRay), Entry::ShowSectorGrid);
   EXPECT_EQ(testing_support::shownRows(t), (Lines{"", "*MATTER/ANTI-MATTER TRANSFORMATION.",
                              " TEMPORARY PSEUDO-STARS CREATED FROM ENERGY."}));
-  EXPECT_EQ(t.s().sector[1][1], engine::kStar);
+  EXPECT_EQ(t.s().sectorMap.at(1, 1), engine::SectorCode::Star);
   EXPECT_EQ(t.s().zargothsLeft, 10);
 }
 
 // --- Ramming ------------------------------------------------------------------
 
 // The state a blocked move hands over: the ship's old cell empty, its exact
-// position inside the enemy's cell, and that cell in nextRow/nextCol.
+// position inside the enemy's cell, and that cell as the rammed one.
 void blockedAt(engine::GameState& s, int row, int col, float exactRow, float exactCol) {
-  s.sector[static_cast<int>(s.sectorRow)][static_cast<int>(s.sectorCol)] = engine::kEmpty;
-  s.sectorRow = exactRow;
-  s.sectorCol = exactCol;
-  s.nextRow = static_cast<float>(row);
-  s.nextCol = static_cast<float>(col);
+  s.sectorMap.at(static_cast<int>(s.sector.row), static_cast<int>(s.sector.col)) = engine::SectorCode::Empty;
+  s.sector.row = exactRow;
+  s.sector.col = exactCol;
+  s.rammedCell = {static_cast<float>(row), static_cast<float>(col)};
 }
 
 TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
   struct Case {
     bool commander, replacement;
     int place;  // the enemy's record
-    float shipCode;
+    engine::SectorCode shipCode;
     Lines printed;
   } const cases[] = {
-      {false, false, 1, engine::kShip,
+      {false, false, 1, engine::SectorCode::Ship,
        {"", "*** EMERGENCY ALERT ***", "*** COLLISION IMMINENT ***", "", "",
         " PATHFINDER RAMS ZARGOTH AT SECTOR 4 - 6",
         "*** ZARGOTH DESTROYED, PATHFINDER HEAVILY DAMAGED. ***"}},
-      {true, true, 13, engine::kReplacement,
+      {true, true, 13, engine::SectorCode::Replacement,
        {"", "*** EMERGENCY ALERT ***", "*** COLLISION IMMINENT ***", "", "",
         " DERIVA RAVIVO RAMS ZARGOTH AT SECTOR 4 - 6",
         "*** ZARGOTH DESTROYED, DERIVA RAVIVO HEAVILY DAMAGED. ***"}},
@@ -296,40 +295,37 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     TestGame t;
     constructedState(t.s(), 3, 7, 4, 3);
     engine::GameState& s = t.s();
-    s.replacementShip = c.replacement ? 1 : 0;
-    engine::shipIdentity(s);
-    s.shieldsUp = 200;
-    s.shieldState = "UP";
+    s.replacementShip = c.replacement;
+    s.shields = engine::Shields::Up;
     s.quadStars = 2;
-    s.zargoth[c.place][1] = 4;
-    s.zargoth[c.place][2] = 6;
-    s.zargoth[c.place][3] = c.commander ? 600 : 200;
-    s.sector[4][6] = c.commander ? engine::kCommander : engine::kZargoth;
+    s.enemies[c.place].at.row = 4;
+    s.enemies[c.place].at.col = 6;
+    s.enemies[c.place].energy = c.commander ? 600 : 200;
+    s.sectorMap.at(4, 6) = c.commander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth;
     s.quadZargoths = 1;
-    s.damage[3] = -2;
+    s.damage[engine::Device::LongRangeSensors] = -2;
     blockedAt(s, 4, 6, 4.0f, 5.6f);
 
     engine::Random copy = s.rng;
     float expected[8] = {};
-    for (int d = 1; d <= 7; ++d) expected[d] = s.damage[d] - (copy.uniform() * 4.0f + 1.0f);
+    for (int d = 1; d <= 7; ++d) expected[d] = s.damage[engine::Device(d)] - (copy.uniform() * 4.0f + 1.0f);
 
     EXPECT_EQ(t.step(Entry::RammingCollision), Entry::DamageTable);
     EXPECT_EQ(testing_support::shownRows(t), c.printed);
 
-    EXPECT_EQ(s.sector[4][6], c.shipCode);
-    EXPECT_EQ(s.sectorRow, 4);
-    EXPECT_EQ(s.sectorCol, 6);
-    EXPECT_EQ(s.zargoth[c.place][3], 0);
+    EXPECT_EQ(s.sectorMap.at(4, 6), c.shipCode);
+    EXPECT_EQ(s.sector.row, 4);
+    EXPECT_EQ(s.sector.col, 6);
+    EXPECT_EQ(s.enemies[c.place].energy, 0);
     EXPECT_EQ(s.quadZargoths, 0);
     EXPECT_EQ(s.zargothsLeft, 9);
-    EXPECT_EQ(s.galaxy[3][7], 2);
+    EXPECT_EQ(s.galaxy.at(3, 7), 2);
     EXPECT_EQ(s.energy, 4500);
-    EXPECT_EQ(s.shieldsUp, 0);
-    EXPECT_EQ(s.shieldState, "DOWN");
+    EXPECT_EQ(s.shields, engine::Shields::Down);
     EXPECT_EQ(s.shieldEnergy, 3000);
     for (int d = 1; d <= 7; ++d) {
-      EXPECT_EQ(s.damage[d], expected[d]) << d;
-      EXPECT_LE(s.damage[d], (d == 3 ? -2.0f : 0.0f) - 1.0f);
+      EXPECT_EQ(s.damage[engine::Device(d)], expected[d]) << d;
+      EXPECT_LE(s.damage[engine::Device(d)], (d == 3 ? -2.0f : 0.0f) - 1.0f);
     }
   }
 }
@@ -354,8 +350,7 @@ TEST(Ramming, SurvivorsFireFromWhereTheMoveLeftTheShip) {
   TestGame t;
   constructedState(t.s());
   engine::GameState& s = t.s();
-  s.replacementShip = 1;  // never offered surrender
-  engine::shipIdentity(s);
+  s.replacementShip = true;  // never offered surrender
   s.energy = 600;
   addEnemy(s, 4, 5);
   addEnemy(s, 5, 6, 2000);
@@ -368,8 +363,8 @@ TEST(Ramming, SurvivorsFireFromWhereTheMoveLeftTheShip) {
 
   EXPECT_EQ(t.step(Entry::RammingCollision), Entry::ShipDestroyedBare);
   EXPECT_EQ(s.energy, 100.0f - hit);
-  EXPECT_EQ(s.sectorRow, 4.2f);
-  EXPECT_EQ(s.sectorCol, 4.7f);
+  EXPECT_EQ(s.sector.row, 4.2f);
+  EXPECT_EQ(s.sector.col, 4.7f);
   EXPECT_NE(t.screenText().find("UNIT HIT ON DERIVA RAVIVO FROM ZARGOTH, SECTOR 5 - 6"),
             std::string::npos);
 }
@@ -378,14 +373,14 @@ TEST(Ramming, AnEnemyWithoutARecordIsNamedByItsCell) {
   TestGame t;
   constructedState(t.s());
   engine::GameState& s = t.s();
-  s.sector[2][2] = engine::kZargoth;
+  s.sectorMap.at(2, 2) = engine::SectorCode::Zargoth;
   s.quadZargoths = 1;
   blockedAt(s, 2, 2, 2.4f, 2.4f);
   EXPECT_EQ(t.step(Entry::RammingCollision), Entry::DamageTable);
   EXPECT_NE(t.screenText().find(" PATHFINDER RAMS ZARGOTH AT SECTOR 2 - 2"), std::string::npos);
-  EXPECT_EQ(s.sector[2][2], engine::kShip);
-  EXPECT_EQ(s.sectorRow, 2);
-  EXPECT_EQ(s.sectorCol, 2);
+  EXPECT_EQ(s.sectorMap.at(2, 2), engine::SectorCode::Ship);
+  EXPECT_EQ(s.sector.row, 2);
+  EXPECT_EQ(s.sector.col, 2);
   EXPECT_EQ(recordsInUse(s), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat.h"
 #include "support/test_game.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST(EnemyAttack, QuietCasesPrintOnlyTheirClosingLines) {
     int enemies;
     const char* condition;
     float shieldsUp;
-    float replacementShip;
+    bool replacementShip;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
@@ -58,15 +59,15 @@ TEST(EnemyAttack, QuietCasesPrintOnlyTheirClosingLines) {
     TestGame t;
     engine::GameState& s = ready(t);
     for (int k = 1; k <= c.enemies; ++k) testing_support::addEnemy(s, k, 8);
-    s.condition = c.condition;
-    s.shieldsUp = c.shieldsUp;
+    s.condition = testing_support::conditionNamed(c.condition);
+    s.shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     s.replacementShip = c.replacementShip;
     s.energy = 100;  // weak: no offer is made on any of these paths
     const engine::Random before = s.rng;
     EXPECT_EQ(attack(t), c.lines);
     EXPECT_EQ(s.energy, 100.0f);
-    for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], 0.0f);
-    EXPECT_EQ(s.captureState, 0.0f);
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f);
+    EXPECT_EQ(s.capture, engine::Capture::None);
     const bool shieldsTookIt = c.shieldsUp != 0 && std::string(c.condition) != "DOCKED";
     EXPECT_EQ(s.shieldEnergy < 3000.0f, shieldsTookIt);
     EXPECT_EQ(s.rng.state == before.state, !shieldsTookIt) << "draws only when someone fires";
@@ -86,8 +87,7 @@ TEST(EnemyAttack, ShieldsKnockedOutLetTheLaterEnemiesHitTheHull) {
     TestGame t;
     engine::GameState& s = ready(t);
     for (int k = 1; k <= c.enemies; ++k) testing_support::addEnemy(s, k, 8);
-    s.shieldsUp = 200;
-    s.shieldState = "UP";
+    s.shields = engine::Shields::Up;
     s.shieldEnergy = 1;
     const std::vector<std::string> lines = attack(t);
     ASSERT_GE(lines.size(), 3u);
@@ -97,8 +97,7 @@ TEST(EnemyAttack, ShieldsKnockedOutLetTheLaterEnemiesHitTheHull) {
     EXPECT_EQ(countLines(lines, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR"), c.hullHits);
     EXPECT_EQ(countLines(lines, "SECTOR 1 - 8"), 0) << "the enemy that broke them does not fire on";
     EXPECT_EQ(lines.size(), 3u + 2u * c.hullHits + countLines(lines, "CRITICAL HIT"));
-    EXPECT_EQ(s.shieldsUp, 0.0f);
-    EXPECT_EQ(s.shieldState, "DOWN");
+    EXPECT_EQ(s.shields, engine::Shields::Down);
     EXPECT_LT(s.shieldEnergy, 0.0f) << "the reserve keeps its negative value";
     EXPECT_EQ(s.energy < 5000.0f, c.hullHits > 0);
   }
@@ -136,7 +135,7 @@ TEST(EnemyAttack, AHitAbove180IsCriticalAndDamagesADevice) {
       // Printed with seven digits, both hits read 180.
       EXPECT_EQ(lines[1], " 180 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 4 - 5");
       float damaged = 0;
-      for (int d = 1; d <= 7; ++d) damaged += s.damage[d];
+      for (int d = 1; d <= 7; ++d) damaged += s.damage[engine::Device(d)];
       EXPECT_EQ(countLines(lines, "*** CRITICAL HIT, "), above ? 1 : 0);
       EXPECT_EQ(damaged < 0.0f, above);
       EXPECT_EQ(s.rng.state == oneDraw.state, !above) << "a critical hit draws the device and its damage";
@@ -149,13 +148,13 @@ TEST(EnemyAttack, AHitAbove180IsCriticalAndDamagesADevice) {
 TEST(EnemyAttack, TheFireGoesOnPastTheShipsLastEnergy) {
   TestGame t;
   engine::GameState& s = ready(t);
-  s.replacementShip = 1;  // never offered surrender
+  s.replacementShip = true;  // never offered surrender
   s.energy = 10;
   testing_support::addEnemy(s, 3, 3);
   testing_support::addEnemy(s, 3, 4);
   testing_support::addEnemy(s, 3, 5);
   testing_support::addEnemy(s, 5, 5, 600, true);
-  s.zargoth[2][3] = -4;  // destroyed earlier: silent
+  s.enemies[2].energy = -4;  // destroyed earlier: silent
   const std::vector<std::string> lines = attack(t);
   EXPECT_EQ(lines.front(), "");
   EXPECT_EQ(lines.back(), "");
@@ -202,8 +201,8 @@ TEST(SurrenderOffer, IsMadeToAWeakShipAndTakenUnlessRefused) {
     s.energy = c.energy;
     if (c.answer) t.term.line(c.answer);
     const std::vector<std::string> lines = attack(t);
-    EXPECT_EQ(s.captureState, c.surrenders ? 1.0f : 0.0f);
-    EXPECT_EQ(s.surrenderState, c.surrenders ? 1.0f : 0.0f);
+    EXPECT_EQ(s.capture, c.surrenders ? engine::Capture::Pending : engine::Capture::None);
+    EXPECT_EQ(s.surrender, c.surrenders ? engine::Surrender::Surrendered : engine::Surrender::None);
     const int hits = countLines(lines, "UNIT HIT ON PATHFINDER");
     if (!c.answer) {
       EXPECT_EQ(countLines(lines, "SURRENDER"), 0);
@@ -234,13 +233,13 @@ TEST(SurrenderOffer, IsNeverMadeToTheReplacementShipOrBehindRaisedShields) {
     testing_support::addEnemy(s, 1, 1);
     s.energy = 50;
     if (replacement) {
-      s.replacementShip = 1;
+      s.replacementShip = true;
     } else {
-      s.shieldsUp = 200;
+      s.shields = engine::Shields::Up;
     }
     const std::vector<std::string> lines = attack(t);
     EXPECT_EQ(countLines(lines, "SURRENDER"), 0);
-    EXPECT_EQ(s.captureState, 0.0f);
+    EXPECT_EQ(s.capture, engine::Capture::None);
   }
 }
 

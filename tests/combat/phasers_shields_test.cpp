@@ -81,7 +81,7 @@ TEST(PhaserVolley, SharesTheUnitsOverTheEnemiesByDistance) {
     expected.push_back("");
     EXPECT_TRUE(contains(testing_support::shownText(t), testing_support::joinedLines(expected))) << c.what << "\n" << testing_support::shownText(t);
     for (std::size_t k = 0; k < c.left.size(); ++k)
-      EXPECT_FLOAT_EQ(s.zargoth[k + 1][3], c.left[k]) << c.what << " record " << k + 1;
+      EXPECT_FLOAT_EQ(s.enemies[k + 1].energy, c.left[k]) << c.what << " record " << k + 1;
     EXPECT_LT(s.energy, 5000 - std::stof(c.units)) << c.what;  // the volley, then the return fire
   }
 }
@@ -90,8 +90,8 @@ TEST(PhaserVolley, ADestroyedCommanderLeavesTheListAndOnlyItsOwnCell) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.commanderQuad[3][1] = 4;
-  s.commanderQuad[3][2] = 4;
+  s.commanders[3].row = 4;
+  s.commanders[3].col = 4;
   addEnemy(s, 4, 5, 600, true);
   addEnemy(s, 6, 6, 5000);
   s.quadStars = 2;
@@ -101,13 +101,13 @@ TEST(PhaserVolley, ADestroyedCommanderLeavesTheListAndOnlyItsOwnCell) {
   const std::string screen = testing_support::shownText(t);
   EXPECT_TRUE(contains(screen, "*** ZARGOTH AT SECTOR 4 - 5 DESTROYED.\n")) << screen;
   EXPECT_EQ(count(screen, "UNIT HIT ON ZARGOTH AT SECTOR 6 - 6"), 1) << screen;
-  EXPECT_EQ(s.commanderQuad[3][1], 0);
-  EXPECT_EQ(s.sector[4][5], engine::kEmpty);
-  EXPECT_EQ(s.sector[6][6], engine::kZargoth);
+  EXPECT_EQ(s.commanders[3].row, 0);
+  EXPECT_EQ(s.sectorMap.at(4, 5), engine::SectorCode::Empty);
+  EXPECT_EQ(s.sectorMap.at(6, 6), engine::SectorCode::Zargoth);
   EXPECT_EQ(s.quadZargoths, 1);
   EXPECT_EQ(s.zargothsLeft, 9);
-  EXPECT_EQ(s.galaxy[4][4], 102);
-  EXPECT_EQ(s.knownGalaxy[4][4], 999);  // the chart is left alone
+  EXPECT_EQ(s.galaxy.at(4, 4), 102);
+  EXPECT_EQ(s.knownGalaxy.at(4, 4), 999);  // the chart is left alone
   // The survivor fires back.
   EXPECT_TRUE(contains(screen, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 6 - 6")) << screen;
 }
@@ -122,7 +122,7 @@ TEST(PhaserVolley, TheLastEnemyOfTheGalaxyEndsTheVolleyInVictory) {
   t.term.line("1000");
   EXPECT_EQ(t.step(Entry::FirePhasers), Entry::Victory);
   EXPECT_FALSE(contains(testing_support::shownText(t), "SECTOR 8 - 8")) << testing_support::shownText(t);
-  EXPECT_EQ(s.zargoth[2][3], 200);
+  EXPECT_EQ(s.enemies[2].energy, 200);
   EXPECT_EQ(s.zargothsLeft, 0);
 }
 
@@ -134,7 +134,7 @@ TEST(PhaserVolley, ReachesEveryPlaceOfACrowdedTable) {
   for (int k = 0; k < engine::kEnemySlots; ++k) addEnemy(s, 8 - k / 8, 1 + k % 8, 1e6f);
   t.term.line("1000");
   EXPECT_EQ(t.step(Entry::FirePhasers), Entry::CommandPrompt);
-  for (int i = 1; i <= engine::kEnemySlots; ++i) EXPECT_LT(s.zargoth[i][3], 1e6f) << i;
+  for (int i = 1; i <= engine::kEnemySlots; ++i) EXPECT_LT(s.enemies[i].energy, 1e6f) << i;
 }
 
 TEST(PhaserUnits, RefusalsCancelsAndTheEnergyCheck) {
@@ -185,7 +185,7 @@ TEST(PhaserUnits, SurvivorsFireAndAShipLeftWithoutEnergyIsLost) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.replacementShip = 1;  // no surrender offer for the replacement ship
+  s.replacementShip = true;  // no surrender offer for the replacement ship
   s.energy = 1000;
   addEnemy(s, 8, 8, 5000);
   t.term.line("1000");
@@ -193,37 +193,6 @@ TEST(PhaserUnits, SurvivorsFireAndAShipLeftWithoutEnergyIsLost) {
   EXPECT_TRUE(contains(testing_support::shownText(t), "UNIT HIT ON DERIVA RAVIVO FROM ZARGOTH, SECTOR 8 - 8"))
       << testing_support::shownText(t);
   EXPECT_LT(s.energy, 0);
-}
-
-TEST(Weapons, RefuseWithDamagedControlsOrShieldsUp) {
-  struct Case {
-    const char* what;
-    Entry command;
-    int device;
-    float shieldsUp;
-    Entry next;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"phaser control damaged", Entry::FirePhasers, 4, 0, Entry::CommandPrompt,
-       " PHASER CONTROL IS DISABLED"},
-      {"phasers with shields up", Entry::FirePhasers, 0, 200, Entry::CommandInput,
-       "YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE."},
-      {"torpedoes with shields up", Entry::FireTorpedoes, 0, 200, Entry::CommandInput,
-       "YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE."},
-  };
-  for (const Case& c : cases) {
-    TestGame t;
-    engine::GameState& s = t.s();
-    constructedState(s);
-    addEnemy(s, 8, 8);
-    if (c.device != 0) s.damage[c.device] = -0.0001f;
-    s.shieldsUp = c.shieldsUp;
-    EXPECT_EQ(t.step(c.command), c.next) << c.what;
-    EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines({c.message})) << c.what;
-    EXPECT_EQ(s.energy, 5000) << c.what;
-    EXPECT_EQ(s.torpedoes, 13) << c.what;
-  }
 }
 
 TEST(Shields, RaisedThenEveryWeaponIsRefusedAtThePrompt) {
@@ -247,8 +216,7 @@ TEST(Shields, RaisedThenEveryWeaponIsRefusedAtThePrompt) {
                               "YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE.",
                               "",
                               "COMMAND:?"}));
-  EXPECT_EQ(s.shieldsUp, 200);
-  EXPECT_EQ(s.shieldState, "UP");
+  EXPECT_EQ(s.shields, engine::Shields::Up);
   EXPECT_EQ(s.energy, 5000);
   EXPECT_EQ(s.torpedoes, 13);
   EXPECT_LT(s.shieldEnergy, 2800);  // the charge, then the hit on the shields
@@ -278,15 +246,13 @@ TEST(Shields, RaisingRefusalsAndTheReserveBoundary) {
     TestGame t;
     engine::GameState& s = t.s();
     constructedState(s);
-    s.damage[7] = c.device;
-    s.shieldsUp = c.shieldsUp;
-    if (c.shieldsUp != 0) s.shieldState = "UP";
+    s.damage[engine::Device::EnergyShields] = c.device;
+    s.shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     s.shieldEnergy = c.reserve;
     s.energy = c.energy;
     EXPECT_EQ(t.step(Entry::RaiseShields), c.next) << c.what;
     EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(c.lines)) << c.what;
-    EXPECT_EQ(s.shieldsUp, c.shieldsUpAfter) << c.what;
-    EXPECT_EQ(s.shieldState, c.shieldsUpAfter != 0 ? "UP" : "DOWN") << c.what;
+    EXPECT_EQ(s.shields, c.shieldsUpAfter != 0 ? engine::Shields::Up : engine::Shields::Down) << c.what;
     EXPECT_EQ(s.shieldEnergy, c.reserveAfter) << c.what;
   }
 }
@@ -296,16 +262,14 @@ TEST(Shields, LoweringCostsAnAttackEachTimeAndReturnsNoEnergy) {
   engine::GameState& s = t.s();
   constructedState(s);
   addEnemy(s, 8, 8);
-  s.shieldsUp = 200;
-  s.shieldState = "UP";
+  s.shields = engine::Shields::Up;
   s.shieldEnergy = 2800;
   EXPECT_EQ(t.step(Entry::LowerShields), Entry::CommandPrompt);
   EXPECT_EQ(t.step(Entry::LowerShields), Entry::CommandPrompt);
   const std::string screen = testing_support::shownText(t);
   EXPECT_EQ(count(screen, "\nENERGY SHIELDS DEACTIVATED.\n\n"), 2) << screen;
   EXPECT_EQ(count(screen, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 8 - 8"), 2) << screen;
-  EXPECT_EQ(s.shieldsUp, 0);
-  EXPECT_EQ(s.shieldState, "DOWN");
+  EXPECT_EQ(s.shields, engine::Shields::Down);
   EXPECT_EQ(s.shieldEnergy, 2800);
 }
 

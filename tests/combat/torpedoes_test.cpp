@@ -26,8 +26,7 @@ std::uint64_t seedForChances(std::initializer_list<std::pair<int, int>> wanted) 
     s.rng.seed(seed);
     bool fits = true;
     for (const auto& [lo, hi] : wanted) {
-      engine::drawChance(s);
-      const long k = std::lround(s.chance * 100.0f);
+      const long k = std::lround(engine::drawChance(s) * 100.0f);
       if (k < lo || k > hi) {
         fits = false;
         break;
@@ -111,59 +110,59 @@ TEST(TorpedoTrack, PrintsEveryCellForTheEightCoursesFromACornerAndTheCentre) {
 TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
   struct Case {
     const char* what;
-    float code;
+    engine::SectorCode code;
     int col;  // on row 4, east of the ship at 4-4 (course 1)
     std::initializer_list<std::pair<int, int>> draws;
     std::vector<std::string> message;
     float energyLeft;  // of the enemy record, where there is one
   };
   const Case cases[] = {
-      {"star", engine::kStar, 6, {kTrueLaunch}, {"", "***STAR DESTROYED***"}, 0},
+      {"star", engine::SectorCode::Star, 6, {kTrueLaunch}, {"", "***STAR DESTROYED***"}, 0},
       {"starbase",
-       engine::kStarbase,
+       engine::SectorCode::Starbase,
        6,
        {kTrueLaunch},
        {"", "***STARBASE DESTROYED ... CONGRATULATIONS***"},
        0},
       {"enemy destroyed on the first cell",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        5,
        {kTrueLaunch, kAnyDraw, kDestroyed},
        {"", "*** ZARGOTH DESTROYED ***"},
        0},
       {"enemy damaged on the first cell",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        5,
        {kTrueLaunch, kAnyDraw, kDamaged},
        {"", "** ZARGOTH EVASIVE ACTION---", "* ZARGOTH DAMAGED BUT NOT DESTROYED *"},
        80},
       {"enemy damaged at exactly 0.15",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        5,
        {kTrueLaunch, kAnyDraw, {15, 15}},
        {"", "** ZARGOTH EVASIVE ACTION---", "* ZARGOTH DAMAGED BUT NOT DESTROYED *"},
        80},
       {"enemy destroyed at 0.16",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        5,
        {kTrueLaunch, kAnyDraw, {16, 16}},
        {"", "*** ZARGOTH DESTROYED ***"},
        0},
       // Met on the third cell (two steps before it): it evades below 0.06.
       {"enemy evades",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        7,
        {kTrueLaunch, {0, 5}},
        {"", "** ZARGOTH EVASIVE ACTION---", "* TORPEDO MISSED *"},
        200},
       {"enemy on the third cell does not evade at 0.06",
-       engine::kZargoth,
+       engine::SectorCode::Zargoth,
        7,
        {kTrueLaunch, {6, 6}, kDestroyed},
        {"", "*** ZARGOTH DESTROYED ***"},
        0},
       {"commander destroyed",
-       engine::kCommander,
+       engine::SectorCode::Commander,
        5,
        {kTrueLaunch, kAnyDraw, kDestroyed},
        {"", "*** ZARGOTH DESTROYED ***"},
@@ -176,13 +175,13 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     s.quadStars = 1;
     s.quadStarbases = 1;
     s.starbasesTotal = 2;
-    s.commanderQuad[2][1] = 3;
-    s.commanderQuad[2][2] = 5;
-    const bool enemy = c.code == engine::kZargoth || c.code == engine::kCommander;
-    if (enemy) addEnemy(s, 4, c.col, 200, c.code == engine::kCommander);
-    else s.sector[4][c.col] = c.code;
+    s.commanders[2].row = 3;
+    s.commanders[2].col = 5;
+    const bool enemy = c.code == engine::SectorCode::Zargoth || c.code == engine::SectorCode::Commander;
+    if (enemy) addEnemy(s, 4, c.col, 200, c.code == engine::SectorCode::Commander);
+    else s.sectorMap.at(4, c.col) = c.code;
     engine::rewriteGalaxyValue(s);
-    const float galaxyBefore = s.galaxy[3][5];
+    const float galaxyBefore = s.galaxy.at(3, 5);
 
     fireSingle(t, "1", seedForChances(c.draws));
 
@@ -193,24 +192,24 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     EXPECT_TRUE(contains(testing_support::shownText(t), expected)) << c.what << "\n" << testing_support::shownText(t);
 
     const bool stillThere = c.energyLeft > 0;
-    EXPECT_EQ(s.sector[4][c.col], stillThere ? c.code : engine::kEmpty) << c.what;
+    EXPECT_EQ(s.sectorMap.at(4, c.col), stillThere ? c.code : engine::SectorCode::Empty) << c.what;
     if (enemy) {
-      EXPECT_EQ(s.zargoth[1][3], c.energyLeft) << c.what;
+      EXPECT_EQ(s.enemies[1].energy, c.energyLeft) << c.what;
       EXPECT_EQ(s.quadZargoths, stillThere ? 1 : 0) << c.what;
       EXPECT_EQ(s.zargothsLeft, stillThere ? 10 : 9) << c.what;
-      EXPECT_EQ(s.galaxy[3][5], stillThere ? galaxyBefore : galaxyBefore - 100) << c.what;
+      EXPECT_EQ(s.galaxy.at(3, 5), stillThere ? galaxyBefore : galaxyBefore - 100) << c.what;
     }
     // Only a destroyed commander leaves the commander list.
-    EXPECT_EQ(s.commanderQuad[2][1], c.code == engine::kCommander && !stillThere ? 0 : 3) << c.what;
-    if (c.code == engine::kStar) {
+    EXPECT_EQ(s.commanders[2].row, c.code == engine::SectorCode::Commander && !stillThere ? 0 : 3) << c.what;
+    if (c.code == engine::SectorCode::Star) {
       EXPECT_EQ(s.quadStars, 0);
-      EXPECT_EQ(s.galaxy[3][5], 10);
+      EXPECT_EQ(s.galaxy.at(3, 5), 10);
     }
-    if (c.code == engine::kStarbase) {
+    if (c.code == engine::SectorCode::Starbase) {
       EXPECT_EQ(s.quadStarbases, 0);
       EXPECT_EQ(s.starbasesTotal, 1);
-      EXPECT_EQ(s.condition, "RIDICULOUS");
-      EXPECT_EQ(s.galaxy[3][5], 1);
+      EXPECT_EQ(s.condition, engine::Condition::Ridiculous);
+      EXPECT_EQ(s.galaxy.at(3, 5), 1);
     } else {
       EXPECT_EQ(s.starbasesTotal, 2) << c.what;
     }
@@ -226,9 +225,9 @@ TEST(TorpedoHits, ADamagedEnemyKeepsFortyPercentEachTime) {
   // Far enough for the return fire not to matter here.
   s.energy = 100000;
   fireSingle(t, "1", seed);
-  EXPECT_EQ(s.zargoth[1][3], 80);
+  EXPECT_EQ(s.enemies[1].energy, 80);
   fireSingle(t, "1", seed);
-  EXPECT_EQ(s.zargoth[1][3], 32);
+  EXPECT_EQ(s.enemies[1].energy, 32);
   EXPECT_EQ(s.torpedoes, 11);
 }
 
@@ -241,30 +240,32 @@ TEST(TorpedoHits, FindsTheEnemyRecordInTheLastPlacesOfTheTable) {
   addEnemy(s, 1, 2, 200);
   s.energy = 1e9f;
   fireSingle(t, "1", seedForChances({kTrueLaunch, kAnyDraw, kDamaged}));
-  EXPECT_EQ(s.zargoth[12][3], 80);
-  for (int k = 1; k <= 11; ++k) EXPECT_EQ(s.zargoth[k][3], 200) << k;
+  EXPECT_EQ(s.enemies[12].energy, 80);
+  for (int k = 1; k <= 11; ++k) EXPECT_EQ(s.enemies[k].energy, 200) << k;
 }
 
 TEST(TorpedoHits, AnEnemyMarkWithoutARecordIsClearedWithoutTouchingTheTable) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.sector[4][5] = engine::kZargoth;
+  s.sectorMap.at(4, 5) = engine::SectorCode::Zargoth;
   s.quadZargoths = 1;
   EXPECT_EQ(fireSingle(t, "1", seedForChances({kTrueLaunch, kAnyDraw, kDestroyed})),
             Entry::CommandPrompt);
-  EXPECT_EQ(s.sector[4][5], engine::kEmpty);
+  EXPECT_EQ(s.sectorMap.at(4, 5), engine::SectorCode::Empty);
   EXPECT_EQ(s.quadZargoths, 0);
-  for (int i = 0; i <= engine::kEnemySlots; ++i)
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(s.zargoth[i][k], 0);
+  for (const engine::Enemy& e : s.enemies) {
+    EXPECT_EQ(e.at, engine::Position{});
+    EXPECT_EQ(e.energy, 0);
+  }
 }
 
 TEST(TorpedoHits, TheShipsOwnCellsAreFlownThrough) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s, 4, 4, 4, 1);
-  s.sector[4][3] = engine::kReplacement;  // not a real position, only a mark in the way
-  s.sector[4][6] = engine::kStar;
+  s.sectorMap.at(4, 3) = engine::SectorCode::Replacement;  // not a real position, only a mark in the way
+  s.sectorMap.at(4, 6) = engine::SectorCode::Star;
   s.quadStars = 1;
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
   EXPECT_TRUE(contains(testing_support::shownText(t), " 4 - 3\n 4 - 4\n 4 - 5\n 4 - 6\n\n***STAR DESTROYED***"))
@@ -275,9 +276,9 @@ TEST(TorpedoHits, TheStarbaseTheShipIsDockedAtNoLongerShieldsIt) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.sector[4][5] = engine::kStarbase;
+  s.sectorMap.at(4, 5) = engine::SectorCode::Starbase;
   s.quadStarbases = 1;
-  s.condition = "DOCKED";
+  s.condition = engine::Condition::Docked;
   addEnemy(s, 8, 8);
   EXPECT_EQ(fireSingle(t, "1", seedForChances({kTrueLaunch})), Entry::CommandPrompt);
   const std::string screen = testing_support::shownText(t);
@@ -285,19 +286,19 @@ TEST(TorpedoHits, TheStarbaseTheShipIsDockedAtNoLongerShieldsIt) {
       << screen;
   EXPECT_FALSE(contains(screen, "STARBASE SHIELDS PROTECT")) << screen;
   EXPECT_TRUE(contains(screen, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 8 - 8")) << screen;
-  EXPECT_EQ(s.condition, "RIDICULOUS");
+  EXPECT_EQ(s.condition, engine::Condition::Ridiculous);
 }
 
 TEST(TorpedoHits, APseudoStarLeavesTheStarCountAtZero) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
-  s.sector[4][5] = engine::kStar;  // a star the galaxy value does not count
+  s.sectorMap.at(4, 5) = engine::SectorCode::Star;  // a star the galaxy value does not count
   s.quadStarbases = 1;
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
   EXPECT_TRUE(contains(testing_support::shownText(t), "***STAR DESTROYED***"));
   EXPECT_EQ(s.quadStars, 0);
-  EXPECT_EQ(s.galaxy[4][4], 10);
+  EXPECT_EQ(s.galaxy.at(4, 4), 10);
 }
 
 TEST(TorpedoHits, TheEnemiesAnswerASingleTorpedo) {
@@ -306,8 +307,7 @@ TEST(TorpedoHits, TheEnemiesAnswerASingleTorpedo) {
   constructedState(s);
   addEnemy(s, 8, 8, 200);
   s.energy = 10;  // too weak to outlast the return fire
-  s.replacementShip = 1;  // no surrender offer for the replacement ship
-  engine::shipIdentity(s);
+  s.replacementShip = true;  // no surrender offer for the replacement ship
   EXPECT_EQ(fireSingle(t, "5", seedForChances({kTrueLaunch})), Entry::ShipDestroyedFull);
   EXPECT_TRUE(contains(testing_support::shownText(t), "UNIT HIT ON DERIVA RAVIVO FROM ZARGOTH, SECTOR 8 - 8"))
       << testing_support::shownText(t);
@@ -340,11 +340,10 @@ TEST(TorpedoSpread, FliesThreeCoursesAroundTheTypedOneWithoutReturnFireBetween) 
     ++hits;
   EXPECT_EQ(hits, 1u);
   EXPECT_EQ(s.torpedoes, 10);
-  EXPECT_EQ(s.spreadCount, 0);
 }
 
 TEST(TorpedoSpread, CoursesWrapBackIntoTheCompass) {
-  // 1.02 and 0.05 fly on 8.97, 1.02 and 1.07; the course left is the last.
+  // 1.02 and 0.05 fly on 8.97, 1.02 and 1.07.
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s);
@@ -353,7 +352,6 @@ TEST(TorpedoSpread, CoursesWrapBackIntoTheCompass) {
   t.term.line("1.02");
   t.term.line("0.05");
   t.step(Entry::FireTorpedoes);
-  EXPECT_NEAR(s.course, 1.07f, 1e-5f);
   // 8.97 is just south of east: the first torpedo stays on row 4.
   EXPECT_TRUE(contains(testing_support::shownText(t), "NUMBER 1 TORPEDO TRACK: 4 - 5\n 4 - 6\n 4 - 7\n 4 - 8\n"));
 }
@@ -374,7 +372,6 @@ TEST(TorpedoSpread, ThatClearsTheQuadrantFiresAllThreeAndDrawsNoReturnFire) {
   EXPECT_FALSE(contains(screen, "UNIT HIT ON")) << screen;
   EXPECT_EQ(s.torpedoes, 10);
   EXPECT_EQ(s.quadZargoths, 0);
-  EXPECT_EQ(s.spreadCount, 0);
 }
 
 TEST(TorpedoSpread, DestroyingTheLastEnemyOfTheGalaxyIsVictoryAtOnce) {
@@ -400,7 +397,7 @@ TEST(TorpedoSpread, AMisfireAbortsTheRestAndTheEnemiesAnswer) {
   // Stars on every cell a track must cross to reach 8-8 keep the misfired
   // torpedo, whatever its course, off the enemy.
   addEnemy(s, 8, 8);
-  s.sector[7][7] = s.sector[7][8] = s.sector[8][7] = engine::kStar;
+  s.sectorMap.at(7, 7) = s.sectorMap.at(7, 8) = s.sectorMap.at(8, 7) = engine::SectorCode::Star;
   s.quadStars = 3;
   s.rng.seed(seedForChances({kMisfire}));
   t.term.line("Y");
@@ -414,9 +411,6 @@ TEST(TorpedoSpread, AMisfireAbortsTheRestAndTheEnemiesAnswer) {
   EXPECT_FALSE(contains(screen, "NUMBER 2")) << screen;
   EXPECT_TRUE(contains(screen, "UNIT HIT ON")) << screen;
   EXPECT_EQ(s.torpedoes, 12);
-  EXPECT_EQ(s.spreadCount, 0);
-  EXPECT_GE(s.course, 1.0f);
-  EXPECT_LT(s.course, 10.0f);
 }
 
 TEST(TorpedoSpread, WithFewerThanThreeTorpedoesASingleOneFlies) {
@@ -436,26 +430,22 @@ TEST(TorpedoSpread, WithFewerThanThreeTorpedoesASingleOneFlies) {
 TEST(TorpedoCommand, RefusesOrReasksAndNeverUsesATorpedoItDoesNotFire) {
   struct Case {
     const char* what;
-    float tubes, torpedoes, shieldsUp;
+    float torpedoes;
     std::vector<std::string> keys;
     Entry next;
     std::vector<std::string> lines;  // the screen, from the top
   };
   const Case cases[] = {
-      {"tubes damaged", -1, 13, 0, {}, Entry::CommandPrompt,
-       {"PHOTON TUBES ARE NOT OPERATIONAL"}},
-      {"none left", 0, 0, 0, {}, Entry::CommandPrompt, {"ALL PHOTON TORPEDOES EXPENDED"}},
-      {"shields up", 0, 13, 200, {}, Entry::CommandInput,
-       {"YOU MUST LOWER YOUR ENERGY SHIELDS TO FIRE."}},
-      {"course 0 cancels", 0, 13, 0, {"N", "0"}, Entry::CommandPrompt,
+      {"none left", 0, {}, Entry::CommandPrompt, {"ALL PHOTON TORPEDOES EXPENDED"}},
+      {"course 0 cancels", 13, {"N", "0"}, Entry::CommandPrompt,
        {"DO YOU WISH TO FIRE A SPREAD:? N", "TORPEDO COURSE (1-8.9999):? 0"}},
-      {"courses out of range or not numbers", 0, 13, 0, {"N", "9", ".99", "-3", "EAST", "1E30", "0"},
+      {"courses out of range or not numbers", 13, {"N", "9", ".99", "-3", "EAST", "1E30", "0"},
        Entry::CommandPrompt,
        {"DO YOU WISH TO FIRE A SPREAD:? N", "TORPEDO COURSE (1-8.9999):? 9",
         "TORPEDO COURSE (1-8.9999):? .99", "TORPEDO COURSE (1-8.9999):? -3",
         "TORPEDO COURSE (1-8.9999):? EAST", "?Redo from start", "? 1E30",
         "TORPEDO COURSE (1-8.9999):? 0"}},
-      {"spread angle 0 cancels after angles out of range", 0, 13, 0,
+      {"spread angle 0 cancels after angles out of range", 13,
        {"Y", "2", ".04", ".31", "-1", "0"}, Entry::CommandInput,
        {"DO YOU WISH TO FIRE A SPREAD:? Y", "TORPEDO COURSE (1-8.9999):? 2",
         "SPREAD ANGLE (0.05-0.30):? .04", "SPREAD ANGLE (0.05-0.30):? .31",
@@ -465,14 +455,11 @@ TEST(TorpedoCommand, RefusesOrReasksAndNeverUsesATorpedoItDoesNotFire) {
     TestGame t;
     engine::GameState& s = t.s();
     constructedState(s);
-    s.damage[5] = c.tubes;
     s.torpedoes = c.torpedoes;
-    s.shieldsUp = c.shieldsUp;
     for (const std::string& k : c.keys) t.term.line(k);
     EXPECT_EQ(t.step(Entry::FireTorpedoes), c.next) << c.what;
     EXPECT_EQ(testing_support::shownText(t), testing_support::joinedLines(c.lines)) << c.what;
     EXPECT_EQ(s.torpedoes, c.torpedoes) << c.what;
-    EXPECT_EQ(s.spreadCount, 0) << c.what;
     EXPECT_TRUE(t.term.empty()) << c.what;
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "galaxy/generation.h"
+#include "galaxy/galaxy.h"
 #include "support/test_game.h"
 
 namespace endings_test {
@@ -15,7 +15,8 @@ struct Play {
   console::Console con{term};
   testing_support::FixedClock clock;
   testing_support::MemoryDocs docs;
-  engine::Game game{con, clock, docs};
+  app::SystemRandomBytes saltSource;
+  engine::Game game{con, clock, docs, saltSource};
 
   Play() { testing_support::constructedState(game.s); }
   engine::GameState& s() { return game.s; }
@@ -53,10 +54,10 @@ inline std::vector<std::string> concat(std::vector<std::string> lines, const std
   return lines;
 }
 
-// The password as the start of a game keeps it: the text and its salted hash.
-inline void choosePassword(engine::GameState& s, const std::string& password) {
-  s.password = password;
-  engine::keepPasswordHash(s);
+// The password as the start of a game keeps it: its salted hash.
+inline void choosePassword(engine::GameState& s, std::string password) {
+  app::SystemRandomBytes saltSource;
+  engine::keepPasswordHash(s, password, saltSource);
 }
 
 // The closing summary of a lost game with none of the 10 enemies destroyed.

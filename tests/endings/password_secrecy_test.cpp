@@ -1,6 +1,6 @@
 // The player's password is a secret: typed at a secret question it shows only
-// as stars, on the virtual screen and in a plain transcript alike, and it is
-// gone from the game state once the game has ended.
+// as stars, on the virtual screen and in a plain transcript alike, and the
+// game state keeps only its salted hash.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -93,7 +93,8 @@ TEST(SecretQuestion, PlainTranscriptHoldsNoPasswordText) {
       console::Console con(term);
       testing_support::FixedClock clock;
       testing_support::MemoryDocs docs;
-      engine::Game game(con, clock, docs);
+      app::SystemRandomBytes saltSource;
+      engine::Game game(con, clock, docs, saltSource);
       game.seedOverride = 1;
       if (!c.wholeGame) {
         testing_support::constructedState(game.s);
@@ -101,7 +102,6 @@ TEST(SecretQuestion, PlainTranscriptHoldsNoPasswordText) {
       }
       engine::runGame(game, c.wholeGame ? Entry::StartUp : Entry::CommandInput);
       term.close(con.screen());
-      EXPECT_TRUE(game.s.password.empty());
     }
     const std::string out = transcript.contents();
     if (c.wholeGame) {
@@ -116,28 +116,14 @@ TEST(SecretQuestion, PlainTranscriptHoldsNoPasswordText) {
   }
 }
 
-TEST(SecretQuestion, PasswordIsWipedWhenTheGameEnds) {
-  struct Case {
-    const char* name;
-    Entry entry;  // an ending, or a prompt whose keyboard is gone
-  };
-  const Case cases[] = {
-      {"ship lost", Entry::ShipDestroyedFull},
-      {"victory", Entry::Victory},
-      {"keyboard gone mid-game", Entry::CommandInput},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Play p;
-    p.s().password = "A PASSWORD LONGER THAN A SHORT STRING BUFFER";
-    if (c.entry == Entry::CommandInput) {
-      p.run(c.entry);
-    } else {
-      // Up to the play-again question, which may start a new game in the
-      // same run.
-      Entry e = c.entry;
-      while (e != Entry::PlayAgain) e = engine::run(e, p.game);
-    }
-    EXPECT_TRUE(p.s().password.empty());
-  }
+TEST(SecretQuestion, TheGameStateKeepsOnlyTheSaltedHash) {
+  TestGame t;
+  testing_support::queueStartOfGame(t, 2, "SWORDFISH");
+  t.run();  // the keyboard goes at the first prompt
+  const engine::GameState& s = t.s();
+  EXPECT_TRUE(engine::passwordMatches(s, "SWORDFISH"));
+  const std::string bytes(reinterpret_cast<const char*>(&s), sizeof s);
+  EXPECT_EQ(bytes.find("SWORDFISH"), std::string::npos);
+  EXPECT_EQ(s.passwordSalt.find("SWORDFISH"), std::string::npos);
+  EXPECT_EQ(s.passwordHash.find("SWORDFISH"), std::string::npos);
 }

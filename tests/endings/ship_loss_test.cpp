@@ -48,8 +48,8 @@ TEST(ShipLost, EachLeadInThenTheReportAndSummary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.entry));
     Play p;
-    p.s().replacementShip = c.replacement ? 1.0f : 0.0f;
-    p.s().captureState = 1;  // an ending reached with a capture still pending
+    p.s().replacementShip = c.replacement;
+    p.s().capture = engine::Capture::Pending;  // an ending reached with a capture still pending
     CountingSink sink;
     p.game.checkpoints = &sink;
     p.run(c.entry);
@@ -69,8 +69,8 @@ TEST(EntropyDeath, NamesTheShipThenTheSummary) {
 
 TEST(Capture, NoStarbaseLeftEndsAtHeadquarters) {
   Play p;
-  p.s().galaxy[1][7] = 1000;  // a supernova's remains hold no starbase
-  p.s().captureState = 1;
+  p.s().galaxy.at(1, 7) = 1000;  // a supernova's remains hold no starbase
+  p.s().capture = engine::Capture::Pending;
   p.run(Entry::CommandPrompt);
   const Lines expected = concat(
       {
@@ -87,23 +87,22 @@ TEST(Capture, NoStarbaseLeftEndsAtHeadquarters) {
       lostSummary("0"));
   EXPECT_EQ(p.firstLines(expected.size()), expected);
   EXPECT_EQ(p.s().noRescue, 1.0f);
-  EXPECT_EQ(p.s().captureState, 1.0f);
-  EXPECT_EQ(p.s().replacementShip, 0.0f);
+  EXPECT_EQ(p.s().capture, engine::Capture::Pending);
+  EXPECT_FALSE(p.s().replacementShip);
   EXPECT_FALSE(p.has("COMMAND:?"));
 }
 
 TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   Play p;
   engine::GameState& s = p.s();
-  s.galaxy[1][7] = 1000;
-  s.galaxy[2][5] = 12;  // the first starbase: row 2 comes before row 3
-  s.galaxy[3][1] = 13;
-  s.shieldsUp = 1;
-  s.shieldState = "UP";
+  s.galaxy.at(1, 7) = 1000;
+  s.galaxy.at(2, 5) = 12;  // the first starbase: row 2 comes before row 3
+  s.galaxy.at(3, 1) = 13;
+  s.shields = engine::Shields::Up;
   s.shieldEnergy = 2500;
-  s.damage[3] = -2;
-  s.damage[7] = -0.5f;
-  s.captureState = 1;
+  s.damage[engine::Device::LongRangeSensors] = -2;
+  s.damage[engine::Device::EnergyShields] = -0.5f;
+  s.capture = engine::Capture::Pending;
   p.run(Entry::CommandPrompt);
   const Lines expected = {
       "",
@@ -118,25 +117,24 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
       "COMMAND:?",
   };
   EXPECT_EQ(p.firstLines(expected.size()), expected);
-  EXPECT_EQ(s.captureState, 2.0f);
-  EXPECT_EQ(s.replacementShip, 1.0f);
+  EXPECT_EQ(s.capture, engine::Capture::CarriedOut);
+  EXPECT_TRUE(s.replacementShip);
   EXPECT_EQ(s.stardate, 2501.0f);
-  EXPECT_EQ(s.quadRow, 2.0f);
-  EXPECT_EQ(s.quadCol, 5.0f);
+  EXPECT_EQ(s.quadrant.row, 2.0f);
+  EXPECT_EQ(s.quadrant.col, 5.0f);
   EXPECT_EQ(s.energy, 2000.0f);
   EXPECT_EQ(s.torpedoes, 8.0f);
   EXPECT_EQ(s.shieldEnergy, 2000.0f);
-  EXPECT_EQ(s.shieldsUp, 0.0f);
-  EXPECT_EQ(s.shieldState, "DOWN");
-  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], 0.0f) << d;
+  EXPECT_EQ(s.shields, engine::Shields::Down);
+  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f) << d;
   // The new ship stands in the starbase's quadrant under its own code.
-  EXPECT_EQ(s.sector[engine::sub(s.sectorRow, 8)][engine::sub(s.sectorCol, 8)], engine::kReplacement);
+  EXPECT_EQ(s.sectorMap[s.sector], engine::SectorCode::Replacement);
 }
 
 TEST(Capture, EnemiesOfTheStarbaseQuadrantFireOnArrival) {
   Play p;
-  p.s().galaxy[6][2] = 212;
-  p.s().captureState = 1;
+  p.s().galaxy.at(6, 2) = 212;
+  p.s().capture = engine::Capture::Pending;
   p.run(Entry::CommandPrompt);
   EXPECT_LT(p.s().energy, 2000.0f);
   bool hit = false;
@@ -187,7 +185,6 @@ TEST(SelfDestruct, ComparesThePasswordExactly) {
     const char* password;
     const char* typed;
     bool destroys;
-    bool onlyHashKept = false;  // a resumed game holds the salted hash, not the text
   };
   const Case cases[] = {
       {"TANGO", "TANGO", true},
@@ -199,15 +196,12 @@ TEST(SelfDestruct, ComparesThePasswordExactly) {
       {"", "X", false},
       {"TANGO", "", false},
       {"TANGO", "TANGX\bO", true},  // Backspace mends the entry
-      {"TANGO", "TANGO", true, true},
-      {"TANGO", "", false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.password) + " / " + c.typed + (c.onlyHashKept ? " (hash only)" : ""));
+    SCOPED_TRACE(std::string(c.password) + " / " + c.typed);
     Play p;
-    p.s().replacementShip = 1;  // works with either ship
+    p.s().replacementShip = true;  // works with either ship
     choosePassword(p.s(), c.password);
-    if (c.onlyHashKept) p.s().password.clear();
     p.term.line(c.typed);
     p.run(Entry::SelfDestruct);
     EXPECT_EQ(p.has(" ** ENTROPY OF DERIVA RAVIVO MAXIMIZED **************"), c.destroys);
@@ -237,7 +231,7 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
   enum class Outcome { Refused, Stays, Rescued, LostLate, Headquarters };
   struct Case {
     const char* name;
-    float replacementShip;
+    bool replacementShip;
     float surrenderState;
     float elapsed;
     bool starbase;
@@ -266,39 +260,39 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
     Play p;
     engine::GameState& s = p.s();
     s.replacementShip = c.replacementShip;
-    s.surrenderState = c.surrenderState;
+    s.surrender = c.surrenderState == 1 ? engine::Surrender::Surrendered : engine::Surrender::None;
     s.stardate = s.startStardate + c.elapsed;
     const float stardate = s.stardate;
-    if (c.starbase) s.galaxy[7][3] = 10;
+    if (c.starbase) s.galaxy.at(7, 3) = 10;
     if (c.answer) p.term.line(c.answer);
     p.run(Entry::AbandonShip);
     const bool abandoned = p.has("*** PATHFINDER REDUCED TO SUB-ATOMIC PARTICLES ***");
     if (c.outcome == Outcome::Refused || c.outcome == Outcome::Stays) {
       EXPECT_EQ(p.transcript(), c.expectedStart);
       EXPECT_EQ(s.replacementShip, c.replacementShip);
-      EXPECT_EQ(s.captureState, 0.0f);
+      EXPECT_EQ(s.capture, engine::Capture::None);
       EXPECT_EQ(s.stardate, stardate);
       continue;
     }
     EXPECT_TRUE(abandoned);
-    EXPECT_EQ(s.surrenderState, 5.0f);
+    EXPECT_EQ(s.surrender, engine::Surrender::Abandoned);
     switch (c.outcome) {
       case Outcome::Rescued:
         EXPECT_TRUE(p.has("   YE DERIVA RAVIVO IS CURRENTLY IN QUADRANT 7 - 3"));
-        EXPECT_EQ(s.replacementShip, 1.0f);
-        EXPECT_EQ(s.captureState, 2.0f);
+        EXPECT_TRUE(s.replacementShip);
+        EXPECT_EQ(s.capture, engine::Capture::CarriedOut);
         EXPECT_EQ(s.stardate, stardate + 1.0f);
         break;
       case Outcome::LostLate:
         EXPECT_FALSE(p.has("   THE DERIVA RAVIVO,"));
         EXPECT_TRUE(p.has(" THE PATHFINDER HAS BEEN DESTROYED."));
-        EXPECT_EQ(s.replacementShip, 0.0f);
+        EXPECT_FALSE(s.replacementShip);
         EXPECT_EQ(s.stardate, stardate + 1.0f);
         break;
       case Outcome::Headquarters:
         EXPECT_TRUE(p.has("OSWIN GRAVELLO, SCOURGE OF THE UNIVERSE."));
         EXPECT_TRUE(p.has(" 0  ZARGOTHS IN 3  YEARS.  RATING =-5000"));
-        EXPECT_EQ(s.noRescue, 1.0f);
+        EXPECT_TRUE(s.noRescue);
         EXPECT_EQ(s.stardate, stardate);
         break;
       default:
@@ -310,7 +304,7 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
 TEST(AbandonShip, LateAbandonmentFullText) {
   Play p;
   p.s().stardate = 2509;
-  p.s().captureState = 0;
+  p.s().capture = engine::Capture::None;
   p.term.line("");
   p.run(Entry::AbandonShip);
   const Lines expected = concat(
@@ -338,5 +332,5 @@ TEST(AbandonShip, LateAbandonmentFullText) {
       },
       lostSummary("10"));
   EXPECT_EQ(p.firstLines(expected.size()), expected);
-  EXPECT_EQ(p.s().captureState, 1.0f);
+  EXPECT_EQ(p.s().capture, engine::Capture::Pending);
 }

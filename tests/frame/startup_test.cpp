@@ -73,7 +73,6 @@ TEST(TitleScreen, OnlyTheSpaceBarGoesOn) {
   t.term.type("\b ");
   t.term.line("5");  // read by whatever follows the title, not by the title
   EXPECT_EQ(t.step(Entry::StartUp), Entry::GenerateGalaxy);
-  EXPECT_EQ(t.s().answerText, " ");
   EXPECT_EQ(t.term.pending(), 2u);  // the F7 typed nothing into the next line
   EXPECT_EQ(t.con.readNumber(), 5.0f);
 }
@@ -95,14 +94,7 @@ TEST(StartUp, LeavesTheHeadingMenuChartKeysAndSeedForGeneration) {
 
   EXPECT_EQ(s.energy, 0.0f);
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) EXPECT_EQ(s.knownGalaxy[r][c], 999.0f);
-  EXPECT_EQ(s.menuLines[1], " 0 = LAY IN COURSE-WARP SPEED");
-  EXPECT_EQ(s.menuLines[17], std::string(29, ' '));
-  EXPECT_EQ(s.menuLines[19], "   for Course       \\ | /    ");
-  EXPECT_EQ(s.menuLines[22], "   Torpedoes       6  7  8   ");
-  for (int k = 1; k <= 22; ++k) EXPECT_EQ(s.menuLines[k].size(), 29u) << k;
-  EXPECT_EQ(s.menuBoxTop, "\xC9" + std::string(29, '\xCD') + "\xBB");
-  EXPECT_EQ(s.menuBoxBottom, "\xC8" + std::string(29, '\xCD') + "\xBC");
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(s.knownGalaxy.at(r, c), 999.0f);
 
   EXPECT_FALSE(t.con.keyLine());
   EXPECT_TRUE(t.con.capsLock());
@@ -169,9 +161,8 @@ TEST(PlayAgain, RestartsAtTheTitleWithEveryFieldClearedAndAFreshSeed) {
   t.term.type(" ");
   ASSERT_EQ(t.step(Entry::StartUp), Entry::GenerateGalaxy);
   const std::uint64_t firstSeedState = t.s().rng.state;
-  t.s().galaxy[3][4] = 215;
+  t.s().galaxy.at(3, 4) = 215;
   t.s().energy = 42;
-  t.s().password = "SECRET";
   engine::restoreStandardKeys(t.con);
   t.con.setCapsLock(false);
 
@@ -184,10 +175,9 @@ TEST(PlayAgain, RestartsAtTheTitleWithEveryFieldClearedAndAFreshSeed) {
 
   t.term.type(" ");
   ASSERT_EQ(t.step(Entry::StartUp), Entry::GenerateGalaxy);
-  EXPECT_EQ(t.s().galaxy[3][4], 0.0f);
+  EXPECT_EQ(t.s().galaxy.at(3, 4), 0.0f);
   EXPECT_EQ(t.s().energy, 0.0f);
-  EXPECT_EQ(t.s().password, "");
-  EXPECT_EQ(t.s().knownGalaxy[3][4], 999.0f);
+  EXPECT_EQ(t.s().knownGalaxy.at(3, 4), 999.0f);
   EXPECT_NE(t.s().rng.state, firstSeedState);
   EXPECT_EQ(t.con.functionKey(7), "1\r");
   EXPECT_FALSE(t.con.keyLine());

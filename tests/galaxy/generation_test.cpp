@@ -1,250 +1,18 @@
-// A new game from the version question to the first "COMMAND:": the whole
-// first screen for seeded games, the questions of generation with their bad
-// answers, and what every galaxy must satisfy whatever the seed.
+// A new game from the version question to the first "COMMAND:": the
+// questions of generation with their bad answers, and what every galaxy must
+// satisfy whatever the seed. (Whole first screens of seeded games are cases
+// of tests/data/games.)
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "galaxy/generation.h"
+#include "galaxy/galaxy.h"
 #include "support/test_game.h"
 
 namespace {
 
 using engine::Entry;
 using testing_support::TestGame;
-
-// Whole first screens, text and colours, each checked line by line against
-// the rules of generation, the orders, quadrant entry, the scan and the
-// enemies' fire: a short game docked beside two enemies (the starbase's
-// shelter), a quiet regular game, a regular game whose commander fires on
-// arrival, and one whose first volley knocks out the short-range sensors.
-struct FirstScreen {
-  int seed;
-  int version;
-  const char* text;
-  const char* colours;
-};
-
-const FirstScreen kFirstScreens[] = {
-    {185, 1,
-     R"(               ZARGOTH INVASION FORCE OF  24  BATTLE CRUISERS.
-               YOU HAVE  13  SOLAR YEARS TO COMPLETE YOUR MISSION.
-               (I.E. UNTIL STARDATE  2613 ).
-
-               YOU WILL HAVE ONE SUPPORTING STARBASE.
-
-               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:
-
-                      QUADRANT 5 - 7  SECTOR 5 - 5 .
-
-               DO YOU NEED FURTHER INSTRUCTIONS ? N
-
-STARBASE SHIELDS PROTECT THE PATHFINDER
-----------------------
-. . . . . . . .     STARDATE       2600
-. . . . . . . .     CONDITION     DOCKED
-. . . . . . . .     QUADRANT           5 - 7
-. . . B . . Z .     SECTOR             5 - 5
-. . . . P . * .     ENERGY             5000
-. . . . . . . .     PHOTON TORPEDOES  13
-Z . . . . . . .     ZARGOTHS LEFT     24
-. . . * * . . .     ENERGY SHEILDS   DOWN, 3000
---------------------------
-COMMAND:?
-)",
-     R"(9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80)"},
-    {1, 2,
-     R"(               ZARGOTH MENACE.  TO DO THIS, YOU MUST DESTROY THE
-               ZARGOTH INVASION FORCE OF  37  BATTLE CRUISERS.
-               YOU HAVE  30  SOLAR YEARS TO COMPLETE YOUR MISSION.
-               (I.E. UNTIL STARDATE  6030 ).
-
-               YOU WILL HAVE  4  SUPPORTING STARBASES.
-
-               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:
-
-                      QUADRANT 5 - 1  SECTOR 5 - 1 .
-
-               DO YOU NEED FURTHER INSTRUCTIONS ? N
-
-----------------------
-. . . . . . . .     STARDATE       6000
-. . . . . . . .     CONDITION     GREEN
-. . . . . . . .     QUADRANT           5 - 1
-. * . . . . . .     SECTOR             5 - 1
-P . . . . . . .     ENERGY             5000
-. . . . . . . .     PHOTON TORPEDOES  13
-. . . . . . . .     ZARGOTHS LEFT     37
-. . . . . . . .     ENERGY SHEILDS   DOWN, 3000
---------------------------
-COMMAND:?
-)",
-     R"(9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-10x22 9x58
-10x80
-10x80
-10x80
-10x80
-10x80
-10x80
-10x80
-10x80
-10x80
-10x80
-9x80)"},
-    {2, 2,
-     R"(               YOU WILL HAVE ONE SUPPORTING STARBASE.
-
-               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:
-
-                      QUADRANT 4 - 4  SECTOR 4 - 8 .
-
-               DO YOU NEED FURTHER INSTRUCTIONS ? N
-
-
- 207.9054 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 7 - 1
-*** CRITICAL HIT, PHOTON TUBES DAMAGED ***
-( 4792.095 LEFT)
-
-----------------------
-. . . . . . . *     STARDATE       2400
-. . . . . . . .     CONDITION     RED
-. . . . . . . .     QUADRANT           4 - 4
-. . . . . . . P     SECTOR             4 - 8
-. . . . . . . .     ENERGY             4792.095
-. . . . . . . .     PHOTON TORPEDOES  13
-C . . . . . . .     ZARGOTHS LEFT     37
-. . . . . . . .     ENERGY SHEILDS   DOWN, 3000
---------------------------
-COMMAND:?
-)",
-     R"(9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-9x80)"},
-    {28, 2,
-     R"(               YOU HAVE  28  SOLAR YEARS TO COMPLETE YOUR MISSION.
-               (I.E. UNTIL STARDATE  4328 ).
-
-               YOU WILL HAVE ONE SUPPORTING STARBASE.
-
-               THE CURRENT POSITION OF THE STARSHIP PATHFINDER IS:
-
-                      QUADRANT 4 - 2  SECTOR 3 - 6 .
-
-               DO YOU NEED FURTHER INSTRUCTIONS ? N
-
-
- 294.2176 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 4 - 7
-*** CRITICAL HIT, PHASER CNTRL DAMAGED ***
-( 4705.782 LEFT)
- 148.7365 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 6 - 6
-( 4557.046 LEFT)
- 262.1001 UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 5 - 7
-*** CRITICAL HIT, S. R. SENSORS DAMAGED ***
-( 4294.946 LEFT)
-
-SHORT RANGE SENSORS ARE OUT
-
-COMMAND:?
-)",
-     R"(9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-9x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-12x80
-9x80)"},
-};
-
-TEST(FirstScreen, MatchesTheSeededFixtures) {
-  for (const FirstScreen& f : kFirstScreens) {
-    SCOPED_TRACE("seed " + std::to_string(f.seed) + ", version " + std::to_string(f.version));
-    TestGame t;
-    t.game.seedOverride = static_cast<std::uint16_t>(f.seed);
-    testing_support::queueStartOfGame(t, f.version);
-    t.run();
-    EXPECT_EQ(t.screenText(), f.text);
-    std::string colours;
-    for (int r = 1; r <= 25; ++r) colours += (r > 1 ? "\n" : "") + t.colours(r);
-    EXPECT_EQ(colours, f.colours);
-  }
-}
 
 // Generation on its own, from a fresh console, with the given keys; the
 // generator is seeded as start-up would unless the test seeded it.
@@ -315,7 +83,6 @@ TEST(PasswordQuestion, KeepsAnyLineSecret) {
     SCOPED_TRACE(c.name);
     TestGame t;
     EXPECT_EQ(generate(t, "2\n" + c.typed), Entry::ShowOrders);
-    EXPECT_EQ(t.s().password, "");  // only the salted hash is kept
     EXPECT_EQ(t.s().passwordSalt.size(), 16u);
     EXPECT_EQ(t.s().passwordHash.size(), 32u);
     EXPECT_TRUE(engine::passwordMatches(t.s(), c.kept));
@@ -343,6 +110,23 @@ TEST(PasswordQuestion, EachGameSaltsItsHashAfresh) {
   EXPECT_FALSE(engine::passwordMatches(a.s(), "same")) << "the case counts";
 }
 
+TEST(PasswordQuestion, TheSaltComesFromTheSaltSource) {
+  struct Stub : engine::RandomBytes {
+    std::size_t asked = 0;
+    std::string draw(std::size_t n) override {
+      asked = n;
+      return std::string(n, '\x07');
+    }
+  } stub;
+  engine::GameState s;
+  std::string password = "PW";
+  engine::keepPasswordHash(s, password, stub);
+  EXPECT_EQ(stub.asked, 16u);
+  EXPECT_EQ(s.passwordSalt, std::string(16, '\x07'));
+  EXPECT_TRUE(engine::passwordMatches(s, "PW"));
+  EXPECT_EQ(password, "");  // its only copy, wiped
+}
+
 TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
   struct Case {
     float version, roll, enemies;
@@ -361,10 +145,10 @@ TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
         << "version " << c.version << ", roll " << c.roll;
 }
 
-int countCells(const engine::GameState& s, float code) {
+int countCells(const engine::GameState& s, engine::SectorCode code) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) n += s.sector[r][c] == code;
+    for (int c = 1; c <= 8; ++c) n += s.sectorMap.at(r, c) == code;
   return n;
 }
 
@@ -383,7 +167,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
       float enemies = 0, starbases = 0;
       for (int r = 1; r <= 8; ++r) {
         for (int c = 1; c <= 8; ++c) {
-          const float value = s.galaxy[r][c];
+          const float value = s.galaxy.at(r, c);
           const engine::QuadrantCounts q = engine::decodeQuadrant(value);
           ASSERT_EQ(q.enemies * 100 + q.starbases * 10 + q.stars, value) << r << "-" << c;
           ASSERT_LE(q.enemies, 13.0f);
@@ -404,7 +188,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
 
       int commanders = 0;
       for (int i = 1; i <= 4; ++i) {
-        const float row = s.commanderQuad[i][1], col = s.commanderQuad[i][2];
+        const float row = s.commanders[i].row, col = s.commanders[i].col;
         if (row == 0) {
           EXPECT_EQ(col, 0.0f);
           continue;
@@ -414,8 +198,8 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
         ASSERT_TRUE(row >= 1 && row <= 8 && col >= 1 && col <= 8);
         int sharing = 0;
         for (int k = 1; k <= 4; ++k)
-          sharing += s.commanderQuad[k][1] == row && s.commanderQuad[k][2] == col;
-        EXPECT_GE(engine::decodeQuadrant(s.galaxy[int(row)][int(col)]).enemies, float(sharing));
+          sharing += s.commanders[k].row == row && s.commanders[k].col == col;
+        EXPECT_GE(engine::decodeQuadrant(s.galaxy.at(int(row), int(col))).enemies, float(sharing));
       }
       EXPECT_GE(commanders, 1);
 
@@ -425,30 +209,30 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
       const float shortest = version == 1 ? 10.0f : 25.0f;
       EXPECT_TRUE(s.missionYears >= shortest && s.missionYears <= shortest + 10.0f);
       EXPECT_TRUE(s.teleportLimit >= 0 && s.teleportLimit <= 4);
-      for (float v : {s.quadRow, s.quadCol, s.sectorRow, s.sectorCol}) EXPECT_TRUE(v >= 1 && v <= 8);
+      for (float v : {s.quadrant.row, s.quadrant.col, s.sector.row, s.sector.col}) EXPECT_TRUE(v >= 1 && v <= 8);
 
       // The first quadrant: ship, enemies, starbase and stars each in a cell
       // of its own, the commander the last enemy placed.
       ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::ShortRangeScan);
-      EXPECT_EQ(s.sector[int(s.sectorRow)][int(s.sectorCol)], engine::kShip);
-      EXPECT_EQ(countCells(s, engine::kShip), 1);
-      EXPECT_EQ(countCells(s, engine::kZargoth) + countCells(s, engine::kCommander), s.quadZargoths);
-      EXPECT_EQ(countCells(s, engine::kStarbase), s.quadStarbases);
-      EXPECT_EQ(countCells(s, engine::kStar), s.quadStars);
+      EXPECT_EQ(s.sectorMap.at(int(s.sector.row), int(s.sector.col)), engine::SectorCode::Ship);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Ship), 1);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Zargoth) + countCells(s, engine::SectorCode::Commander), s.quadZargoths);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Starbase), s.quadStarbases);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Star), s.quadStars);
       bool commanderHere = false;
       for (int i = 1; i <= 4; ++i)
-        commanderHere |= s.commanderQuad[i][1] == s.quadRow && s.commanderQuad[i][2] == s.quadCol;
+        commanderHere |= s.commanders[i].row == s.quadrant.row && s.commanders[i].col == s.quadrant.col;
       const int last = static_cast<int>(s.quadZargoths);
-      EXPECT_EQ(countCells(s, engine::kCommander), commanderHere && last > 0 ? 1 : 0);
+      EXPECT_EQ(countCells(s, engine::SectorCode::Commander), commanderHere && last > 0 ? 1 : 0);
       for (int i = 1; i <= engine::kEnemySlots; ++i) {
         if (i > last) {
-          EXPECT_EQ(s.zargoth[i][3], 0.0f);
+          EXPECT_EQ(s.enemies[i].energy, 0.0f);
           continue;
         }
         const bool isCommander = commanderHere && i == last;
-        EXPECT_EQ(s.zargoth[i][3], isCommander ? 600.0f : 200.0f);
-        EXPECT_EQ(s.sector[int(s.zargoth[i][1])][int(s.zargoth[i][2])],
-                  isCommander ? engine::kCommander : engine::kZargoth);
+        EXPECT_EQ(s.enemies[i].energy, isCommander ? 600.0f : 200.0f);
+        EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)),
+                  isCommander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth);
       }
     }
   }
@@ -460,19 +244,18 @@ TEST(StartingValues, AreSetByGeneration) {
   const engine::GameState& s = t.s();
   EXPECT_EQ(s.fullEnergy, 5000.0f);
   EXPECT_EQ(s.energy, 5000.0f);
-  EXPECT_EQ(s.fullTorpedoes, 13.0f);
   EXPECT_EQ(s.torpedoes, 13.0f);
   EXPECT_EQ(s.zargothEnergy, 200.0f);
   EXPECT_EQ(s.edgeCount, 1.0f);
-  EXPECT_EQ(s.shieldState, "DOWN");
   EXPECT_EQ(s.shieldEnergy, 3000.0f);
-  EXPECT_EQ(s.shieldsUp, 0.0f);
+  EXPECT_EQ(s.shields, engine::Shields::Down);
   EXPECT_EQ(s.srsCount, 1.0f);
-  EXPECT_EQ(s.glyph[6], "C");
-  EXPECT_EQ(s.deviceName[7], "ENERGY SHIELDS");
-  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[d], 0.0f);
+  for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f);
   EXPECT_EQ(s.teleportUses, 0.0f);
-  EXPECT_EQ(s.replacementShip + s.captureState + s.noRescue + s.surrenderState, 0.0f);
+  EXPECT_FALSE(s.replacementShip);
+  EXPECT_EQ(s.capture, engine::Capture::None);
+  EXPECT_FALSE(s.noRescue);
+  EXPECT_EQ(s.surrender, engine::Surrender::None);
 }
 
 }  // namespace

@@ -144,7 +144,6 @@ TEST(Instructions, ShowPagesOf23LinesUpToTheMarker) {
         EXPECT_EQ(row.row, 24);
       }
     }
-    EXPECT_EQ(t.s().docLines, static_cast<float>(c.shown % 23));
   }
 }
 

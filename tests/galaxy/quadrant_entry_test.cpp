@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "galaxy/galaxy.h"
 #include "support/test_game.h"
 
 namespace {
@@ -14,10 +15,10 @@ namespace {
 using engine::Entry;
 using testing_support::TestGame;
 
-int countCells(const engine::GameState& s, float code) {
+int countCells(const engine::GameState& s, engine::SectorCode code) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) n += s.sector[r][c] == code;
+    for (int c = 1; c <= 8; ++c) n += s.sectorMap.at(r, c) == code;
   return n;
 }
 
@@ -30,8 +31,8 @@ int countLines(const std::vector<std::string>& lines, const std::string& part) {
 // A state about to arrive in quadrant 2-3 at sector 5-5.
 void arriving(engine::GameState& s, float value, float srsCount = 2) {
   testing_support::constructedState(s, 2, 3, 5, 5);
-  s.sector[5][5] = 0;
-  s.galaxy[2][3] = value;
+  s.sectorMap.at(5, 5) = engine::SectorCode::Empty;
+  s.galaxy.at(2, 3) = value;
   s.srsCount = srsCount;
 }
 
@@ -49,10 +50,10 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     TestGame t;
     engine::GameState& s = t.s();
     arriving(s, c.value, 1);
-    s.replacementShip = 1;
+    s.replacementShip = true;
     // Leftovers of the quadrant before: all of it goes.
-    for (int i = 1; i <= engine::kEnemySlots; ++i) s.zargoth[i][3] = 77;
-    s.sector[1][1] = engine::kStar;
+    for (int i = 1; i <= engine::kEnemySlots; ++i) s.enemies[i].energy = 77;
+    s.sectorMap.at(1, 1) = engine::SectorCode::Star;
     engine::Random expected = s.rng;
     for (int k = 0; k < 2 * (c.enemies + c.starbases + c.stars); ++k) expected.next();
 
@@ -60,15 +61,15 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     EXPECT_EQ(s.quadZargoths, float(c.enemies));
     EXPECT_EQ(s.quadStarbases, float(c.starbases));
     EXPECT_EQ(s.quadStars, float(c.stars));
-    EXPECT_EQ(s.sector[5][5], engine::kReplacement);
-    EXPECT_EQ(countCells(s, engine::kReplacement), 1);
-    EXPECT_EQ(countCells(s, engine::kZargoth), c.enemies);
-    EXPECT_EQ(countCells(s, engine::kStarbase), c.starbases);
-    EXPECT_EQ(countCells(s, engine::kStar), c.stars);
+    EXPECT_EQ(s.sectorMap.at(5, 5), engine::SectorCode::Replacement);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Replacement), 1);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Zargoth), c.enemies);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Starbase), c.starbases);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Star), c.stars);
     for (int i = 1; i <= engine::kEnemySlots; ++i) {
-      EXPECT_EQ(s.zargoth[i][3], i <= c.enemies ? 200.0f : 0.0f) << "record " << i;
+      EXPECT_EQ(s.enemies[i].energy, i <= c.enemies ? 200.0f : 0.0f) << "record " << i;
       if (i <= c.enemies) {
-        EXPECT_EQ(s.sector[int(s.zargoth[i][1])][int(s.zargoth[i][2])], engine::kZargoth);
+        EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)), engine::SectorCode::Zargoth);
       }
     }
     EXPECT_EQ(s.rng.state, expected.state);
@@ -97,17 +98,17 @@ TEST(QuadrantEntry, TheLastEnemyPlacedBecomesTheOneCommander) {
     engine::GameState& s = t.s();
     arriving(s, c.value, 1);
     for (std::size_t k = 0; k < c.list.size(); ++k) {
-      s.commanderQuad[k + 1][1] = c.list[k].first;
-      s.commanderQuad[k + 1][2] = c.list[k].second;
+      s.commanders[k + 1].row = c.list[k].first;
+      s.commanders[k + 1].col = c.list[k].second;
     }
     t.step(Entry::EnterQuadrant);
     const int last = static_cast<int>(s.quadZargoths);
-    EXPECT_EQ(countCells(s, engine::kCommander), c.commander ? 1 : 0);
+    EXPECT_EQ(countCells(s, engine::SectorCode::Commander), c.commander ? 1 : 0);
     for (int i = 1; i <= last; ++i) {
       const bool isCommander = c.commander && i == last;
-      EXPECT_EQ(s.zargoth[i][3], isCommander ? 600.0f : 200.0f) << "record " << i;
-      EXPECT_EQ(s.sector[int(s.zargoth[i][1])][int(s.zargoth[i][2])],
-                isCommander ? engine::kCommander : engine::kZargoth);
+      EXPECT_EQ(s.enemies[i].energy, isCommander ? 600.0f : 200.0f) << "record " << i;
+      EXPECT_EQ(s.sectorMap.at(int(s.enemies[i].at.row), int(s.enemies[i].at.col)),
+                isCommander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth);
     }
   }
 }
@@ -128,16 +129,16 @@ TEST(PlaceInFreeCell, SearchesDownTheColumnFirstAndWrapsToTheTopLeft) {
     engine::GameState peek = s;
     const std::pair<int, int> drawn = {int(engine::randomCell(peek)), int(engine::randomCell(peek))};
     for (int r = 1; r <= 8; ++r)
-      for (int c = 1; c <= 8; ++c) s.sector[r][c] = engine::kStar;
+      for (int c = 1; c <= 8; ++c) s.sectorMap.at(r, c) = engine::SectorCode::Star;
     // Free the cell the search must find, one later in its order, and the
     // drawn cell's neighbour across the row, which it must not take first.
     const std::pair<int, int> first = searchNext(drawn);
     const std::pair<int, int> later = searchNext(searchNext(first));
     const std::pair<int, int> across = {drawn.first, drawn.second % 8 + 1};
-    for (auto cell : {first, later, across}) s.sector[cell.first][cell.second] = 0;
-    engine::placeInFreeCell(s);
-    EXPECT_EQ(s.pickRow, float(first.first));
-    EXPECT_EQ(s.pickCol, float(first.second));
+    for (auto cell : {first, later, across}) s.sectorMap.at(cell.first, cell.second) = engine::SectorCode::Empty;
+    const engine::Position found = engine::placeInFreeCell(s);
+    EXPECT_EQ(found.row, float(first.first));
+    EXPECT_EQ(found.col, float(first.second));
     EXPECT_EQ(s.rng.state, peek.rng.state) << "two draws, whatever the search";
     wrappedAtTheCorner |= drawn == std::make_pair(8, 8);
   }
@@ -148,23 +149,19 @@ TEST(RemoveCommander, BlanksTheRowOfTheFirstMatchOnly) {
   engine::GameState s;
   const float list[5][2] = {{0, 0}, {3, 4}, {5, 6}, {3, 4}, {6, 5}};
   for (int i = 1; i <= 4; ++i) {
-    s.commanderQuad[i][1] = list[i][0];
-    s.commanderQuad[i][2] = list[i][1];
+    s.commanders[i].row = list[i][0];
+    s.commanders[i].col = list[i][1];
   }
-  s.eventQuadRow = 7;
-  s.eventQuadCol = 7;
-  engine::removeCommander(s);
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.commanderQuad[i][1], list[i][0]);
-  s.eventQuadRow = 3;
-  s.eventQuadCol = 4;
-  engine::removeCommander(s);
-  EXPECT_EQ(s.commanderQuad[1][1], 0.0f);
-  EXPECT_EQ(s.commanderQuad[1][2], 4.0f);
-  EXPECT_EQ(s.commanderQuad[3][1], 3.0f);
-  engine::removeCommander(s);
-  EXPECT_EQ(s.commanderQuad[3][1], 0.0f);
-  EXPECT_EQ(s.commanderQuad[2][1], 5.0f);
-  EXPECT_EQ(s.commanderQuad[4][1], 6.0f);
+  engine::removeCommander(s, {7, 7});
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.commanders[i].row, list[i][0]);
+  engine::removeCommander(s, {3, 4});
+  EXPECT_EQ(s.commanders[1].row, 0.0f);
+  EXPECT_EQ(s.commanders[1].col, 4.0f);
+  EXPECT_EQ(s.commanders[3].row, 3.0f);
+  engine::removeCommander(s, {3, 4});
+  EXPECT_EQ(s.commanders[3].row, 0.0f);
+  EXPECT_EQ(s.commanders[2].row, 5.0f);
+  EXPECT_EQ(s.commanders[4].row, 6.0f);
 }
 
 // Nine enemies and four commanders: all 13 are placed and all fire; the next
@@ -175,24 +172,24 @@ TEST(QuadrantEntry, ACrowdedQuadrantPlacesAndFightsAllThirteen) {
   arriving(s, 1305);
   s.energy = 1e6f;  // enough to live through thirteen volleys
   for (int i = 1; i <= 4; ++i) {
-    s.commanderQuad[i][1] = 2;
-    s.commanderQuad[i][2] = 3;
+    s.commanders[i].row = 2;
+    s.commanders[i].col = 3;
   }
-  s.galaxy[2][4] = 201;
+  s.galaxy.at(2, 4) = 201;
   ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::CommandPrompt);
   EXPECT_EQ(s.quadZargoths, 13.0f);
-  EXPECT_EQ(countCells(s, engine::kZargoth), 12);
-  EXPECT_EQ(countCells(s, engine::kCommander), 1);
-  EXPECT_EQ(s.zargoth[13][3], 600.0f);
+  EXPECT_EQ(countCells(s, engine::SectorCode::Zargoth), 12);
+  EXPECT_EQ(countCells(s, engine::SectorCode::Commander), 1);
+  EXPECT_EQ(s.enemies[13].energy, 600.0f);
   EXPECT_EQ(countLines(t.transcript(), "UNIT HIT ON PATHFINDER"), 13);
 
   TestGame next;
   next.s() = s;
-  next.s().quadCol = 4;
+  next.s().quadrant.col = 4;
   next.s().energy = 1e6f;
   ASSERT_EQ(next.step(Entry::EnterAtRandomSector), Entry::EnterQuadrant);
   ASSERT_EQ(next.step(Entry::EnterQuadrant), Entry::CommandPrompt);
-  for (int i = 3; i <= engine::kEnemySlots; ++i) EXPECT_EQ(next.s().zargoth[i][3], 0.0f) << i;
+  for (int i = 3; i <= engine::kEnemySlots; ++i) EXPECT_EQ(next.s().enemies[i].energy, 0.0f) << i;
   EXPECT_EQ(countLines(next.transcript(), "UNIT HIT ON PATHFINDER"), 2);
 }
 
@@ -217,14 +214,14 @@ TEST(QuadrantEntry, ADockedShipArrivesMoving) {
     TestGame t;
     engine::GameState& s = t.s();
     arriving(s, 212);
-    s.condition = c.before;
-    s.conditionColor = 9;
+    s.condition = testing_support::conditionNamed(c.before);
+    s.conditionColour = 9;
     t.con.setColor(9, 0);
     Entry e = c.arrival;
     while (e == Entry::EnterQuadrant || e == Entry::EnterAtRandomSector) e = t.step(e);
     EXPECT_EQ(e, Entry::CommandPrompt);
-    EXPECT_EQ(s.condition, c.after);
-    EXPECT_EQ(s.conditionColor, 9.0f);
+    EXPECT_EQ(engine::conditionName(s.condition), c.after);
+    EXPECT_EQ(s.conditionColour, 9.0f);
     EXPECT_EQ(t.con.foreground(), 9);
     const std::vector<std::string> lines = t.transcript();
     EXPECT_EQ(countLines(lines, "STARBASE SHIELDS PROTECT"), 0);

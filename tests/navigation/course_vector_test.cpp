@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/game.h"
+#include "navigation/navigation.h"
 
 namespace {
 
@@ -29,30 +30,24 @@ TEST(CourseVector, WholeCoursesAndFractionsPointAroundTheCompass) {
       {8.9999f, 0.0000785f, 1.0f},
   };
   for (const CourseCase& c : cases) {
-    engine::GameState s;
-    s.course = c.course;
-    engine::courseVector(s);
-    EXPECT_NEAR(s.stepRow, c.stepRow, 2e-6) << "course " << c.course;
-    EXPECT_NEAR(s.stepCol, c.stepCol, 2e-6) << "course " << c.course;
+    const engine::Step step = engine::courseVector(c.course);
+    EXPECT_NEAR(step.row, c.stepRow, 2e-6) << "course " << c.course;
+    EXPECT_NEAR(step.col, c.stepCol, 2e-6) << "course " << c.course;
   }
 }
 
 TEST(CourseVector, CourseOneIsExactlyEast) {
-  engine::GameState s;
-  s.course = 1;
-  engine::courseVector(s);
-  EXPECT_EQ(s.stepRow, 0.0f);
-  EXPECT_EQ(s.stepCol, 1.0f);
+  const engine::Step step = engine::courseVector(1);
+  EXPECT_EQ(step.row, 0.0f);
+  EXPECT_EQ(step.col, 1.0f);
 }
 
 TEST(CourseVector, AngleIsCourseTimesQuarterPiMinusQuarterPi) {
   // For course 1.01, (course - 1) * 0.785398 rounds to a different binary32
   // angle than course * 0.785398 - 0.785398; only the latter is the game's.
-  engine::GameState s;
-  s.course = 1.01f;
-  engine::courseVector(s);
-  EXPECT_EQ(s.stepRow, -0.00785390381f);
-  EXPECT_NE(s.stepRow, -0.0078538917f);
+  const engine::Step step = engine::courseVector(1.01f);
+  EXPECT_EQ(step.row, -0.00785390381f);
+  EXPECT_NE(step.row, -0.0078538917f);
 }
 
 }  // namespace

@@ -82,25 +82,25 @@ TEST(SupernovaCheck, DestroysAQuadrantAndEveryCommanderInIt) {
       [](const Draws& d) { return hundredthsOf(d[2]) >= 91 && hundredthsOf(d[3]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.galaxy[n.novaRow][n.novaCol] = 312;
+  s.galaxy.at(n.novaRow, n.novaCol) = 312;
   s.zargothsLeft = 10;
   s.starbasesTotal = 2;
-  s.commanderQuad[1][1] = n.novaRow, s.commanderQuad[1][2] = n.novaCol;
-  s.commanderQuad[2][1] = n.novaRow, s.commanderQuad[2][2] = n.novaCol;
-  s.commanderQuad[3][1] = 2, s.commanderQuad[3][2] = 7;
+  s.commanders[1].row = n.novaRow, s.commanders[1].col = n.novaCol;
+  s.commanders[2].row = n.novaRow, s.commanders[2].col = n.novaCol;
+  s.commanders[3].row = 2, s.commanders[3].col = 7;
   const Draws d = drawsOf(seed);
 
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
-  EXPECT_EQ(s.galaxy[n.novaRow][n.novaCol], 1000);
-  EXPECT_EQ(s.knownGalaxy[n.novaRow][n.novaCol], 1000);
+  EXPECT_EQ(s.galaxy.at(n.novaRow, n.novaCol), 1000);
+  EXPECT_EQ(s.knownGalaxy.at(n.novaRow, n.novaCol), 1000);
   EXPECT_EQ(s.zargothsLeft, 7);
   EXPECT_EQ(s.starbasesTotal, 1);
-  EXPECT_EQ(s.commanderQuad[1][1], 0);
-  EXPECT_EQ(s.commanderQuad[2][1], 0);
-  EXPECT_EQ(s.quadRow, 2);
-  EXPECT_EQ(s.quadCol, 7);
-  EXPECT_EQ(s.sectorRow, cellOf(d[4]));
-  EXPECT_EQ(s.sectorCol, cellOf(d[5]));
+  EXPECT_EQ(s.commanders[1].row, 0);
+  EXPECT_EQ(s.commanders[2].row, 0);
+  EXPECT_EQ(s.quadrant.row, 2);
+  EXPECT_EQ(s.quadrant.col, 7);
+  EXPECT_EQ(s.sector.row, cellOf(d[4]));
+  EXPECT_EQ(s.sector.col, cellOf(d[5]));
   expectScreen(n.t,
                {"", kStars, novaLine(n.novaRow, n.novaCol),
                 "ALL THE MATTER IN THIS QUADRANT CONVERTED TO ENERGY.",
@@ -114,9 +114,9 @@ TEST(SupernovaCheck, ChanceMustReachNinetyOneHundredths) {
     const std::uint64_t seed = seedWhere(
         [k](const Draws& d) { return hundredthsOf(d[2]) == k && hundredthsOf(d[3]) < 91; });
     NovaGame n(seed);
-    n.t.s().galaxy[n.novaRow][n.novaCol] = 5;
+    n.t.s().galaxy.at(n.novaRow, n.novaCol) = 5;
     EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EngageEngines) << k;
-    EXPECT_EQ(n.t.s().galaxy[n.novaRow][n.novaCol], k >= 91 ? 1000 : 5) << k;
+    EXPECT_EQ(n.t.s().galaxy.at(n.novaRow, n.novaCol), k >= 91 ? 1000 : 5) << k;
     EXPECT_EQ(n.t.s().rng.state, stateAfter(seed, 4)) << k;
   }
 }
@@ -125,11 +125,11 @@ TEST(SupernovaCheck, InTheShipsQuadrantEndsTheGame) {
   const std::uint64_t seed = seedWhere([](const Draws& d) { return hundredthsOf(d[2]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.quadRow = n.novaRow;
-  s.galaxy[n.novaRow][n.novaCol] = 312;
+  s.quadrant.row = n.novaRow;
+  s.galaxy.at(n.novaRow, n.novaCol) = 312;
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::GameOver);
-  EXPECT_EQ(s.knownGalaxy[n.novaRow][n.novaCol], 1000);
-  EXPECT_EQ(s.galaxy[n.novaRow][n.novaCol], 312);
+  EXPECT_EQ(s.knownGalaxy.at(n.novaRow, n.novaCol), 1000);
+  EXPECT_EQ(s.galaxy.at(n.novaRow, n.novaCol), 312);
   EXPECT_EQ(s.zargothsLeft, 10);
   EXPECT_EQ(s.starbasesTotal, 1);
   EXPECT_EQ(s.rng.state, stateAfter(seed, 3));  // no tractor-beam draw
@@ -144,7 +144,7 @@ TEST(SupernovaCheck, TakingTheLastEnemiesWinsAtOnce) {
   const std::uint64_t seed = seedWhere([](const Draws& d) { return hundredthsOf(d[2]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.galaxy[n.novaRow][n.novaCol] = 312;
+  s.galaxy.at(n.novaRow, n.novaCol) = 312;
   s.zargothsLeft = 3;
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::Victory);
   EXPECT_EQ(s.zargothsLeft, 0);
@@ -156,25 +156,25 @@ TEST(SupernovaCheck, TractorBeamPullsTheShipToTheFirstCommanderLeft) {
       seedWhere([](const Draws& d) { return hundredthsOf(d[2]) < 91 && hundredthsOf(d[3]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.commanderQuad[1][1] = 0, s.commanderQuad[1][2] = 5;  // removed
-  s.commanderQuad[2][1] = 6, s.commanderQuad[2][2] = 3;
-  s.commanderQuad[3][1] = 1, s.commanderQuad[3][2] = 1;
-  s.damage[1] = -0.5f;
-  s.damage[3] = -3;
-  s.shieldsUp = 200;
+  s.commanders[1].row = 0, s.commanders[1].col = 5;  // removed
+  s.commanders[2].row = 6, s.commanders[2].col = 3;
+  s.commanders[3].row = 1, s.commanders[3].col = 1;
+  s.damage[engine::Device::WarpEngines] = -0.5f;
+  s.damage[engine::Device::LongRangeSensors] = -3;
+  s.shields = engine::Shields::Up;
   const Draws d = drawsOf(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
-  EXPECT_EQ(s.quadRow, 6);
-  EXPECT_EQ(s.quadCol, 3);
-  EXPECT_EQ(s.sectorRow, cellOf(d[4]));
-  EXPECT_EQ(s.sectorCol, cellOf(d[5]));
+  EXPECT_EQ(s.quadrant.row, 6);
+  EXPECT_EQ(s.quadrant.col, 3);
+  EXPECT_EQ(s.sector.row, cellOf(d[4]));
+  EXPECT_EQ(s.sector.col, cellOf(d[5]));
   EXPECT_EQ(s.timeRoll, d[6]);
   EXPECT_EQ(s.stardate, 2500.5f);
   EXPECT_EQ(s.energy, 5000);  // no shield cost: the move never started
-  EXPECT_EQ(s.damage[1], 0);
-  EXPECT_EQ(s.damage[3], -2);
-  EXPECT_EQ(s.damage[2], 0);
-  EXPECT_EQ(s.commanderQuad[2][1], 6);  // he stays on the list
+  EXPECT_EQ(s.damage[engine::Device::WarpEngines], 0);
+  EXPECT_EQ(s.damage[engine::Device::LongRangeSensors], -2);
+  EXPECT_EQ(s.damage[engine::Device::ShortRangeSensors], 0);
+  EXPECT_EQ(s.commanders[2].row, 6);  // he stays on the list
   expectScreen(n.t, {"", " PATHFINDER CAUGHT IN MAGNETIC TRACTOR BEAM.", ""}, "tractor");
 }
 
@@ -184,12 +184,12 @@ TEST(SupernovaCheck, DestroyedQuadrantDrawsNoChanceForTheSupernova) {
       seedWhere([](const Draws& d) { return hundredthsOf(d[2]) >= 91 && hundredthsOf(d[3]) < 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.galaxy[n.novaRow][n.novaCol] = 1000;
-  s.commanderQuad[1][1] = 2, s.commanderQuad[1][2] = 2;
+  s.galaxy.at(n.novaRow, n.novaCol) = 1000;
+  s.commanders[1].row = 2, s.commanders[1].col = 2;
   const Draws d = drawsOf(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
-  EXPECT_EQ(s.quadRow, 2);
-  EXPECT_EQ(s.sectorRow, cellOf(d[3]));
+  EXPECT_EQ(s.quadrant.row, 2);
+  EXPECT_EQ(s.sector.row, cellOf(d[3]));
   EXPECT_EQ(s.timeRoll, d[5]);
 }
 
@@ -199,7 +199,7 @@ TEST(SupernovaCheck, TractorBeamWithNoCommanderLeftDoesNothing) {
   NovaGame n(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EngageEngines);
   EXPECT_EQ(n.t.s().rng.state, stateAfter(seed, 4));
-  EXPECT_EQ(n.t.s().quadRow, n.novaRow % 8 + 1);
+  EXPECT_EQ(n.t.s().quadrant.row, n.novaRow % 8 + 1);
   expectScreen(n.t, {}, "no commander");
 }
 
@@ -218,10 +218,10 @@ TEST(TravelEvents, TheEnemiesFireBeforeTheMove) {
     addEnemy(s, 4, 6);
     s.energy = 100;
     s.warp = 2;
-    s.damage[5] = -1;
+    s.damage[engine::Device::PhotonTubes] = -1;
     t.term.line(c.answer);
     EXPECT_EQ(t.step(Entry::TravelEvents), c.next) << c.answer;
-    EXPECT_EQ(s.damage[5], -1) << c.answer;  // no repairs in flight
+    EXPECT_EQ(s.damage[engine::Device::PhotonTubes], -1) << c.answer;  // no repairs in flight
     EXPECT_NE(t.screenText().find("DO YOU SURRENDER:? " + std::string(c.answer)),
               std::string::npos);
   }
@@ -240,10 +240,10 @@ TEST(TravelEvents, DevicesRepairInFlightByHalfTheWarpFactor) {
     constructedState(s);
     s.rng.seed(seed);
     s.warp = c.warp;
-    for (int dev = 1; dev <= 7; ++dev) s.damage[dev] = c.before;
+    for (int dev = 1; dev <= 7; ++dev) s.damage[engine::Device(dev)] = c.before;
     EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip);
     for (int dev = 1; dev <= 7; ++dev)
-      EXPECT_EQ(s.damage[dev], c.after) << c.warp << " " << c.before;
+      EXPECT_EQ(s.damage[engine::Device(dev)], c.after) << c.warp << " " << c.before;
     EXPECT_EQ(s.rng.state, stateAfter(seed, 1));
     expectScreen(t, {}, "repairs");
   }
@@ -290,18 +290,15 @@ TEST(TravelEvents, SpaceStormDamagesTheDrawnDevice) {
     engine::GameState& s = t.s();
     constructedState(s);
     s.rng.seed(seed);
-    s.condition = c.condition;
-    s.shieldsUp = 200;
-    s.shieldState = "UP";
-    s.damage[c.device] = -1;  // already damaged: pushed further down
+    s.condition = testing_support::conditionNamed(c.condition);
+    s.shields = engine::Shields::Up;
+    s.damage[engine::Device(c.device)] = -1;  // already damaged: pushed further down
     const bool docked = std::string(c.condition) == "DOCKED";
     const Draws d = drawsOf(seed);
     EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip) << c.device;
-    EXPECT_EQ(s.pickRow, c.device);
-    EXPECT_EQ(s.damage[c.device], docked ? -1.0f : -1.0f - (5.0f * d[3] + 1.0f)) << c.device;
+    EXPECT_EQ(s.damage[engine::Device(c.device)], docked ? -1.0f : -1.0f - (5.0f * d[3] + 1.0f)) << c.device;
     const bool shieldsHit = c.device == 7 && !docked;
-    EXPECT_EQ(s.shieldsUp, shieldsHit ? 0 : 200) << c.device;
-    EXPECT_EQ(s.shieldState, shieldsHit ? "DOWN" : "UP") << c.device;
+    EXPECT_EQ(s.shields, shieldsHit ? engine::Shields::Down : engine::Shields::Up) << c.device;
     EXPECT_EQ(s.rng.state, stateAfter(seed, docked ? 3 : 4)) << c.device;
     expectScreen(t, c.rows, c.condition);
   }
@@ -317,14 +314,6 @@ TEST(TravelEvents, TruceMendsTheFirstDamagedDeviceFromTheDrawnOne) {
   const TruceCase cases[] = {
       {5, {2, 6}, 6}, {5, {2, 5}, 5}, {7, {2, 6}, 2}, {1, {7}, 7}, {3, {}, 0},
   };
-  const char* names[8] = {"",
-                          "WARP ENGINES",
-                          "S. R. SENSORS",
-                          "L. R. SENSORS",
-                          "PHASER CNTRL",
-                          "PHOTON TUBES",
-                          "DAMAGE CNTRL",
-                          "ENERGY SHIELDS"};
   for (const TruceCase& c : cases) {
     const std::uint64_t seed = seedWhere([&c](const Draws& d) {
       return hundredthsOf(d[0]) <= 20 && deviceOf(d[1]) == c.drawn && hundredthsOf(d[2]) > 50;
@@ -333,7 +322,7 @@ TEST(TravelEvents, TruceMendsTheFirstDamagedDeviceFromTheDrawnOne) {
     engine::GameState& s = t.s();
     constructedState(s);
     s.rng.seed(seed);
-    for (int dev : c.damaged) s.damage[dev] = -10;
+    for (int dev : c.damaged) s.damage[engine::Device(dev)] = -10;
     const Draws d = drawsOf(seed);
     EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip);
     for (int dev = 1; dev <= 7; ++dev) {
@@ -341,12 +330,11 @@ TEST(TravelEvents, TruceMendsTheFirstDamagedDeviceFromTheDrawnOne) {
       for (int x : c.damaged)
         if (x == dev) want = -10;
       if (dev == c.mended) want = -10.0f + 5.0f * d[3] + 1.0f;
-      EXPECT_EQ(s.damage[dev], want) << "drawn " << c.drawn << " device " << dev;
+      EXPECT_EQ(s.damage[engine::Device(dev)], want) << "drawn " << c.drawn << " device " << dev;
     }
-    EXPECT_EQ(s.pickRow, c.mended ? c.mended : c.drawn);
     if (c.mended) {
       expectScreen(t,
-                   {std::string("*** TEMPORARY TRUCE, ") + names[c.mended] +
+                   {std::string("*** TEMPORARY TRUCE, ") + std::string(engine::deviceName(engine::Device(c.mended))) +
                     " STATE OF REPAIR IMPROVED ***"},
                    "truce");
     } else {
@@ -363,9 +351,9 @@ TEST(TravelEvents, TruceRepairStopsAtWorkingOrder) {
   TestGame t;
   constructedState(t.s());
   t.s().rng.seed(seed);
-  t.s().damage[3] = -0.5f;
+  t.s().damage[engine::Device::LongRangeSensors] = -0.5f;
   EXPECT_EQ(t.step(Entry::TravelEvents), Entry::MoveShip);
-  EXPECT_EQ(t.s().damage[3], 0);
+  EXPECT_EQ(t.s().damage[engine::Device::LongRangeSensors], 0);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ int objectsOnMap(const engine::GameState& s) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (s.sector[r][c] != engine::kEmpty && s.sector[r][c] != engine::kShip &&
-          s.sector[r][c] != engine::kReplacement)
+      if (s.sectorMap.at(r, c) != engine::SectorCode::Empty && s.sectorMap.at(r, c) != engine::SectorCode::Ship &&
+          s.sectorMap.at(r, c) != engine::SectorCode::Replacement)
         ++n;
   return n;
 }
@@ -41,24 +41,23 @@ void randomGalaxy(TestGame& t, std::mt19937& pick, unsigned seed) {
     for (int c = 1; c <= 8; ++c) {
       const int enemies = pct(pick) < 40 ? pct(pick) % 4 : 0;
       const int bases = pct(pick) < 10 ? 1 : 0;
-      s.galaxy[r][c] = static_cast<float>(enemies * 100 + bases * 10 + pct(pick) % 9);
-      if (pct(pick) < 5 && (r != s.quadRow || c != s.quadCol))
-        s.galaxy[r][c] = 1000;
+      s.galaxy.at(r, c) = static_cast<float>(enemies * 100 + bases * 10 + pct(pick) % 9);
+      if (pct(pick) < 5 && (r != s.quadrant.row || c != s.quadrant.col))
+        s.galaxy.at(r, c) = 1000;
       else
         s.zargothsLeft += static_cast<float>(enemies), s.starbasesTotal += bases;
     }
   }
   for (int i = 1; i <= 4; ++i) {
     const int r = cell(pick), c = cell(pick);
-    if (pct(pick) < 70 && s.galaxy[r][c] <= 999)
-      s.commanderQuad[i][1] = r, s.commanderQuad[i][2] = c;
+    if (pct(pick) < 70 && s.galaxy.at(r, c) <= 999)
+      s.commanders[i].row = r, s.commanders[i].col = c;
   }
   s.missionYears = pct(pick) < 10 ? 2.0f : 30.0f;
   s.edgeCount = static_cast<float>(1 + pct(pick) % 3);
-  s.replacementShip = pct(pick) < 20 ? 1.0f : 0.0f;
-  engine::shipIdentity(s);
+  s.replacementShip = pct(pick) < 20;
   for (int d = 1; d <= 7; ++d)
-    s.damage[d] = pct(pick) < 20 ? -static_cast<float>(pct(pick)) / 10 : 0;
+    s.damage[engine::Device(d)] = pct(pick) < 20 ? -static_cast<float>(pct(pick)) / 10 : 0;
 }
 
 float randomCourse(std::mt19937& pick) {
@@ -86,47 +85,47 @@ float randomWarp(std::mt19937& pick) {
 
 // Every table entry a move can touch, checked after every stage.
 void expectInRange(const engine::GameState& s, Entry next, long move) {
-  ASSERT_TRUE(isWholeCell(s.quadRow) && isWholeCell(s.quadCol))
-      << "move " << move << ": quadrant " << s.quadRow << "-" << s.quadCol;
+  ASSERT_TRUE(isWholeCell(s.quadrant.row) && isWholeCell(s.quadrant.col))
+      << "move " << move << ": quadrant " << s.quadrant.row << "-" << s.quadrant.col;
   ASSERT_LE(s.edgeCount, 3) << "move " << move;
   for (int i = 1; i <= 4; ++i) {
-    const float r = s.commanderQuad[i][1], c = s.commanderQuad[i][2];
+    const float r = s.commanders[i].row, c = s.commanders[i].col;
     if (r < 0.5f) continue;
     ASSERT_TRUE(isWholeCell(r) && isWholeCell(c)) << "move " << move;
     // No commander survives in a quadrant a supernova destroyed.
-    ASSERT_LE(s.galaxy[static_cast<int>(r)][static_cast<int>(c)], 999) << "move " << move;
+    ASSERT_LE(s.galaxy.at(static_cast<int>(r), static_cast<int>(c)), 999) << "move " << move;
   }
-  for (int d = 1; d <= 7; ++d) ASSERT_LE(s.damage[d], 0) << "move " << move;
+  for (int d = 1; d <= 7; ++d) ASSERT_LE(s.damage[engine::Device(d)], 0) << "move " << move;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      ASSERT_TRUE(s.sector[r][c] >= 0 && s.sector[r][c] <= 6 &&
-                  s.sector[r][c] == std::floor(s.sector[r][c]))
+      ASSERT_LE(static_cast<int>(s.sectorMap.at(r, c)), static_cast<int>(engine::SectorCode::Commander))
           << "move " << move;
   if (next == Entry::RammingCollision) {
-    ASSERT_TRUE(isWholeCell(s.nextRow) && isWholeCell(s.nextCol)) << "move " << move;
-    ASSERT_TRUE(s.sectorRow >= 0.5f && s.sectorRow < 8.5f && s.sectorCol >= 0.5f &&
-                s.sectorCol < 8.5f)
+    const engine::Position cell = s.rammedCell;
+    ASSERT_TRUE(isWholeCell(cell.row) && isWholeCell(cell.col)) << "move " << move;
+    ASSERT_TRUE(s.sector.row >= 0.5f && s.sector.row < 8.5f && s.sector.col >= 0.5f &&
+                s.sector.col < 8.5f)
         << "move " << move;
     ASSERT_TRUE(
-        s.sector[static_cast<int>(s.nextRow)][static_cast<int>(s.nextCol)] == engine::kZargoth ||
-        s.sector[static_cast<int>(s.nextRow)][static_cast<int>(s.nextCol)] == engine::kCommander)
+        s.sectorMap.at(static_cast<int>(cell.row), static_cast<int>(cell.col)) == engine::SectorCode::Zargoth ||
+        s.sectorMap.at(static_cast<int>(cell.row), static_cast<int>(cell.col)) == engine::SectorCode::Commander)
         << "move " << move;
   }
   // A crossing leaves the position off the map until the arrival draws a
   // new cell; everywhere else the ship stands in a whole cell.
   if (next == Entry::CommandPrompt || next == Entry::EnterQuadrant || next == Entry::MoveShip ||
       next == Entry::TravelEvents || next == Entry::EngageEngines) {
-    ASSERT_TRUE(isWholeCell(s.sectorRow) && isWholeCell(s.sectorCol))
-        << "move " << move << ": sector " << s.sectorRow << "-" << s.sectorCol;
+    ASSERT_TRUE(isWholeCell(s.sector.row) && isWholeCell(s.sector.col))
+        << "move " << move << ": sector " << s.sector.row << "-" << s.sector.col;
   }
   if (next == Entry::CommandPrompt) {
     int ships = 0;
     for (int r = 1; r <= 8; ++r)
       for (int c = 1; c <= 8; ++c)
-        if (s.sector[r][c] == engine::kShip || s.sector[r][c] == engine::kReplacement) ++ships;
+        if (s.sectorMap.at(r, c) == engine::SectorCode::Ship || s.sectorMap.at(r, c) == engine::SectorCode::Replacement) ++ships;
     ASSERT_EQ(ships, 1) << "move " << move;
-    ASSERT_EQ(s.sector[static_cast<int>(s.sectorRow)][static_cast<int>(s.sectorCol)],
-              s.shipGlyphCode)
+    ASSERT_EQ(s.sectorMap.at(static_cast<int>(s.sector.row), static_cast<int>(s.sector.col)),
+              engine::shipCode(s))
         << "move " << move;
   }
 }
@@ -153,12 +152,11 @@ TEST(TravelSoak, HundredThousandMovesStayOnTheMapAndInTheTables) {
     }
     // Keep clear of the surrender offer, which would wait for a keyboard.
     s.energy = 5000;
-    s.captureState = 0;
-    s.shieldsUp = pct(pick) < 30 ? 200.0f : 0.0f;
-    s.condition = pct(pick) < 10 ? "DOCKED" : "MOVING";
+    s.capture = engine::Capture::None;
+    s.shields = pct(pick) < 30 ? engine::Shields::Up : engine::Shields::Down;
+    s.condition = pct(pick) < 10 ? engine::Condition::Docked : engine::Condition::Moving;
     s.course = randomCourse(pick);
     s.warp = randomWarp(pick);
-    s.blocker = 0;
     ++moves;
     const int objects = objectsOnMap(s);
     Entry e = Entry::SupernovaCheck;
@@ -180,7 +178,8 @@ TEST(TravelSoak, HundredThousandMovesStayOnTheMapAndInTheTables) {
     }
     if (e == Entry::CommandPrompt) {
       ++arrivals;
-      if (s.blocker != 0) ++blocked;
+      const int lastLine = t.con.screen().cursorRow - 1;
+      if (t.row(lastLine).find("BLOCKED BY OBJECT AT SECTOR") != std::string::npos) ++blocked;
     } else if (e == Entry::RammingCollision) {
       ++rams;
       fresh = true;

@@ -34,14 +34,14 @@ void atWarp12(TestGame& t) {
   constructedState(t.s());
   t.s().stardate = 2510;
   t.s().warp = 12;
-  t.s().condition = "MOVING";
+  t.s().condition = engine::Condition::Moving;
 }
 
 TEST(Warp12, IsRefusedUntilNineStardatesHavePassed) {
   TestGame t;
   atWarp12(t);
   t.s().stardate = 2508.9f;
-  t.s().shieldsUp = 200;
+  t.s().shields = engine::Shields::Up;
   addEnemy(t.s(), 1, 1);
   engine::Random copy = t.s().rng;
   EXPECT_EQ(t.step(Entry::Warp12), Entry::WarpMove);
@@ -104,8 +104,7 @@ TEST(Warp12, TripForwardPastTheDeadlineLosesTheShip) {
 TEST(Warp12, EnemyFireCanEndTheMoveBeforeThePortal) {
   TestGame t;
   atWarp12(t);
-  t.s().replacementShip = 1;  // never offered surrender
-  engine::shipIdentity(t.s());
+  t.s().replacementShip = true;  // never offered surrender
   t.s().energy = 50;
   addEnemy(t.s(), 4, 5, 600);
   EXPECT_EQ(t.step(Entry::Warp12), Entry::ShipDestroyedFull);
@@ -121,7 +120,7 @@ TEST(Warp12, SurrenderDoesNotStopThePortal) {
   forceNextDraw(t.s().rng, 0.8f);
   t.term.line("Y");
   EXPECT_EQ(t.step(Entry::Warp12), Entry::TravelEvents);
-  EXPECT_EQ(t.s().captureState, 1);
+  EXPECT_EQ(t.s().capture, engine::Capture::Pending);
   EXPECT_EQ(t.s().energy, 150);
   EXPECT_NE(t.screenText().find("*** TIME PORTAL MISSED ***"), std::string::npos);
 }
@@ -148,7 +147,7 @@ TEST(ImpulseEngines, OutOfRangeAnswersReturnToTheCommandPrompt) {
     EXPECT_EQ(t.step(Entry::ImpulseEngines), Entry::CommandInput) << c.keys[0];
     EXPECT_EQ(testing_support::shownRows(t), joined(kStandby, c.asked));
     EXPECT_EQ(t.s().energy, 5000);
-    EXPECT_EQ(t.s().condition, "GREEN");
+    EXPECT_EQ(t.s().condition, engine::Condition::Green);
   }
 }
 
@@ -166,14 +165,14 @@ TEST(ImpulseEngines, EngageOrImplodeByTheDraw) {
   for (const Case& c : cases) {
     TestGame t;
     constructedState(t.s());
-    t.s().damage[1] = -3;
+    t.s().damage[engine::Device::WarpEngines] = -3;
     t.term.line("7");
     t.term.line("5");
     forceNextDraw(t.s().rng, c.draw);
     EXPECT_EQ(t.step(Entry::ImpulseEngines), c.next);
     EXPECT_EQ(testing_support::shownRows(t), joined(kStandby, joined({"COURSE(1-8.9999):? 7", "WARP FACTOR(1-5):? 5"}, c.after)));
     EXPECT_EQ(t.s().energy, 4600);
-    EXPECT_EQ(t.s().condition, "MOVING");
+    EXPECT_EQ(t.s().condition, engine::Condition::Moving);
     EXPECT_EQ(t.s().course, 7);
     EXPECT_EQ(t.s().warp, 5);
   }
@@ -200,7 +199,7 @@ void readyToBeam(TestGame& t) {
   t.s().timeRoll = 0.5f;
   t.s().teleportUses = 1;
   t.s().teleportLimit = 2;
-  t.s().galaxy[6][2] = 215;
+  t.s().galaxy.at(6, 2) = 215;
 }
 
 const Lines kContactLost = {"COMMUNICATIONS WITH BASE TEMPORARILY LOST--", "TELEPORTER, SHE NO WORK."};
@@ -229,13 +228,13 @@ TEST(Teleporter, RefusalsKeepTheShipWhereItIs) {
     s.timeRoll = c.timeRoll;
     s.teleportUses = c.uses;
     s.teleportLimit = c.limit;
-    if (!c.starbase) s.galaxy[6][2] = 1005;  // a supernova's remains hold no base
+    if (!c.starbase) s.galaxy.at(6, 2) = 1005;  // a supernova's remains hold no base
     const engine::Random before = s.rng;
     EXPECT_EQ(t.step(Entry::Teleport), Entry::CommandInput) << c.why;
     EXPECT_EQ(testing_support::shownRows(t), c.printed) << c.why;
     EXPECT_EQ(s.teleportUses, c.usesAfter) << c.why;
-    EXPECT_EQ(s.quadRow, 4);
-    EXPECT_EQ(s.quadCol, 4);
+    EXPECT_EQ(s.quadrant.row, 4);
+    EXPECT_EQ(s.quadrant.col, 4);
     EXPECT_EQ(s.rng.state, before.state) << c.why;
   }
 }
@@ -258,17 +257,17 @@ TEST(Teleporter, BeamsToTheFirstStarbaseOrDisintegrates) {
     TestGame t;
     readyToBeam(t);
     engine::GameState& s = t.s();
-    s.galaxy[1][1] = 1000;  // destroyed by a supernova
-    s.galaxy[1][3] = 905;   // nine enemies, no base
-    s.galaxy[4][5] = 317;   // the ship's neighbour, after row 2
-    s.galaxy[2][8] = 12;
+    s.galaxy.at(1, 1) = 1000;  // destroyed by a supernova
+    s.galaxy.at(1, 3) = 905;   // nine enemies, no base
+    s.galaxy.at(4, 5) = 317;   // the ship's neighbour, after row 2
+    s.galaxy.at(2, 8) = 12;
     s.quadZargoths = 3;
     s.quadStars = 6;
     forceNextDraw(s.rng, c.draw);
     EXPECT_EQ(t.step(Entry::Teleport), c.next);
     EXPECT_EQ(testing_support::shownRows(t), c.printed);
-    EXPECT_EQ(s.quadRow, 2);
-    EXPECT_EQ(s.quadCol, 8);
+    EXPECT_EQ(s.quadrant.row, 2);
+    EXPECT_EQ(s.quadrant.col, 8);
     EXPECT_EQ(s.teleportUses, 2);
     EXPECT_EQ(s.quadZargoths, 3);
     EXPECT_EQ(s.quadStars, 6);

@@ -74,11 +74,11 @@ TEST(WarpMove, CourseAndWarpPromptsAcceptReaskOrRefuse) {
   for (const PromptCase& c : cases) {
     TestGame t;
     constructedState(t.s());
-    t.s().condition = "DOCKED";
-    if (c.damagedEngines) t.s().damage[1] = -1;
+    t.s().condition = engine::Condition::Docked;
+    if (c.damagedEngines) t.s().damage[engine::Device::WarpEngines] = -1;
     for (const std::string& k : c.keys) t.term.line(k);
     EXPECT_EQ(t.step(Entry::WarpMove), c.next) << c.name;
-    EXPECT_EQ(t.s().condition, "MOVING") << c.name;
+    EXPECT_EQ(t.s().condition, engine::Condition::Moving) << c.name;
     EXPECT_TRUE(t.term.empty()) << c.name;
     expectScreen(t, c.rows, c.name);
     if (c.next == Entry::SupernovaCheck) {
@@ -112,7 +112,7 @@ TEST(EngageEngines, ShieldCostTimeRollAndWarp12) {
     TestGame t;
     engine::GameState& s = t.s();
     constructedState(s);
-    s.shieldsUp = c.shieldsUp;
+    s.shields = c.shieldsUp != 0 ? engine::Shields::Up : engine::Shields::Down;
     s.warp = c.warp;
     s.energy = c.energy;
     s.timeRoll = -1;
@@ -165,18 +165,18 @@ TEST(MoveShip, MovesFromConstructedStates) {
        2500.1f, 4998, {}},
       {"diagonal rounds to the nearest cell", 4, 4, 4, 4, 2, 0.5f, {}, Entry::CommandPrompt, 4, 4,
        1, 7, 2500.1f, 4992, {}},
-      {"a star in the first cell", 4, 4, 4, 4, 1, 1, {{4, 5, engine::kStar}},
+      {"a star in the first cell", 4, 4, 4, 4, 1, 1, {{4, 5, engine::SectorCode::Star}},
        Entry::CommandPrompt, 4, 4, 4, 4, 2500.3f, 4984,
        {"", " PATHFINDER BLOCKED BY OBJECT AT SECTOR 4 - 5"}},
-      {"a starbase further on", 4, 4, 4, 1, 1, 1, {{4, 6, engine::kStarbase}},
+      {"a starbase further on", 4, 4, 4, 1, 1, 1, {{4, 6, engine::SectorCode::Starbase}},
        Entry::CommandPrompt, 4, 4, 4, 5, 2500.3f, 4984,
        {"", " PATHFINDER BLOCKED BY OBJECT AT SECTOR 4 - 6"}},
-      {"a star on a diagonal is named in whole numbers", 4, 4, 8, 1, 2, 1, {{5, 4, engine::kStar}},
+      {"a star on a diagonal is named in whole numbers", 4, 4, 8, 1, 2, 1, {{5, 4, engine::SectorCode::Star}},
        Entry::CommandPrompt, 4, 4, 6, 3, 2500.3f, 4984,
        {"", " PATHFINDER BLOCKED BY OBJECT AT SECTOR 5 - 4"}},
       // Stepping back by subtraction would round to 5-8, the enemy's cell.
       {"blocked move stops in the cell the path held", 4, 4, 1, 2, 8.150819f, 1,
-       {{6, 8, engine::kStar}, {5, 8, engine::kZargoth}}, Entry::CommandPrompt, 4, 4, 5, 7,
+       {{6, 8, engine::SectorCode::Star}, {5, 8, engine::SectorCode::Zargoth}}, Entry::CommandPrompt, 4, 4, 5, 7,
        2500.3f, 4984, {"", " PATHFINDER BLOCKED BY OBJECT AT SECTOR 6 - 8"}},
       {"out of the east side", 4, 4, 4, 4, 1, 1, {}, Entry::EnterAtRandomSector, 4, 5, 0, 0,
        2500.3f, 4984, {""}},
@@ -218,35 +218,30 @@ TEST(MoveShip, MovesFromConstructedStates) {
     TestGame t;
     engine::GameState& s = t.s();
     constructedState(s, c.quadRow, c.quadCol, c.row, c.col);
-    for (const Cell& cell : c.cells) s.sector[cell.row][cell.col] = cell.code;
-    if (c.novaRow) s.galaxy[c.novaRow][c.novaCol] = 1000;
+    for (const Cell& cell : c.cells) s.sectorMap.at(cell.row, cell.col) = cell.code;
+    if (c.novaRow) s.galaxy.at(c.novaRow, c.novaCol) = 1000;
     s.course = c.course;
     s.warp = c.warp;
     s.edgeCount = c.edgeCount;
     s.stardate = c.stardate;
     s.energy = c.energy;
     EXPECT_EQ(t.step(Entry::MoveShip), c.next) << c.name;
-    EXPECT_EQ(s.quadRow, c.endQuadRow) << c.name;
-    EXPECT_EQ(s.quadCol, c.endQuadCol) << c.name;
+    EXPECT_EQ(s.quadrant.row, c.endQuadRow) << c.name;
+    EXPECT_EQ(s.quadrant.col, c.endQuadCol) << c.name;
     EXPECT_FLOAT_EQ(s.stardate, c.stardateAfter) << c.name;
     EXPECT_EQ(s.energy, c.energyAfter) << c.name;
     EXPECT_EQ(s.edgeCount, c.edgeCountAfter) << c.name;
-    EXPECT_EQ(s.startRow, c.row) << c.name;
-    EXPECT_EQ(s.startCol, c.col) << c.name;
-    if (c.next == Entry::EnterAtRandomSector) {
-      EXPECT_EQ(s.edgeHit, 0) << c.name;
-    }
     if (c.endRow) {
-      EXPECT_EQ(s.sectorRow, c.endRow) << c.name;
-      EXPECT_EQ(s.sectorCol, c.endCol) << c.name;
-      EXPECT_EQ(s.sector[c.endRow][c.endCol], engine::kShip) << c.name;
+      EXPECT_EQ(s.sector.row, c.endRow) << c.name;
+      EXPECT_EQ(s.sector.col, c.endCol) << c.name;
+      EXPECT_EQ(s.sectorMap.at(c.endRow, c.endCol), engine::SectorCode::Ship) << c.name;
       if (c.endRow != c.row || c.endCol != c.col) {
-        EXPECT_EQ(s.sector[c.row][c.col], 0) << c.name;
+        EXPECT_EQ(s.sectorMap.at(c.row, c.col), engine::SectorCode::Empty) << c.name;
       }
     } else {
-      EXPECT_EQ(s.sector[c.row][c.col], 0) << c.name;
+      EXPECT_EQ(s.sectorMap.at(c.row, c.col), engine::SectorCode::Empty) << c.name;
     }
-    for (const Cell& cell : c.cells) EXPECT_EQ(s.sector[cell.row][cell.col], cell.code) << c.name;
+    for (const Cell& cell : c.cells) EXPECT_EQ(s.sectorMap.at(cell.row, cell.col), cell.code) << c.name;
     expectScreen(t, c.rows, c.name);
   }
 }
@@ -255,13 +250,13 @@ TEST(MoveShip, TheReplacementShipIsNamedAndPlacedByItsOwnCode) {
   TestGame t;
   engine::GameState& s = t.s();
   constructedState(s, 4, 4, 4, 4);
-  s.replacementShip = 1;
-  s.sector[4][4] = engine::kReplacement;
-  s.sector[4][7] = engine::kStar;
+  s.replacementShip = true;
+  s.sectorMap.at(4, 4) = engine::SectorCode::Replacement;
+  s.sectorMap.at(4, 7) = engine::SectorCode::Star;
   s.course = 1;
   s.warp = 1;
   EXPECT_EQ(t.step(Entry::MoveShip), Entry::CommandPrompt);
-  EXPECT_EQ(s.sector[4][6], engine::kReplacement);
+  EXPECT_EQ(s.sectorMap.at(4, 6), engine::SectorCode::Replacement);
   EXPECT_EQ(t.row(2), " DERIVA RAVIVO BLOCKED BY OBJECT AT SECTOR 4 - 7");
 }
 
@@ -277,21 +272,19 @@ TEST(MoveShip, EnemiesInThePathAreHandedToRamming) {
     constructedState(s, 4, 4, 4, 4);
     addEnemy(s, 4, 7, 200, c.commander);
     // Two list entries name this quadrant; only the first goes before ramming.
-    s.commanderQuad[1][1] = 4, s.commanderQuad[1][2] = 4;
-    s.commanderQuad[2][1] = 4, s.commanderQuad[2][2] = 4;
+    s.commanders[1].row = 4, s.commanders[1].col = 4;
+    s.commanders[2].row = 4, s.commanders[2].col = 4;
     s.course = 1;
     s.warp = 1;
     EXPECT_EQ(t.step(Entry::MoveShip), Entry::RammingCollision);
-    EXPECT_EQ(s.blocker, c.commander ? engine::kCommander : engine::kZargoth);
-    EXPECT_EQ(s.nextRow, 4);
-    EXPECT_EQ(s.nextCol, 7);
-    EXPECT_NEAR(s.sectorRow, 4, 1e-5);
-    EXPECT_NEAR(s.sectorCol, 7, 1e-5);
-    EXPECT_EQ(s.sector[4][4], 0);
+    EXPECT_EQ(s.rammedCell, (engine::Position{4, 7}));
+    EXPECT_NEAR(s.sector.row, 4, 1e-5);
+    EXPECT_NEAR(s.sector.col, 7, 1e-5);
+    EXPECT_EQ(s.sectorMap.at(4, 4), engine::SectorCode::Empty);
     EXPECT_EQ(s.stardate, 2500.3f);
     EXPECT_EQ(s.energy, 4984);
-    EXPECT_EQ(s.commanderQuad[1][1], c.firstEntryRowAfter);
-    EXPECT_EQ(s.commanderQuad[2][1], c.secondEntryRowAfter);
+    EXPECT_EQ(s.commanders[1].row, c.firstEntryRowAfter);
+    EXPECT_EQ(s.commanders[2].row, c.secondEntryRowAfter);
     expectScreen(t, {}, "ramming");
   }
 }
@@ -309,7 +302,7 @@ TEST(TravelSequence, CommandZeroRunsTheFourStagesInOrder) {
   const std::vector<Entry> want = {Entry::SupernovaCheck, Entry::EngageEngines,
                                    Entry::TravelEvents, Entry::MoveShip, Entry::CommandPrompt};
   EXPECT_EQ(seen, want);
-  EXPECT_EQ(t.s().sector[4][8], engine::kShip);
+  EXPECT_EQ(t.s().sectorMap.at(4, 8), engine::SectorCode::Ship);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Whole games recorded from random play (tests/data/recorded_games, written by
 // darkzone_record): replaying their keys must show the same screen and leave
-// the generator in the same state at every question, and each save taken
-// during them must resume and play on exactly as the game went on.
+// the generator in the same state at every question, each save taken during
+// them (format 1, written by the first release) must resume and play on
+// exactly as the game went on, and so must the game when it is resumed from
+// a save of the current format at every prompt.
 #include <dirent.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host.h"
 #include "app/instructions.h"
 #include "app/save_game.h"
 #include "frame/console.h"
@@ -98,29 +101,57 @@ struct Recording {
         points(ts::decodeCheckpoints(ts::readWholeFile(dir + "/checkpoints"))) {}
 };
 
+// At every command prompt, replaces the game by what its own save holds, as
+// a game resumed there would be: anything the save leaves out that a later
+// command needs shows as a difference.
+class ResumeAtEveryPrompt : public engine::CheckpointSink {
+ public:
+  explicit ResumeAtEveryPrompt(engine::Game& game) : game_(game) {}
+  std::string failure;
+  long resumed = 0;
+  void checkpoint(const engine::Game&) override {
+    const app::Result<app::SaveContents> saved = app::decodeSave(app::encodeSave(game_));
+    if (!saved) {
+      if (failure.empty()) failure = "the save of prompt " + std::to_string(resumed) + " does not load: " + saved.error();
+      return;
+    }
+    app::restoreSave(*saved, game_);
+    ++resumed;
+  }
+
+ private:
+  engine::Game& game_;
+};
+
 // Plays the recording from read `first` (0: from the start; otherwise from the
 // save `save` taken just before that read, after the clock had been read
-// `clockReads` times) and returns the first difference.
+// `clockReads` times) and returns the first difference. With `resumeAtEveryPrompt`
+// the game is replaced by its own save at every prompt.
 std::string replay(const Recording& rec, long first, const std::string* save, long clockReads,
-                   std::size_t& unvisited) {
+                   std::size_t& unvisited, bool resumeAtEveryPrompt = false) {
   Replayer term(rec.keys, rec.points, first);
   console::Console con(term);
   const bool seeded = rec.setup.rfind("seed ", 0) == 0;
   reliability::RandomClock clock(seeded ? 0 : std::stoull(rec.setup.substr(6)));
   for (long k = 0; k < clockReads; ++k) clock.timeOfDay();
   app::DocumentFiles docs({DARKZONE_SOURCE_DIR "/data"});
-  engine::Game game(con, clock, docs);
+  app::SystemRandomBytes saltSource;
+  engine::Game game(con, clock, docs, saltSource);
   if (seeded) game.seedOverride = static_cast<std::uint16_t>(std::stoul(rec.setup.substr(5)));
   term.game = &game;
+  ResumeAtEveryPrompt resumer(game);
+  if (resumeAtEveryPrompt) game.checkpoints = &resumer;
   engine::Entry start = engine::Entry::StartUp;
   if (save) {
-    const std::string why = app::decodeSave(*save, game);
-    if (!why.empty()) return "the save does not load: " + why;
+    const app::Result<app::SaveContents> saved = app::decodeSave(*save);
+    if (!saved) return "the save does not load: " + saved.error();
+    app::restoreSave(*saved, game);
     start = engine::Entry::CommandInput;
   }
   engine::runGame(game, start);
   unvisited = term.unvisited();
-  return term.failure;
+  if (resumeAtEveryPrompt && resumer.resumed == 0) return "no prompt to resume at";
+  return resumer.failure.empty() ? term.failure : resumer.failure;
 }
 
 class RecordedGame : public ::testing::TestWithParam<std::string> {};
@@ -129,6 +160,13 @@ TEST_P(RecordedGame, PlaysEveryScreenAndDrawAsRecorded) {
   const Recording rec(kFolder + "/" + GetParam());
   std::size_t unvisited = 0;
   EXPECT_EQ(replay(rec, 0, nullptr, 0, unvisited), "");
+  EXPECT_EQ(unvisited, 0u);
+}
+
+TEST_P(RecordedGame, PlaysAsRecordedWhenResumedFromItsOwnSaveAtEveryPrompt) {
+  const Recording rec(kFolder + "/" + GetParam());
+  std::size_t unvisited = 0;
+  EXPECT_EQ(replay(rec, 0, nullptr, 0, unvisited, true), "");
   EXPECT_EQ(unvisited, 0u);
 }
 

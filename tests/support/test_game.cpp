@@ -114,47 +114,49 @@ void queueStartOfGame(TestGame& t, int version, const std::string& password,
   t.term.line(ordersAnswer);
 }
 
+engine::Condition conditionNamed(std::string_view name) {
+  for (int c = 0; c <= static_cast<int>(engine::Condition::Ridiculous); ++c)
+    if (engine::conditionName(static_cast<engine::Condition>(c)) == name) return static_cast<engine::Condition>(c);
+  ADD_FAILURE() << "no condition is named " << name;
+  return engine::Condition::Unknown;
+}
+
 void constructedState(engine::GameState& s, int quadRow, int quadCol, int sectorRow, int sectorCol) {
   s = engine::GameState{};
   s.rng.seed(1);
-  engine::initGlyphs(s);
-  engine::initDeviceNames(s);
   s.gameVersion = 2;
   s.fullEnergy = 5000;
   s.energy = 5000;
-  s.fullTorpedoes = 13;
   s.torpedoes = 13;
   s.zargothEnergy = 200;
   s.edgeCount = 1;
   s.startStardate = 2500;
   s.stardate = 2500;
   s.missionYears = 30;
-  s.shieldState = "DOWN";
   s.shieldEnergy = 3000;
   s.srsCount = 2;
-  s.condition = "GREEN";
-  s.conditionColor = 10;
+  s.condition = engine::Condition::Green;
+  s.conditionColour = 10;
   s.zargothsLeft = 10;
   s.zargothsStart = 10;
   s.starbasesTotal = 1;
   s.teleportLimit = 2;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.knownGalaxy[r][c] = 999;
-  s.quadRow = static_cast<float>(quadRow);
-  s.quadCol = static_cast<float>(quadCol);
-  s.sectorRow = static_cast<float>(sectorRow);
-  s.sectorCol = static_cast<float>(sectorCol);
-  s.sector[sectorRow][sectorCol] = engine::kShip;
-  engine::shipIdentity(s);
+    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = 999;
+  s.quadrant.row = static_cast<float>(quadRow);
+  s.quadrant.col = static_cast<float>(quadCol);
+  s.sector.row = static_cast<float>(sectorRow);
+  s.sector.col = static_cast<float>(sectorCol);
+  s.sectorMap.at(sectorRow, sectorCol) = engine::SectorCode::Ship;
 }
 
 void addEnemy(engine::GameState& s, int row, int col, float energy, bool commander) {
   int i = 1;
-  while (i < engine::kEnemySlots && s.zargoth[i][3] > 0) ++i;
-  s.zargoth[i][1] = static_cast<float>(row);
-  s.zargoth[i][2] = static_cast<float>(col);
-  s.zargoth[i][3] = energy;
-  s.sector[row][col] = commander ? engine::kCommander : engine::kZargoth;
+  while (i < engine::kEnemySlots && s.enemies[i].energy > 0) ++i;
+  s.enemies[i].at.row = static_cast<float>(row);
+  s.enemies[i].at.col = static_cast<float>(col);
+  s.enemies[i].energy = energy;
+  s.sectorMap.at(row, col) = commander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth;
   s.quadZargoths += 1;
   engine::rewriteGalaxyValue(s);
 }

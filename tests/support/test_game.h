@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "terminal/scripted.h"
@@ -52,7 +53,8 @@ struct TestGame {
   console::Console con{term};
   FixedClock clock;
   MemoryDocs docs;
-  engine::Game game{con, clock, docs};
+  app::SystemRandomBytes saltSource;
+  engine::Game game{con, clock, docs, saltSource};
 
   engine::GameState& s() { return game.s; }
   // Text of screen row r (1-25), trailing blanks trimmed.
@@ -93,6 +95,9 @@ inline constexpr float kDrawStep = 1.0f / 16777216.0f;
 // Set the generator so that its next draw is exactly `draw` (a multiple of
 // kDrawStep), to hit a rule's boundary exactly.
 void forceNextDraw(engine::Random& rng, float draw);
+
+// The condition the status panel names `name`.
+engine::Condition conditionNamed(std::string_view name);
 
 // Build a quadrant by hand: an empty 8 x 8 map with the ship at (row, col),
 // every starting value of a fresh game, galaxy values of 0.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "support/recorded_game.h"
@@ -35,7 +36,8 @@ std::string playedTranscript(const std::string& keys, const std::vector<std::str
     testing_support::FixedClock clock;
     testing_support::MemoryDocs docs;
     docs.lines = document;
-    engine::Game game(con, clock, docs);
+    app::FixedRandomBytes salt;
+    engine::Game game(con, clock, docs, salt);
     game.seedOverride = 7;
     engine::runGame(game);
     term.close(con.screen());

@@ -198,14 +198,14 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
       float best = 1e9f, br = 0, bc = 0;
       for (int r = 1; r <= 8; ++r)
         for (int c = 1; c <= 8; ++c) {
-          const float v = s.galaxy[r][c];
+          const float v = s.galaxy.at(r, c);
           if (v > 999 || v < 100) continue;
-          const float d = std::hypot(r - s.quadRow, c - s.quadCol);
+          const float d = std::hypot(r - s.quadrant.row, c - s.quadrant.col);
           if (d < best) best = d, br = static_cast<float>(r), bc = static_cast<float>(c);
         }
       if (best < 1e9f) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(courseTo(s.quadRow, s.quadCol, br, bc)));
+        std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(courseTo(s.quadrant.row, s.quadrant.col, br, bc)));
         plan_.push_back(buf);
         plan_.push_back(std::to_string(static_cast<int>(std::ceil(best))));
         return "0";
@@ -314,12 +314,12 @@ class RandomClock : public engine::Clock {
 // A small galaxy: enemies only here and in the nearest other quadrant that
 // holds some, and with `noStarbases` no starbase anywhere to be rescued to.
 inline void shrinkGalaxy(engine::GameState& s, bool noStarbases) {
-  const int qr = static_cast<int>(s.quadRow), qc = static_cast<int>(s.quadCol);
+  const int qr = static_cast<int>(s.quadrant.row), qc = static_cast<int>(s.quadrant.col);
   int keepR = 0, keepC = 0;
   float best = 1e9f;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) {
-      const float v = s.galaxy[r][c];
+      const float v = s.galaxy.at(r, c);
       if ((r == qr && c == qc) || v > 999 || v < 100) continue;
       const float d = std::hypot(static_cast<float>(r - qr), static_cast<float>(c - qc));
       if (d < best) best = d, keepR = r, keepC = c;
@@ -327,7 +327,7 @@ inline void shrinkGalaxy(engine::GameState& s, bool noStarbases) {
   float left = s.quadZargoths;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) {
-      float& v = s.galaxy[r][c];
+      float& v = s.galaxy.at(r, c);
       if (v > 999) continue;
       const float enemies = std::floor(v / 100);
       if (r == keepR && c == keepC) left += enemies;
@@ -335,8 +335,8 @@ inline void shrinkGalaxy(engine::GameState& s, bool noStarbases) {
       if (noStarbases) v -= std::floor(std::fmod(v, 100.0f) / 10) * 10;
     }
   for (int i = 1; i <= 4; ++i) {
-    const int r = static_cast<int>(s.commanderQuad[i][1]), c = static_cast<int>(s.commanderQuad[i][2]);
-    if (!((r == qr && c == qc) || (r == keepR && c == keepC))) s.commanderQuad[i][1] = s.commanderQuad[i][2] = 0;
+    const int r = static_cast<int>(s.commanders[i].row), c = static_cast<int>(s.commanders[i].col);
+    if (!((r == qr && c == qc) || (r == keepR && c == keepC))) s.commanders[i].row = s.commanders[i].col = 0;
   }
   s.zargothsLeft = s.zargothsStart = left;
   if (noStarbases) s.starbasesTotal = 0;
@@ -359,7 +359,8 @@ inline SoakResult soak(long commands, std::uint64_t seed,
   console::Console con(player);
   RandomClock clock(seed * 7 + 1);
   app::NoDocument none;
-  engine::Game game(con, clock, document ? *document : none);
+  app::FixedRandomBytes saltSource;
+  engine::Game game(con, clock, document ? *document : none, saltSource);
   game.checkpoints = &player;
   // runGame returns when the keyboard goes away at the budget, or when a
   // game leaves the program instead of asking to play again (counted).
@@ -402,7 +403,8 @@ inline SoakResult campaign(int firstSeed, int seeds, long commandsPerGame) {
     console::Console con(player);
     RandomClock clock(static_cast<std::uint64_t>(seed));
     app::NoDocument docs;
-    engine::Game game(con, clock, docs);
+    app::FixedRandomBytes saltSource;
+    engine::Game game(con, clock, docs, saltSource);
     game.seedOverride = static_cast<std::uint16_t>(seed);
     game.checkpoints = &player;
     engine::runGame(game);

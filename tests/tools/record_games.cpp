@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host.h"
 #include "app/instructions.h"
 #include "app/save_game.h"
 #include "support/recorded_game.h"
@@ -66,7 +67,8 @@ class Recorder : public reliability::RandomPlayer {
     RandomPlayer::checkpoint(g);
     ++prompts_;
     if (saveAtPrompt.count(prompts_))
-      saves.emplace_back("v1-read" + std::to_string(reads_) + "-clock" + std::to_string(clock->reads) + ".save",
+      saves.emplace_back(std::string("v") + std::to_string(app::kSaveVersion) + "-read" + std::to_string(reads_) +
+                             "-clock" + std::to_string(clock->reads) + ".save",
                          app::encodeSave(g));
   }
 
@@ -104,7 +106,8 @@ int main(int argc, char** argv) {
     CountingClock clock(clockSeed);
     player.clock = &clock;
     app::DocumentFiles docs({DARKZONE_SOURCE_DIR "/data"});
-    engine::Game game(con, clock, docs);
+    app::SystemRandomBytes saltSource;
+    engine::Game game(con, clock, docs, saltSource);
     std::string setup;
     if (g % 2 == 1) {
       game.seedOverride = static_cast<std::uint16_t>((g * 2654435761u) % 65536u);

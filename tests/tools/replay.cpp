@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
   for (std::string name; std::getline(std::cin, name);) term.push(terminal::keyFromPage(name));
   console::Console con(term);
   app::DocumentFiles docs({argv[2]});
-  engine::Game game(con, clock, docs);
+  app::SystemRandomBytes saltSource;
+  engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = *seed;
   engine::runGame(game);
   term.close(con.screen());

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace secret {
+namespace common {
 
 // Overwrite `n` bytes at `p` with zeros.
 inline void wipeBytes(void* p, std::size_t n) {
@@ -18,10 +18,10 @@ inline void wipeBytes(void* p, std::size_t n) {
 
 // Overwrite the whole buffer of `s` (its spare capacity included, where an
 // earlier, longer value may still stand), then leave it empty.
-inline void wipe(std::string& s) {
+inline void wipeSecret(std::string& s) {
   s.resize(s.capacity());
   wipeBytes(s.data(), s.size());
   s.clear();
 }
 
-}  // namespace secret
+}  // namespace common

@@ -1,9 +1,9 @@
 // SHA-256 as FIPS 180-4 describes it.
-#include "frame/sha256.h"
+#include "common/sha256.h"
 
 #include <cstring>
 
-namespace engine {
+namespace common {
 namespace {
 
 constexpr std::uint32_t kRound[64] = {
@@ -98,4 +98,4 @@ std::string toHex(const Digest& d) {
   return out;
 }
 
-}  // namespace engine
+}  // namespace common

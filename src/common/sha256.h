@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace common {
 
 using Digest = std::array<std::uint8_t, 32>;
 
@@ -28,4 +28,4 @@ class Sha256 {
 Digest sha256(std::string_view data);
 std::string toHex(const Digest& d);
 
-}  // namespace engine
+}  // namespace common

@@ -1,0 +1,110 @@
+// The values of format 2's "GAME" and "CONS" sections, in file order. The
+// same list serves the writer and the reader, so the two cannot drift apart.
+// Format 1's reader (save_format1.cpp) has a list of its own, frozen as the
+// first release wrote it, and shares only the console's list and the ranges.
+#pragma once
+#include "app/save_codec.h"
+#include "app/save_game.h"
+
+namespace app::save {
+
+using engine::Position;
+
+// A quadrant or sector row or column, a table row or column (0 when
+// unused), a galaxy value, a draw.
+inline constexpr Check kPosition{1, 8, true};
+inline constexpr Check kCell{0, 8, true};
+inline constexpr Check kQuadrant{0, 2000, true};
+inline constexpr Check kDraw{0, 1, false};
+
+template <typename IO>
+void position(IO& io, Position& p, Check c) {
+  io.num(p.row, c);
+  io.num(p.col, c);
+}
+
+// The places 1-8 by 1-8 of a map, row by row.
+template <typename T, typename Each>
+void map(engine::Grid<T>& grid, Each each) {
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c) each(grid.at(r, c));
+}
+
+// The values a game carries from one command to the next. What an entry
+// hands to the next one within a command (the cell a move rams) is not saved:
+// a save is taken at the prompt, where no command is under way.
+template <typename IO>
+void transferState(IO& io, engine::GameState& s) {
+  io.num(s.gameVersion, Check{1, 2, true});
+  io.num(s.stardate);
+  io.num(s.startStardate);
+  io.num(s.missionYears);
+  io.num(s.energy);
+  io.num(s.fullEnergy);
+  io.num(s.torpedoes);
+  io.num(s.shieldEnergy);
+  io.choice(s.shields, engine::Shields::Up);
+  io.flag(s.replacementShip);
+  position(io, s.quadrant, kPosition);
+  position(io, s.sector, kPosition);
+  io.choice(s.condition, engine::Condition::Ridiculous);
+  io.integer(s.conditionColour, 0, 15);
+  io.num(s.command);
+  io.num(s.course);
+  io.num(s.warp);
+  io.num(s.timeRoll, kDraw);
+  io.num(s.edgeCount);
+  io.text(s.passwordSalt, 64);
+  io.text(s.passwordHash, 64);
+  io.num(s.srsCount);
+  io.choice(s.capture, engine::Capture::CarriedOut);
+  io.flag(s.noRescue);
+  io.choice(s.surrender, engine::Surrender::Abandoned);
+  io.num(s.teleportUses);
+  io.num(s.teleportLimit);
+  io.num(s.deathRayRoll, kDraw);
+
+  map(s.galaxy, [&](float& v) { io.num(v, kQuadrant); });
+  map(s.knownGalaxy, [&](float& v) { io.num(v, kQuadrant); });
+  for (Position& commander : s.commanders) position(io, commander, kCell);
+  io.num(s.zargothsLeft);
+  io.num(s.zargothsStart);
+  io.num(s.zargothEnergy);
+  io.num(s.starbasesTotal);
+
+  map(s.sectorMap, [&](engine::SectorCode& c) { io.choice(c, engine::SectorCode::Commander); });
+  for (engine::Enemy& enemy : s.enemies) {
+    position(io, enemy.at, kCell);
+    io.num(enemy.energy);
+  }
+  io.num(s.quadZargoths, Check{0, engine::kEnemySlots, true});
+  io.num(s.quadStarbases, Check{0, 9, true});
+  io.num(s.quadStars, Check{0, 9, true});
+
+  for (engine::Device d : engine::kDevices) io.num(s.damage[d]);
+  io.u64(s.rng.state);
+  io.u64(s.rng.inc);
+}
+
+template <typename IO>
+void transferConsole(IO& io, ConsoleState& c) {
+  io.integer(c.fg, 0, 15);
+  io.integer(c.bg, 0, 7);
+  io.flag(c.blink);
+  io.flag(c.capsLock);
+  io.flag(c.keyLine);
+  for (int k = 1; k <= 10; ++k) io.text(c.keys[k], 32);
+  io.integer(c.screen.cursorRow, 1, terminal::kRows);
+  io.integer(c.screen.cursorCol, 1, terminal::kCols);
+  io.flag(c.screen.cursorVisible);
+  io.integer(c.screen.width, 40, 80);
+  for (int r = 1; r <= terminal::kRows; ++r)
+    for (auto& cell : c.screen.row(r)) {
+      io.byte(cell.code);
+      io.byte(cell.fg, 15);
+      io.byte(cell.bg, 7);
+      io.flag(cell.blink);
+    }
+}
+
+}  // namespace app::save

@@ -1,0 +1,31 @@
+// The combat subsystem's entries and helpers: the enemies' return fire and
+// the surrender offer, phasers and shields, photon torpedoes, the death ray
+// and ramming.
+#pragma once
+#include "frame/game.h"
+
+namespace engine {
+
+// combat/enemy_attack.cpp: the enemies' return fire. It never ends the game
+// itself; callers test the energy afterwards.
+void enemyAttack(Game& g);
+
+// combat/destroyed_enemy.cpp: the bookkeeping of an enemy in `cell` (whose
+// record, if it has one, is `record`) destroyed by phasers or a torpedo.
+void enemyDestroyed(GameState& s, Position cell, Enemy* record);
+
+// combat/phasers_shields.cpp
+// Phasers and torpedoes refused while the shields are up.
+Entry shieldsUpCannotFire(Game& g);
+Entry firePhasers(Game& g);
+Entry raiseShields(Game& g);
+Entry lowerShields(Game& g);
+
+// combat/torpedoes.cpp
+Entry fireTorpedoes(Game& g);
+
+// combat/death_ray.cpp
+Entry deathRay(Game& g);
+Entry rammingCollision(Game& g);
+
+}  // namespace engine
