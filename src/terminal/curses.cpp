@@ -107,8 +107,12 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   // Only the character set is taken from the environment: curses needs it
   // to draw the box lines. Numbers are the game's own format everywhere, and
   // messages read as they do through a pipe, so nothing else is loaded.
+  // Where no UTF-8 locale exists the boxes are drawn in ASCII, which the C
+  // character set covers, so no converter for another character set is ever
+  // loaded (the portable program could not load one built for another C
+  // library).
   std::setlocale(LC_CTYPE, "");
-  if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (!utf8Locale() && std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C");
 
   std::unique_ptr<CursesTerminal> t(new CursesTerminal(inFd, outFd));
   t->wide_ = utf8Locale();
