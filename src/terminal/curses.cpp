@@ -21,7 +21,6 @@
 #include "common/fd_io.h"
 #include "terminal/cp437.h"
 #include "terminal/signals.h"
-#include "terminal/terminfo_probe.h"
 
 namespace terminal {
 namespace {
@@ -122,13 +121,16 @@ CursesTerminal::CursesTerminal(int inFd, int outFd) : in_(inFd), out_(outFd) {}
 std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0' || std::strcmp(type, "dumb") == 0) return nullptr;
-  if (!terminalCanBeDriven(type, outFd)) return nullptr;
 
   // Only the character set is taken from the environment: curses needs it
   // to draw the box lines. Numbers are the game's own format everywhere, and
   // messages read as they do through a pipe, so nothing else is loaded.
+  // Where no UTF-8 locale exists the boxes are drawn in ASCII, which the C
+  // character set covers, so no converter for another character set is ever
+  // loaded (the portable program could not load one built for another C
+  // library).
   std::setlocale(LC_CTYPE, "");
-  if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (!utf8Locale() && std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C");
 
   std::unique_ptr<CursesTerminal> t(new CursesTerminal(inFd, outFd));
   t->wide_ = utf8Locale();
@@ -147,12 +149,28 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   // so resizes reach our own wait.
   installResizeSignal();
   // The window's real size, never stale LINES/COLUMNS nor the terminal
-  // database's default (the Linux console has none).
-  use_env(FALSE);
-  use_tioctl(TRUE);
-  session->screen = newterm(type, session->out, session->in);
-  if (session->screen == nullptr) return nullptr;
+  // database's default (the Linux console has none). The settings live in a
+  // screen of their own until newterm takes it over; held here, it can be
+  // freed when newterm fails.
+  SCREEN* settings = new_prescr();
+  if (settings == nullptr) return nullptr;
+  use_env_sp(settings, FALSE);
+  use_tioctl_sp(settings, TRUE);
+  // The terminal database is read once, here: an unknown type fails newterm.
+  session->screen = newterm_sp(settings, type, session->out, session->in);
+  if (session->screen == nullptr) {
+    delscreen(settings);
+    return nullptr;
+  }
   set_term(session->screen);
+  // A known type that cannot place the cursor cannot show the game's
+  // screens: the plain transcript takes over. So far curses has only changed
+  // the modes (its start-up strings are still in its buffer, and such a type
+  // has none), so the saved ones go back before the screen is dropped.
+  if (!usable(tigetstr("cup"))) {
+    if (session->savedOk) tcsetattr(outFd, TCSANOW, &session->saved);
+    return nullptr;
+  }
   // Until it has been through one endwin and refresh, curses writes every
   // cursor movement to the terminal on its own (dozens of writes for the
   // title); after one, each picture goes out in a single write. The cycle

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -305,8 +308,40 @@ TEST(RealTerminal, PlainGivesTheTranscriptOnATerminal) {
   EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "");
 }
 
+// A terminal database of one entry: a glass terminal that cannot place the
+// cursor. Curses knows the type, so only the game's own check sends it to
+// the plain transcript, and curses has already changed the modes by then.
+class GlassTerminfo {
+ public:
+  GlassTerminfo() {
+    char dir[] = "/tmp/darkzone-terminfo-XXXXXX";
+    if (!mkdtemp(dir)) return;
+    dir_ = dir;
+    const std::string source = dir_ + "/glass.src";
+    std::ofstream(source) << "glass|a glass terminal without cursor addressing,\n"
+                             "\tam, cols#80, lines#24, bel=^G, cr=\\r, cud1=\\n, ind=\\n,\n";
+    const std::string tic = "tic -x -o '" + dir_ + "' '" + source + "' 2>/dev/null";
+    ok_ = std::system(tic.c_str()) == 0;
+  }
+  ~GlassTerminfo() {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+  bool ok() const { return ok_; }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  bool ok_ = false;
+};
+
 TEST(RealTerminal, WithoutAUsableTermTheGamePlaysAsAPlainTranscript) {
-  for (const char* term : {static_cast<const char*>(nullptr), "dumb", "no-such-terminal"}) {
+  GlassTerminfo glass;
+  ASSERT_TRUE(glass.ok()) << "tic could not compile the test entry";
+  for (const char* term : {static_cast<const char*>(nullptr), "dumb", "no-such-terminal", "glass"}) {
+    // The game inherits the database; only the glass terminal lives there.
+    if (std::string(term ? term : "") == "glass") setenv("TERMINFO", glass.dir().c_str(), 1);
+    else unsetenv("TERMINFO");
     GameInPty game(term);
     ASSERT_TRUE(game.started());
     const std::string label = term ? term : "(unset)";
@@ -319,6 +354,7 @@ TEST(RealTerminal, WithoutAUsableTermTheGamePlaysAsAPlainTranscript) {
     EXPECT_EQ(game.raw().find('\x1b'), std::string::npos) << label;
     EXPECT_TRUE(game.modes().c_lflag & ECHO) << label;
   }
+  unsetenv("TERMINFO");
 }
 
 }  // namespace

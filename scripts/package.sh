@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds what is handed to players, as Release builds in folders of their
+# own, and packs it:
+#   build-release/darkzone_<version>_amd64.deb           the Debian package, dynamically
+#                                                        linked, checked with lintian
+#   build-static/darkzone-<version>-linux-x86_64.tar.gz  the portable program
+# The package must pass lintian with no errors and no warnings; the portable
+# program must be static-pie and play through a pipe. Installs what it needs
+# (dpkg-dev, lintian) when missing.
+#   Usage: scripts/package.sh [--build-only | --test]
+#     --build-only  build both programs, pack nothing (the benchmarks use it)
+#     --test        also build the test suite against the portable program and run it
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-}"
+
+tools=(g++ cmake ninja-build pkg-config libncurses-dev dpkg-dev)
+[ "$mode" = --build-only ] || tools+=(lintian)
+[ "$mode" != --test ] || tools+=(libgtest-dev libgmock-dev libvterm-dev)
+bash scripts/install_packages.sh "${tools[@]}"
+
+release=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DDARKZONE_BENCH=OFF ${DARKZONE_CMAKE_FLAGS:-})
+cmake -S . -B build-release "${release[@]}" -DDARKZONE_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build build-release
+portable_tests=OFF
+[ "$mode" != --test ] || portable_tests=ON
+cmake -S . -B build-static "${release[@]}" -DDARKZONE_STATIC=ON -DDARKZONE_TESTS=$portable_tests >/dev/null
+cmake --build build-static
+[ "$mode" != --build-only ] || exit 0
+
+echo "=== the portable program: static-pie, plays through a pipe ==="
+# Position independent (DYN), yet no program interpreter and no libraries.
+readelf -hW build-static/darkzone | grep -q "Type: *DYN" &&
+  ! readelf -lW build-static/darkzone | grep -q INTERP &&
+  ! readelf -dW build-static/darkzone | grep -q NEEDED || { echo "build-static/darkzone is not static-pie" >&2; exit 1; }
+printf ' 2\nSECRET\nN\n14\n' | DARKZONE_SEED=7 build-static/darkzone | grep -q "CURRENT POSITION: QUADRANT"
+if [ "$mode" = --test ]; then
+  ctest --test-dir build-static --output-on-failure -j"$(nproc)"
+fi
+
+rm -f build-release/darkzone_*.deb build-static/darkzone-*.tar.gz
+(cd build-release && cpack -G DEB >/dev/null)
+(cd build-static && cpack -G TGZ >/dev/null)
+deb=$(ls build-release/darkzone_*.deb)
+echo "=== lintian $deb ==="
+# Info and pedantic tags are shown; an error or a warning fails the build.
+status=0
+report=$(lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1) || status=$?
+grep -v "running with root privileges" <<<"$report" || true
+[ "$status" -eq 0 ] || { echo "lintian found errors or warnings in $deb" >&2; exit 1; }
+ls -l "$deb" build-static/darkzone-*.tar.gz
