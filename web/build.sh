@@ -10,7 +10,7 @@ command -v emcmake >/dev/null || { echo "web/build.sh: emscripten is not install
 acorn_dir=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' | xargs -r dirname | xargs -r dirname)
 export NODE_PATH="${acorn_dir:-/usr/share/nodejs}${NODE_PATH:+:$NODE_PATH}"
 
-emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web
 
 rm -rf web/dist

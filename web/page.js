@@ -107,6 +107,8 @@
       statusEl.textContent = 'The game has ended. Reload the page to play again.';
     },
 
+    failed(message) { fail(message); },
+
     queued() { return queue.length; },
   };
 

@@ -2,20 +2,20 @@
 // any) as the only argument, which works as DARKZONE_SEED does natively; the
 // clock is the browser's local time, and DARKZONE.DOC is bundled into the
 // module's file system at its root.
-#include <cstdio>
-
 #include "app/host.h"
 #include "frame/console.h"
 #include "frame/game.h"
-#include "terminal/web/browser.h"
+#include "web/browser_terminal.h"
+#include "web/emscripten_page.h"
 
 int main(int argc, char** argv) {
+  web::EmscriptenPage page;
   const app::SeedSetting seed = app::parseSeed(argc > 1 ? argv[1] : nullptr);
   if (seed.error) {
-    std::fputs("darkzone: the seed in the address (?seed=N) must be a whole number from 0 to 65535\n", stderr);
+    page.failed("The seed in the address (?seed=N) must be a whole number from 0 to 65535.");
     return 2;
   }
-  terminal::BrowserTerminal term;
+  web::BrowserTerminal term(page);
   console::Console con(term);
   app::SystemClock clock;
   app::DocumentFiles docs({""});
