@@ -1,11 +1,13 @@
-// The browser backend: presents the virtual screen to the page's cell grid and
-// waits for the page's next key. It knows the page only through web::Page, so
-// it builds and is tested natively like the other backends.
+// The browser backend: presents the virtual screen to the page's cell grid,
+// hands the page the new lines of output for its live region, and waits for
+// the page's next key. It knows the page only through web::Page, so it
+// builds and is tested natively like the other backends.
 #pragma once
 #include <array>
 #include <cstdint>
 
 #include "terminal/terminal.h"
+#include "web/live_lines.h"
 #include "web/page.h"
 #include "web/page_frame.h"
 
@@ -16,11 +18,18 @@ class BrowserTerminal : public terminal::Terminal {
   explicit BrowserTerminal(Page& page) : page_(page) {}
 
   void present(const terminal::Screen& screen) override;
+  void rowLeft(const terminal::Screen& screen, int row) override { lines_.rowLeft(screen, row); }
   terminal::Key readKey() override;
+  void restored(const terminal::Screen& screen) override { lines_.restored(screen); }
   void close(const terminal::Screen& screen) override;
 
  private:
+  void draw(const terminal::Screen& screen);
+  // The one place the live region is fed from.
+  void announceNewLines(const terminal::Screen& screen, bool final);
+
   Page& page_;
+  LiveLines lines_;
   std::array<std::uint32_t, kRows * kCols> cells_{};
 };
 

@@ -1,12 +1,14 @@
 // The game in the browser: the page passes the address's ?seed= value (if
 // any) as the only argument, which works as DARKZONE_SEED does natively; the
-// clock is the browser's local time, and DARKZONE.DOC is bundled into the
-// module's file system at its root.
+// clock is the browser's local time, DARKZONE.DOC is bundled into the
+// module's file system at its root, and the game is saved in the browser's
+// storage at every command prompt, as the terminal game saves it.
 #include "app/host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "web/browser_terminal.h"
 #include "web/emscripten_page.h"
+#include "web/page_saves.h"
 
 int main(int argc, char** argv) {
   web::EmscriptenPage page;
@@ -21,7 +23,9 @@ int main(int argc, char** argv) {
   app::DocumentFiles docs({""});
   engine::Game game(con, clock, docs);
   game.seedOverride = seed.seed;
-  engine::runGame(game);
+  web::PageSaves saves(page);
+  game.checkpoints = &saves;
+  engine::runGame(game, web::continueFromPage(page, game));
   term.close(con.screen());
   return 0;
 }

@@ -7,14 +7,13 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { isDeepStrictEqual } from 'node:util';
 import path from 'node:path';
-import { startServer, launchBrowser, replay, readGrid, settle, press, root } from './harness.mjs';
+import { startServer, launchBrowser, replay, readGrid, settle, press, root, openPage, expectedGrid, typed } from './harness.mjs';
 
 let server;
-let url;
 let browser;
 
 before(async () => {
-  ({ server, url } = await startServer());
+  server = await startServer();
   browser = await launchBrowser();
 });
 
@@ -23,25 +22,16 @@ after(async () => {
   server?.close();
 });
 
-// A page that fails the test on any script error or console error.
-async function openPage(query) {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
-  await page.goto(url + query);
+const open = async (query) => {
+  const { page, context, problems } = await openPage(browser, server.url + query);
+  page.on('close', () => context.close());
   return { page, problems };
-}
-
-function expectedGrid(native) {
-  const [row, col, visible] = native.cursor;
-  return { text: native.text, fg: native.fg, bg: native.bg, blink: native.blink, cursor: visible ? [row, col, true] : null };
-}
+};
 
 // Plays `steps` (lists of key names) on the page and natively, comparing the
 // screens before the first step and after each one.
 async function playAndCompare(seed, steps) {
-  const { page, problems } = await openPage(`?seed=${seed}`);
+  const { page, problems } = await open(`?seed=${seed}`);
   const keys = [];
   let screens = 0;
   for (const step of [[], ...steps]) {
@@ -65,8 +55,6 @@ async function playAndCompare(seed, steps) {
   await page.close();
   return figures;
 }
-
-const typed = (text) => [...text];
 
 // The gzipped size of what a player downloads besides the page itself.
 function pageWeight() {
@@ -141,7 +129,7 @@ test('long games of random commands stay identical to the native game', async (t
 });
 
 test('without a seed the galaxy comes from the browser clock', async () => {
-  const { page, problems } = await openPage('');
+  const { page, problems } = await open('');
   await settle(page, 0);
   const keys = [' ', '2', 'Enter', ...typed('secret'), 'Enter', 'N', 'Enter'];
   const before = Date.now();
@@ -166,7 +154,7 @@ test('without a seed the galaxy comes from the browser clock', async () => {
 
 test('the address seed follows the DARKZONE_SEED rules', async () => {
   for (const bad of ['abc', '65536', '', '-1', '123456', '1e3', '%201']) {
-    const { page, problems } = await openPage(`?seed=${bad}`);
+    const { page, problems } = await open(`?seed=${bad}`);
     await page.waitForFunction(() => window.darkzone.state === 'failed', null, { timeout: 15000 });
     const status = await page.textContent('#status');
     assert.match(status, /seed .* must be a whole number from 0 to 65535/, `?seed=${bad}`);
@@ -177,7 +165,7 @@ test('the address seed follows the DARKZONE_SEED rules', async () => {
     await page.close();
   }
   // Leading zeros are digits like any other: 00042 is seed 42.
-  const { page } = await openPage('?seed=00042');
+  const { page } = await open('?seed=00042');
   await settle(page, 0);
   assert.deepEqual(await readGrid(page), expectedGrid(replay(42, [])));
   await page.close();
@@ -185,7 +173,7 @@ test('the address seed follows the DARKZONE_SEED rules', async () => {
 
 test('blinking cells blink and steady cells stay', async () => {
   // A page whose game never starts leaves its grid to this test.
-  const { page, problems } = await openPage('?seed=none');
+  const { page, problems } = await open('?seed=none');
   await page.waitForFunction(() => window.darkzone.state === 'failed', null, { timeout: 15000 });
   const samples = await page.evaluate(async () => {
     const cells = new Uint32Array(25 * 80).fill(0x20 | (7 << 21));
