@@ -89,8 +89,13 @@ export function attachKeyboard({ typing, screen, keys, leaveTo, press, playing }
   });
 
   // A tap or click on the screen focuses the typing area, which brings up a
-  // soft keyboard where there is one.
+  // soft keyboard where there is one. When a soft keyboard comes or goes the
+  // grid is fitted again (fit.js); the page goes back to its top, so the
+  // grid stays in view above the keyboard.
   screen.addEventListener('click', () => typing.focus());
+  window.visualViewport?.addEventListener('resize', () => {
+    if (document.activeElement === typing) window.scrollTo(0, 0);
+  });
 
   for (const button of keys.querySelectorAll('button[data-key]')) {
     // The on-screen keys leave the focus (and the soft keyboard) where it is.

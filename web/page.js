@@ -131,6 +131,7 @@ async function pruneOldGames() {
     excess--;
     notice(`An older unfinished game (${describe(game)}) was removed: the browser keeps the latest ${KEPT}.`);
   }
+  countGames();
 }
 
 // The "continue" list: every other unfinished game, newest first, and the
@@ -247,7 +248,7 @@ const page = {
 
   ended() {
     page.state = 'ended';
-    statusEl.textContent = 'The game has ended. Reload the page to play again.';
+    statusEl.textContent = 'The game has ended: New game starts another.';
   },
 
   failed(message) { fail(message); },
@@ -328,8 +329,13 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
   });
   $('new-game').addEventListener('click', () => switchTo('new'));
   typing.addEventListener('focus', () => { $('focus-hint').textContent = 'Esc leaves the game.'; });
-  typing.addEventListener('blur', () => { $('focus-hint').textContent = 'Tap the screen to play.'; });
+  typing.addEventListener('blur', () => { $('focus-hint').textContent = 'Click or tap the screen to play.'; });
   typing.focus({ preventScroll: true });
-  window.addEventListener('error', () => fail(stopped));
+  // Other tabs store games too.
+  window.addEventListener('storage', countGames);
+  // An error in the game's own scripts stops it; one in a browser extension does not.
+  window.addEventListener('error', (e) => {
+    if (!e.filename || new URL(e.filename, location.href).origin === location.origin) fail(stopped);
+  });
   start();
 }

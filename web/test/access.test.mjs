@@ -54,7 +54,7 @@ test('the page says how to play, and Esc leaves the game for the controls', asyn
   assert.match(await page.textContent('#focus-hint'), /Esc leaves the game/);
   await page.keyboard.press('Escape');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'continue');
-  assert.match(await page.textContent('#focus-hint'), /Tap the screen/);
+  assert.match(await page.textContent('#focus-hint'), /tap the screen to play/);
   // Tab now moves on through the controls instead of typing into the game.
   const before = await page.evaluate(() => window.darkzone.keysRead);
   await page.keyboard.press('Tab');

@@ -3,11 +3,8 @@
 // (text, colours, blink, cursor) must equal the native screen cell for cell.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
 import { isDeepStrictEqual } from 'node:util';
-import path from 'node:path';
-import { startServer, launchBrowser, replay, readGrid, settle, press, root, openPage, expectedGrid, typed } from './harness.mjs';
+import { startServer, launchBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed, keptFiles, sentSize } from './harness.mjs';
 
 let server;
 let browser;
@@ -56,13 +53,11 @@ async function playAndCompare(seed, steps) {
   return figures;
 }
 
-// The gzipped size of what a player downloads besides the page itself.
+// What a player downloads, as a server with the compressed copies sends it.
 function pageWeight() {
-  const dist = path.join(root, 'web', 'dist');
-  const parts = readdirSync(dist).filter((name) => /\.(wasm|js|css)$/.test(name))
-    .map((name) => [name, gzipSync(readFileSync(path.join(dist, name)), { level: 9 }).length]);
-  const total = parts.reduce((sum, [, size]) => sum + size, 0);
-  return parts.map(([name, size]) => `${name} ${size}`).join(', ') + ` bytes; wasm + js + css ${(total / 1024).toFixed(1)} KiB gzipped`;
+  const sizes = keptFiles().map((name) => [name, sentSize(name)]).sort((a, b) => b[1] - a[1]);
+  const total = sizes.reduce((sum, [, size]) => sum + size, 0);
+  return sizes.slice(0, 3).map(([name, size]) => `${name} ${size}`).join(', ') + `, ...; ${sizes.length} files, ${(total / 1024).toFixed(1)} KiB with brotli`;
 }
 
 test('a seeded regular game plays as it does natively', async (t) => {

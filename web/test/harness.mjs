@@ -6,6 +6,7 @@
 import { spawnSync, execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
+import { readFileSync, statSync, existsSync } from 'node:fs';
 import { createHash } from 'node:crypto';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -190,3 +191,17 @@ export function expectedGrid(native) {
 
 // The key names that type `text`.
 export const typed = (text) => [...text];
+
+// The files a player downloads: those the service worker keeps (the page is
+// kept as ./), and the service worker itself.
+export function keptFiles() {
+  const list = readFileSync(path.join(dist, 'sw.js'), 'utf8').match(/const FILES = \[([^\]]*)\]/)[1];
+  return [...list.matchAll(/'([^']+)'/g)].map(([, name]) => (name === './' ? 'index.html' : name)).concat('sw.js');
+}
+
+// The size of a file as a server with the compressed copies sends it to a
+// browser that takes brotli.
+export function sentSize(name) {
+  const file = path.join(dist, name);
+  return statSync(existsSync(`${file}.br`) ? `${file}.br` : file).size;
+}

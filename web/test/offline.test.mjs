@@ -5,9 +5,9 @@
 // compressed copy where the browser takes one.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, statSync, existsSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { startServer, launchBrowser, readGrid, settle, openPage, dist } from './harness.mjs';
+import { startServer, launchBrowser, readGrid, settle, openPage, dist, keptFiles, sentSize } from './harness.mjs';
 
 let browser;
 
@@ -98,17 +98,13 @@ test('a first visit downloads each file once, compressed where it can be', async
   const { page, context } = await openPage(browser, server.url);
   await settle(page, 0);
   await untilKept(page);
-  const kept = [...readFileSync(path.join(dist, 'sw.js'), 'utf8').match(/const FILES = \[([^\]]*)\]/)[1].matchAll(/'([^']+)'/g)]
-    .map(([, name]) => (name === './' ? 'index.html' : name));
   const sent = server.log.filter((entry) => entry.status === 200);
   const names = sent.map((entry) => entry.name);
   assert.deepEqual(names.filter((name, k) => names.indexOf(name) !== k), [], 'files downloaded twice');
-  for (const name of [...kept, 'sw.js']) {
+  for (const name of keptFiles()) {
     const entry = sent.find((e) => e.name === name);
     assert.ok(entry, `${name} was never downloaded`);
-    const file = path.join(dist, name);
-    const expected = existsSync(`${file}.br`) ? statSync(`${file}.br`).size : statSync(file).size;
-    assert.equal(entry.bytes, expected, `${name}: the brotli copy where there is one`);
+    assert.equal(entry.bytes, sentSize(name), `${name}: the brotli copy where there is one`);
   }
   await context.close();
   server.close();
