@@ -24,7 +24,7 @@ mkdir -p web/dist
 cp web/index.html web/*.js web/darkzone.css web/darkzone.webmanifest web/icon.svg web/dist/
 rm web/dist/sw.js
 cp build-web/darkzone.js build-web/darkzone.wasm build-web/darkzone-mono.woff2 build-web/icon-*.png web/dist/
-cp /usr/share/doc/fonts-dejavu-core/copyright web/dist/darkzone-mono.LICENSE.txt
+cp "$(dpkg -L fonts-dejavu-core | grep -m1 '/copyright$')" web/dist/darkzone-mono.LICENSE.txt
 
 # The service worker keeps every file a player needs, under a name that
 # changes with any of them, so a new build replaces the kept one.

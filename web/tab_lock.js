@@ -57,7 +57,18 @@ function viaBroadcast() {
   };
 }
 
-const locks = navigator.locks ? viaWebLocks() : viaBroadcast();
+// A browser with neither has one tab to play in as far as the page can tell.
+function alone() {
+  return {
+    async claim(id) {
+      mine.set(id, () => {});
+      return true;
+    },
+    heldElsewhere: async () => new Set(),
+  };
+}
+
+const locks = navigator.locks ? viaWebLocks() : 'BroadcastChannel' in window ? viaBroadcast() : alone();
 
 export const claim = (id, waitMs) => locks.claim(id, waitMs);
 export const heldElsewhere = () => locks.heldElsewhere();

@@ -1,25 +1,14 @@
 // The page for players who do not see the screen or do not use a mouse: a
 // label saying how to play, a live region that a screen reader reads each
 // new line of output from, and a way out of the game's keys that is shown.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, settle, press, openPage, typed } from './harness.mjs';
+import { sharedBrowser, settle, press, openPage, typed } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedBrowser();
 
 test('the live region reads the output of each command once', async () => {
-  const { page, context, problems } = await openPage(browser, server.url + '?seed=4242');
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242');
   await settle(page, 0);
   const keys = [' ', '2', 'Enter', ...typed('HAL'), 'Enter', 'N', 'Enter', ...typed('14'), 'Enter'];
   for (const name of keys) await press(page, name);
@@ -40,7 +29,7 @@ test('the live region reads the output of each command once', async () => {
 });
 
 test('the page says how to play, and Esc leaves the game for the controls', async () => {
-  const { page, context, problems } = await openPage(browser, server.url + '?seed=4242');
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242');
   await settle(page, 0);
   const typing = await page.$eval('#typing', (el) => ({
     focused: document.activeElement === el,

@@ -1,26 +1,15 @@
 // The browser game in headless Chromium against the same seeded games played
 // natively on the scripted backend: after every step of keys the page's grid
 // (text, colours, blink, cursor) must equal the native screen cell for cell.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { isDeepStrictEqual } from 'node:util';
-import { startServer, launchBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed, keptFiles, sentSize } from './harness.mjs';
+import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed, keptFiles, sentSize } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedBrowser();
 
 const open = async (query) => {
-  const { page, context, problems } = await openPage(browser, server.url + query);
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + query);
   page.on('close', () => context.close());
   return { page, problems };
 };

@@ -2,23 +2,12 @@
 // wrong and what to do, in the game's own words and never the toolchain's:
 // without JavaScript, without WebAssembly, opened from a file, or with one
 // of its files missing or damaged.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { startServer, launchBrowser, openPage, dist } from './harness.mjs';
+import { sharedBrowser, openPage, dist } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedBrowser();
 
 const TOOLCHAIN = /Abort|RuntimeError|ASSERTIONS|TypeError|SyntaxError|[Ff]ailed to fetch|streaming|undefined|emscripten|instantiate/;
 
@@ -37,16 +26,16 @@ const cases = [
 
 test('each failure to start is told in one plain sentence', async () => {
   for (const c of cases) {
-    for (const [name, body] of Object.entries(c.files || {})) server.overrides.set(name, body);
-    const { page, context } = await openPage(browser, null, { serviceWorkers: 'block', ...c.context });
+    for (const [name, body] of Object.entries(c.files || {})) shared.server.overrides.set(name, body);
+    const { page, context } = await openPage(shared.browser, null, { serviceWorkers: 'block', ...c.context });
     if (c.init) await page.addInitScript(c.init);
-    await page.goto(c.address || server.url);
+    await page.goto(c.address || shared.server.url);
     const message = (await page.locator('.error').first().innerText({ timeout: 15000 })).trim();
     assert.match(message, c.says, c.what);
     assert.doesNotMatch(message, TOOLCHAIN, `${c.what}: ${message}`);
     assert.ok(/^[^\n]+\.$/.test(message) && !/[.!?] /.test(message), `${c.what}: not one sentence: ${message}`);
     assert.equal(await page.locator('.error').count(), 1, `${c.what}: one message`);
     await context.close();
-    server.overrides.clear();
+    shared.server.overrides.clear();
   }
 });

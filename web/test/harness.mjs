@@ -10,6 +10,7 @@ import { readFileSync, statSync, existsSync } from 'node:fs';
 import { createHash } from 'node:crypto';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -166,6 +167,21 @@ export async function compose(page, base, character) {
 export async function press(page, name) {
   if ([...name].length === 1) await page.keyboard.type(name);
   else await page.keyboard.press(name);
+}
+
+// The browser and a server for web/dist that a file's tests share: started
+// before the first test and stopped after the last.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // A new page in a browser context of its own (its own storage, service

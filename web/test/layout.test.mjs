@@ -3,22 +3,11 @@
 // height), a tap brings up the keyboard, soft-keyboard text and the
 // on-screen keys play the game as the native game plays it, and typed
 // characters outside ASCII reach the game as they reach the native one.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, replay, readGrid, settle, press, keyDown, compose, openPage, expectedGrid } from './harness.mjs';
+import { sharedBrowser, replay, readGrid, settle, press, keyDown, compose, openPage, expectedGrid } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedBrowser();
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -63,7 +52,7 @@ test('the grid fits desktop windows and phones, upright and sideways', async () 
     ['small phone', { ...phone, viewport: { width: 320, height: 480 }, deviceScaleFactor: 2 }],
   ];
   for (const [where, options] of sizes) {
-    const { page, context, problems } = await openPage(browser, server.url + '?seed=4242', options);
+    const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242', options);
     await settle(page, 0);
     assertFits(await measure(page), where);
     assert.deepEqual(problems, []);
@@ -72,7 +61,7 @@ test('the grid fits desktop windows and phones, upright and sideways', async () 
 });
 
 test('at 1920 x 1080 the grid fills the height', async () => {
-  const { page, context } = await openPage(browser, server.url + '?seed=4242', { viewport: { width: 1920, height: 1080 } });
+  const { page, context } = await openPage(shared.browser, shared.server.url + '?seed=4242', { viewport: { width: 1920, height: 1080 } });
   await settle(page, 0);
   const m = await measure(page);
   assert.ok(m.controls.bottom - m.screen.top >= 0.95 * 1080, `grid and keys ${m.controls.bottom - m.screen.top} px tall`);
@@ -80,7 +69,7 @@ test('at 1920 x 1080 the grid fills the height', async () => {
 });
 
 test('on a phone a tap brings up the keyboard and soft-keyboard text plays', async () => {
-  const { page, context, problems } = await openPage(browser, server.url + '?seed=4242', phone);
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242', phone);
   await settle(page, 0);
   await page.tap('#screen');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
@@ -111,7 +100,7 @@ test('on a phone a tap brings up the keyboard and soft-keyboard text plays', asy
 });
 
 test('characters outside ASCII reach the game as natively, typed or composed', async () => {
-  const { page, context, problems } = await openPage(browser, server.url + '?seed=4242');
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242');
   await settle(page, 0);
   // At a number question each echoes and is answered "?Redo from start", as
   // natively: é from a keyboard that has it, ß as a soft keyboard sends text

@@ -3,21 +3,14 @@
 // kept one at the next visit; a stored game saved by a newer build makes the
 // page fetch that build; and a first visit downloads each file once, the
 // compressed copy where the browser takes one.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { startServer, launchBrowser, readGrid, settle, openPage, dist, keptFiles, sentSize } from './harness.mjs';
+import { startServer, sharedBrowser, readGrid, settle, openPage, dist, keptFiles, sentSize } from './harness.mjs';
 
-let browser;
-
-before(async () => {
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-});
+// Each test serves the page itself, so that it can take the server away.
+const shared = sharedBrowser();
 
 // Waits until the page's service worker has kept the files and serves it.
 async function untilKept(page) {
@@ -42,7 +35,7 @@ const builtAgain = () => readFileSync(path.join(dist, 'sw.js'), 'utf8').replace(
 
 test('after one visit the game starts without a network', async () => {
   const server = await startServer();
-  const { page, context, problems } = await openPage(browser, server.url + '?seed=4242');
+  const { page, context, problems } = await openPage(shared.browser, server.url + '?seed=4242');
   await settle(page, 0);
   await untilKept(page);
   server.close();
@@ -58,7 +51,7 @@ test('after one visit the game starts without a network', async () => {
 
 test('a new build replaces the kept one at the next visit', async () => {
   const server = await startServer();
-  const { page, context, problems } = await openPage(browser, server.url);
+  const { page, context, problems } = await openPage(shared.browser, server.url);
   await settle(page, 0);
   await untilKept(page);
   const index = readFileSync(path.join(dist, 'index.html'), 'utf8');
@@ -76,7 +69,7 @@ test('a new build replaces the kept one at the next visit', async () => {
 
 test('a game saved by a newer build makes the page load that build', async () => {
   const server = await startServer();
-  const { page, context, problems } = await openPage(browser, server.url);
+  const { page, context, problems } = await openPage(shared.browser, server.url);
   await settle(page, 0);
   await untilKept(page);
   await page.evaluate(() => localStorage.setItem('darkzone.game.newer', JSON.stringify(
@@ -95,7 +88,7 @@ test('a game saved by a newer build makes the page load that build', async () =>
 
 test('a first visit downloads each file once, compressed where it can be', async () => {
   const server = await startServer();
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(shared.browser, server.url);
   await settle(page, 0);
   await untilKept(page);
   const sent = server.log.filter((entry) => entry.status === 200);

@@ -2,22 +2,11 @@
 // damaged stored game is dropped with a notice, one saved by a newer build is
 // kept, a game open in one tab is not continued in another, the continue
 // list and the new-game control, and the latest ten unfinished games kept.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed } from './harness.mjs';
+import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedBrowser();
 
 const START = [' ', '2', 'Enter', ...typed('HAL'), 'Enter', 'N', 'Enter'];
 const command = (...answers) => answers.flatMap((a) => [...typed(a), 'Enter']);
@@ -42,7 +31,7 @@ async function clickAndLoad(page, selector) {
 const isTitle = (grid) => grid.text.some((row) => row.includes('Press space bar to continue'));
 
 test('a reload mid-game plays on as if it had never happened', async () => {
-  const { page, context, problems } = await openPage(browser, server.url + '?seed=4242');
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242');
   await settle(page, 0);
   // A move, fire and scans before the reload; more of them after it.
   const first = [...START, ...command('0', '3', '1'), ...command('1'), ...command('8', '200')];
@@ -72,7 +61,7 @@ test('a damaged stored game is dropped with a notice and a new game starts', asy
     'not a record at all': () => '{"save": 12',
   };
   for (const [damage, spoil] of Object.entries(damages)) {
-    const { page, context, problems } = await openPage(browser, server.url + '?seed=4242');
+    const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242');
     await settle(page, 0);
     await play(page, START);
     const [[id, record]] = Object.entries(await stored(page));
@@ -90,7 +79,7 @@ test('a damaged stored game is dropped with a notice and a new game starts', asy
 });
 
 test('a game saved by a newer build is kept, not continued by an older one', async () => {
-  const { page, context, problems } = await openPage(browser, server.url);
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url);
   await page.evaluate(() => localStorage.setItem('darkzone.game.newer', JSON.stringify(
     { format: 99, savedAt: Date.now(), stardate: '3500', enemies: 7, save: btoa('a format of the future') })));
   await page.reload();
@@ -106,30 +95,36 @@ test('a game saved by a newer build is kept, not continued by an older one', asy
 });
 
 test('a game open in one tab is not continued in another', async () => {
-  const { page: first, context, problems } = await openPage(browser, server.url + '?seed=4242');
-  await settle(first, 0);
-  await play(first, START);
-  const second = await context.newPage();
-  await second.goto(server.url);
-  await settle(second, 0);
-  assert.ok(isTitle(await readGrid(second)), 'the second tab starts a new game');
-  await second.click('#continue');
-  await second.waitForSelector('#games li');
-  assert.match(await second.textContent('#games'), /open in another tab/);
-  // Once the first tab is closed its game can be continued from the second.
-  const shown = await readGrid(first);
-  await first.close();
-  await second.click('#continue');  // closes the list
-  await second.click('#continue');  // and opens it afresh
-  await second.waitForSelector('#games button:not([disabled])');
-  await clickAndLoad(second, '#games button');
-  assert.deepEqual(await readGrid(second), shown);
-  assert.deepEqual(problems, []);
-  await context.close();
+  // Web Locks on secure pages; elsewhere (a page on the local network over
+  // http) the tabs ask each other.
+  for (const locks of ['Web Locks', 'tabs asking each other']) {
+    const { page: first, context, problems } = await openPage(shared.browser, null);
+    if (locks !== 'Web Locks') await context.addInitScript(() => { delete Navigator.prototype.locks; });
+    await first.goto(shared.server.url + '?seed=4242');
+    await settle(first, 0);
+    await play(first, START);
+    const second = await context.newPage();
+    await second.goto(shared.server.url);
+    await settle(second, 0);
+    assert.ok(isTitle(await readGrid(second)), `${locks}: the second tab starts a new game`);
+    await second.click('#continue');
+    await second.waitForSelector('#games li');
+    assert.match(await second.textContent('#games'), /open in another tab/, locks);
+    // Once the first tab is closed its game can be continued from the second.
+    const shown = await readGrid(first);
+    await first.close();
+    await second.click('#continue');  // closes the list
+    await second.click('#continue');  // and opens it afresh
+    await second.waitForSelector('#games button:not([disabled])');
+    await clickAndLoad(second, '#games button');
+    assert.deepEqual(await readGrid(second), shown, locks);
+    assert.deepEqual(problems, [], locks);
+    await context.close();
+  }
 });
 
 test('new game keeps the unfinished one, which the continue list brings back', async () => {
-  const { page, context, problems } = await openPage(browser, server.url + '?seed=4242');
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242');
   await settle(page, 0);
   await play(page, [...START, ...command('14')]);
   const firstGame = await readGrid(page);
@@ -148,7 +143,7 @@ test('new game keeps the unfinished one, which the continue list brings back', a
 });
 
 test('the latest ten unfinished games are kept', async () => {
-  const { page, context, problems } = await openPage(browser, server.url + '?seed=4242');
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242');
   await settle(page, 0);
   await play(page, START);
   const [[, record]] = Object.entries(await stored(page));
