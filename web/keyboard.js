@@ -56,6 +56,14 @@ export function attachKeyboard({ typing, screen, keys, leaveTo, press, playing }
     if (!composing && typing.value !== BASE + rest) reset(rest);
   }
 
+  // A key that did not come through the typing area: the text kept there
+  // follows what it does to the line.
+  function pressKey(name) {
+    if (name === 'Enter') reset();
+    else if (name === 'Backspace') reset([...sent].slice(0, -1).join(''));
+    press(name);
+  }
+
   function onKeyDown(e) {
     if (!playing()) return;
     if (e.key === 'Escape') {
@@ -68,9 +76,7 @@ export function attachKeyboard({ typing, screen, keys, leaveTo, press, playing }
     const name = gameKey(e);
     if (name === null) return;
     e.preventDefault();
-    if (name === 'Enter') reset();
-    else if (name === 'Backspace') reset([...sent].slice(0, -1).join(''));
-    press(name);
+    pressKey(name);
   }
 
   typing.addEventListener('keydown', onKeyDown);
@@ -101,9 +107,7 @@ export function attachKeyboard({ typing, screen, keys, leaveTo, press, playing }
     // The on-screen keys leave the focus (and the soft keyboard) where it is.
     button.addEventListener('pointerdown', (e) => e.preventDefault());
     button.addEventListener('click', () => {
-      if (!playing()) return;
-      if (button.dataset.key === 'Enter') reset();
-      press(button.dataset.key);
+      if (playing()) pressKey(button.dataset.key);
     });
   }
   reset();

@@ -46,7 +46,9 @@ function session(key, value) {
 }
 const tabGame = (value) => session(TAB_GAME, value);
 
+// A short notice beside the grid; each is said once.
 function notice(text) {
+  if (noticeEl.textContent.includes(text)) return;
   noticeEl.textContent = noticeEl.textContent ? `${noticeEl.textContent} ${text}` : text;
 }
 
@@ -97,9 +99,11 @@ async function chooseGame() {
   if (wanted === 'new') candidates = [];
   else if (own) candidates = [own];
   else candidates = params.has('seed') ? [] : games;
+  let newerLookedFor = false;
   for (const game of candidates) {
     if (game.format > saveFormat) {
-      if (await loadNewerBuild()) return new Promise(() => {});  // the page reloads
+      if (!newerLookedFor && await loadNewerBuild()) return new Promise(() => {});  // the page reloads
+      newerLookedFor = true;
       notice('A game saved by a newer version of DARK ZONE is kept for it: reload the page while online to continue it.');
       continue;
     }
@@ -234,7 +238,8 @@ const page = {
   refused(why) {
     dropGame(gameId);
     release(gameId);
-    notice(`The stored game could not be read (${why}) and has been removed; a new game starts.`);
+    console.warn(`DARK ZONE: the stored game was refused: ${why}`);
+    notice('The stored game could not be read and has been removed; a new game starts.');
     startNewGame();
     countGames();
   },
