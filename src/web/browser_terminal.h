@@ -5,6 +5,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "terminal/terminal.h"
 #include "web/live_lines.h"
@@ -18,17 +20,19 @@ class BrowserTerminal : public terminal::Terminal {
   explicit BrowserTerminal(Page& page) : page_(page) {}
 
   void present(const terminal::Screen& screen) override;
-  void rowLeft(const terminal::Screen& screen, int row) override { lines_.rowLeft(screen, row); }
+  void rowLeft(const terminal::Screen& screen, int row) override;
   terminal::Key readKey() override;
-  void restored(const terminal::Screen& screen) override { lines_.restored(screen); }
+  void restored(const terminal::Screen& screen) override;
   void close(const terminal::Screen& screen) override;
 
  private:
   void draw(const terminal::Screen& screen);
-  // The one place the live region is fed from.
+  // The one place the live region is fed from: the output lines since the
+  // last read of the keyboard, and the question being answered.
   void announceNewLines(const terminal::Screen& screen, bool final);
 
   Page& page_;
+  std::vector<std::string> finished_;  // rows the cursor has left since the last read
   LiveLines lines_;
   std::array<std::uint32_t, kRows * kCols> cells_{};
 };
