@@ -1,22 +1,66 @@
 #!/usr/bin/env bash
 # Builds the browser version into web/dist/, a static folder any file server
-# can serve: index.html, the page script and style, darkzone.js and
-# darkzone.wasm (DARKZONE.DOC is bundled inside). Needs Debian's emscripten.
+# can serve: the page (index.html, its scripts and style, the manifest, the
+# icons, the screen font and the service worker that keeps them all for
+# offline play), darkzone.js and darkzone.wasm (DARKZONE.DOC is bundled
+# inside), and gzip and brotli copies of the larger files for servers that
+# send them as they are. Needs Debian's emscripten, fonttools, fonts-dejavu-core,
+# librsvg2-bin and brotli (scripts/setup.sh with DARKZONE_WITH_WEB=1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v emcmake >/dev/null || { echo "web/build.sh: emscripten is not installed (apt-get install emscripten)" >&2; exit 1; }
+for tool in emcmake pyftsubset rsvg-convert brotli; do
+  command -v "$tool" >/dev/null || { echo "web/build.sh: $tool is missing (DARKZONE_WITH_WEB=1 bash scripts/setup.sh installs it)" >&2; exit 1; }
+done
 # Debian's emscripten finds acorn through NODE_PATH only.
 acorn_dir=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' | xargs -r dirname | xargs -r dirname)
 export NODE_PATH="${acorn_dir:-/usr/share/nodejs}${NODE_PATH:+:$NODE_PATH}"
 
-emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web
 
 rm -rf web/dist
 mkdir -p web/dist
-cp build-web/darkzone.js build-web/darkzone.wasm web/index.html web/page.js web/darkzone.css web/dist/
-echo "web/dist ready (gzip -9 sizes):"
+cp web/index.html web/*.js web/darkzone.css web/darkzone.webmanifest web/icon.svg web/dist/
+rm web/dist/sw.js
+cp build-web/darkzone.js build-web/darkzone.wasm build-web/darkzone-mono.woff2 build-web/icon-*.png web/dist/
+cp "$(dpkg -L fonts-dejavu-core | grep -m1 '/copyright$')" web/dist/darkzone-mono.LICENSE.txt
+
+# The service worker keeps every file a player needs, under a name that
+# changes with any of them, so a new build replaces the kept one.
+# The page is kept as ./, the address it is visited at.
+files=()
 for f in web/dist/*; do
-  printf '  %-12s %7d bytes, %7d gzipped\n' "$(basename "$f")" "$(wc -c <"$f")" "$(gzip -9c "$f" | wc -c)"
+  name=$(basename "$f")
+  case "$name" in *.LICENSE.txt) continue ;; esac
+  files+=("$name")
 done
+build=$(cd web/dist && cat "${files[@]}" | sha256sum | cut -c1-16)
+list=$(printf "'%s', " "${files[@]}" | sed "s|'index.html'|'./'|")
+sed -e "s/@BUILD@/$build/" -e "s#@FILES@#${list%, }#" web/sw.js >web/dist/sw.js
+files+=(sw.js)
+
+# Compressed copies of what compresses; the font and the icons already are.
+for name in "${files[@]}"; do
+  case "$name" in *.woff2 | *.png) continue ;; esac
+  f=web/dist/$name
+  [ "$(wc -c <"$f")" -ge 1024 ] || continue
+  gzip -9 -n -k "$f"
+  brotli -q 11 -k "$f"
+done
+
+# What a player downloads: every file once (the service worker keeps them
+# all), compressed as the server sends it.
+echo "web/dist ready, build $build; what a player downloads:"
+printf '  %-24s %9s %9s %9s\n' file bytes gzip brotli
+total=0 total_gz=0 total_br=0
+for name in "${files[@]}"; do
+  f=web/dist/$name
+  raw=$(wc -c <"$f")
+  gz=$raw br=$raw
+  [ -f "$f.gz" ] && gz=$(wc -c <"$f.gz")
+  [ -f "$f.br" ] && br=$(wc -c <"$f.br")
+  printf '  %-24s %9d %9d %9d\n' "$name" "$raw" "$gz" "$br"
+  total=$((total + raw)) total_gz=$((total_gz + gz)) total_br=$((total_br + br))
+done
+printf '  %-24s %9d %9d %9d\n' "in all" "$total" "$total_gz" "$total_br"

@@ -1,172 +1,346 @@
-// The page side of the browser game: an 80 x 25 grid of cells that the game's
-// screen is drawn into, the keyboard queue the game's key reads wait on, and
-// the blink of blinking cells and the cursor. The game itself runs in
-// darkzone.wasm; it calls present() and nextKey() through its browser backend.
-'use strict';
+// The page: checks that the browser can run the game, picks the game this tab
+// plays (its own after a reload, else the latest unfinished game no other
+// tab plays, else a new one), starts darkzone.wasm and joins it to the grid,
+// the keyboard, the live region and the stored games. window.darkzone is the
+// game object darkzone.wasm calls (see src/web/emscripten_page.cpp).
+import { createScreen } from './screen.js';
+import { fitToWindow } from './fit.js';
+import { attachKeyboard } from './keyboard.js';
+import { createSpoken } from './spoken.js';
+import { KEPT, listGames, readSave, writeSave, dropGame, newGameId, describe } from './saves.js';
+import { claim, release, heldElsewhere } from './tab_lock.js';
+import { keepOffline } from './offline.js';
 
-(function () {
-  const ROWS = 25;
-  const COLS = 80;
-  const BLINK_MS = 267;  // half a PC blink period
-  const MAX_QUEUED = 64; // keys typed ahead of the game; more are dropped
-  // F7-F10 type the game's commands; F1-F6 do nothing in the game, so they
-  // keep their browser meaning (F5 reloads).
-  const NAMED_KEYS = new Set(['Enter', 'Backspace', 'Tab', 'F7', 'F8', 'F9', 'F10']);
+const MAX_QUEUED = 64;        // keys typed ahead of the game; more are dropped
+// In this tab's session storage: the id of the game it plays ("new" asks for
+// a new game), and whether it has reloaded into a newer build already.
+const TAB_GAME = 'darkzone.tab';
+const TAB_UPDATED = 'darkzone.updated';
+const RELOAD_WAIT_MS = 3000;  // how long a reloaded tab waits for its old page to let its game go
+const NEWER_BUILD_WAIT_MS = 8000;
 
-  const screenEl = document.getElementById('screen');
-  const statusEl = document.getElementById('status');
-  const rowEls = [];
-  for (let r = 0; r < ROWS; r++) {
-    const row = document.createElement('div');
-    row.className = 'row';
-    screenEl.appendChild(row);
-    rowEls.push(row);
+const $ = (id) => document.getElementById(id);
+const statusEl = $('status');
+const noticeEl = $('notice');
+const typing = $('typing');
+const params = new URLSearchParams(location.search);
+
+const grid = createScreen($('screen'));
+const spoken = createSpoken($('spoken'));
+const offline = keepOffline();
+const queue = [];   // {name, at}: keys typed and not yet read
+let waiter = null;  // resolves the game's pending key read
+let keyAt = null;   // when the key the game just read was pressed
+let gameId = null;  // the game this tab plays
+let saveFormat = 0; // the newest save format this build reads
+let saveRefusedShown = false;
+
+function session(key, value) {
+  try {
+    if (value === undefined) return sessionStorage.getItem(key);
+    sessionStorage.setItem(key, value);
+  } catch {
+    // session storage switched off: a reload starts afresh
   }
-  const cursorEl = document.createElement('div');
-  cursorEl.className = 'cursor';
-  cursorEl.hidden = true;
-  screenEl.appendChild(cursorEl);
+  return null;
+}
+const tabGame = (value) => session(TAB_GAME, value);
 
-  const shown = new Uint32Array(ROWS * COLS).fill(0x00E00020); // blank, light grey on black
+// A short notice beside the grid; each is said once.
+function notice(text) {
+  if (noticeEl.textContent.includes(text)) return;
+  noticeEl.textContent = noticeEl.textContent ? `${noticeEl.textContent} ${text}` : text;
+}
 
-  // Redraw one row as runs of cells that share their colours, so each run is
-  // set as one piece of text and box characters join up.
-  function drawRow(r) {
-    const runs = [];
-    let text = '';
-    let attr = -1;
-    const flush = () => {
-      if (text === '') return;
-      const span = document.createElement('span');
-      span.className = 'f' + (attr & 15) + ' b' + ((attr >>> 4) & 7) + (attr & 128 ? ' blink' : '');
-      span.textContent = text;
-      runs.push(span);
-    };
-    for (let c = 0; c < COLS; c++) {
-      const v = shown[r * COLS + c];
-      const a = v >>> 21;
-      if (a !== attr) {
-        flush();
-        attr = a;
-        text = '';
-      }
-      text += String.fromCodePoint(v & 0x1FFFFF);
+function fail(message) {
+  page.state = 'failed';
+  statusEl.textContent = message;
+  statusEl.classList.add('error');
+}
+
+function take(key) {
+  page.keysRead++;
+  keyAt = key.at;
+  return key.name;
+}
+
+function press(name) {
+  if (page.state === 'ended' || page.state === 'failed') return;
+  const key = { name, at: performance.now() };
+  if (waiter) {
+    const resolve = waiter;
+    waiter = null;
+    page.state = 'running';
+    resolve(take(key));
+  } else if (queue.length < MAX_QUEUED) {
+    queue.push(key);
+  }
+}
+
+// A new game for this tab: its own id, which no other tab can hold.
+function startNewGame() {
+  gameId = newGameId();
+  claim(gameId);
+  tabGame(gameId);
+}
+
+// The game this tab continues, or null for a new one. A game saved by a
+// newer build is kept for it: the page looks for that build and reloads
+// into it; without one, the game is left for later and another is picked.
+async function chooseGame() {
+  const { games, damaged } = listGames();
+  if (damaged.length > 0) {
+    damaged.forEach(dropGame);
+    notice('A stored game was damaged and has been removed.');
+  }
+  const wanted = tabGame();
+  const own = games.find((g) => g.id === wanted);
+  let candidates;
+  if (wanted === 'new') candidates = [];
+  else if (own) candidates = [own];
+  else candidates = params.has('seed') ? [] : games;
+  let newerLookedFor = false;
+  for (const game of candidates) {
+    if (game.format > saveFormat) {
+      if (!newerLookedFor && await loadNewerBuild()) return new Promise(() => {});  // the page reloads
+      newerLookedFor = true;
+      notice('A game saved by a newer version of DARK ZONE is kept for it: reload the page while online to continue it.');
+      continue;
     }
-    flush();
-    rowEls[r].replaceChildren(...runs);
+    if (await claim(game.id, game === own ? RELOAD_WAIT_MS : 0)) return game;
+    if (game === own) notice('This tab\u2019s game is open in another tab, so a new game starts here.');
   }
-  for (let r = 0; r < ROWS; r++) drawRow(r);
+  return null;
+}
 
-  const queue = [];       // {name, at}: keys typed and not yet read
-  let waiter = null;      // resolves the game's pending key read
-  let keyAt = null;       // when the key the game just read was pressed
-
-  const page = {
-    state: 'loading',     // loading, waiting, running, ended, failed
-    keysRead: 0,
-    presents: 0,
-    firstScreenAt: null,  // ms after navigation start: the first screen painted
-    latencies: [],        // ms from a keydown to the paint of its screen
-
-    present(cells, row, col, visible) {
-      for (let r = 0; r < ROWS; r++) {
-        let changed = false;
-        for (let i = r * COLS; i < (r + 1) * COLS; i++) {
-          if (cells[i] !== shown[i]) {
-            shown[i] = cells[i];
-            changed = true;
-          }
-        }
-        if (changed) drawRow(r);
-      }
-      // The cursor is drawn in the foreground colour of the cell under it.
-      cursorEl.hidden = !visible;
-      cursorEl.style.setProperty('--row', row - 1);
-      cursorEl.style.setProperty('--col', col - 1);
-      cursorEl.className = 'cursor f' + ((shown[(row - 1) * COLS + col - 1] >>> 21) & 15);
-      cursorEl.dataset.row = row;
-      cursorEl.dataset.col = col;
-      page.presents++;
-      const pressed = keyAt;
-      keyAt = null;
-      requestAnimationFrame(() => {
-        const now = performance.now();
-        if (page.firstScreenAt === null) page.firstScreenAt = now;
-        if (pressed !== null) page.latencies.push(now - pressed);
-      });
-    },
-
-    nextKey() {
-      if (queue.length > 0) return Promise.resolve(take(queue.shift()));
-      page.state = 'waiting';
-      return new Promise((resolve) => { waiter = resolve; });
-    },
-
-    ended() {
-      page.state = 'ended';
-      statusEl.textContent = 'The game has ended. Reload the page to play again.';
-    },
-
-    queued() { return queue.length; },
-  };
-
-  function take(key) {
-    page.keysRead++;
-    keyAt = key.at;
-    return key.name;
+async function loadNewerBuild() {
+  if (session(TAB_UPDATED)) return false;  // tried once already in this tab
+  const found = await offline.newerBuild(NEWER_BUILD_WAIT_MS);
+  if (found) {
+    session(TAB_UPDATED, '1');
+    location.reload();
   }
+  return found;
+}
 
-  function fail(message) {
-    page.state = 'failed';
-    statusEl.textContent = message;
-    statusEl.classList.add('error');
+async function pruneOldGames() {
+  const { games } = listGames();
+  if (games.length <= KEPT) return;
+  const busy = await heldElsewhere();
+  let excess = games.length - KEPT;
+  for (const game of [...games].reverse()) {
+    if (excess <= 0) break;
+    if (game.id === gameId || busy.has(game.id)) continue;
+    dropGame(game.id);
+    excess--;
+    notice(`An older unfinished game (${describe(game)}) was removed: the browser keeps the latest ${KEPT}.`);
   }
+  countGames();
+}
 
-  // A key the game can use: one character, Enter, Backspace, Tab or F7-F10.
-  // Shortcuts with Ctrl, Alt or Meta stay with the browser (AltGr still types).
-  function gameKey(e) {
-    if ((e.ctrlKey || e.metaKey || e.altKey) && !e.getModifierState('AltGraph')) return null;
-    if (NAMED_KEYS.has(e.key)) return e.key;
-    return [...e.key].length === 1 ? e.key : null;
-  }
-
-  document.addEventListener('keydown', (e) => {
-    if (page.state === 'ended' || page.state === 'failed') return;
-    const name = gameKey(e);
-    if (name === null) return;
-    e.preventDefault();
-    const key = { name, at: performance.now() };
-    if (waiter) {
-      const resolve = waiter;
-      waiter = null;
-      page.state = 'running';
-      resolve(take(key));
-    } else if (queue.length < MAX_QUEUED) {
-      queue.push(key);
+// The "continue" list: every other unfinished game, newest first, and the
+// reason any of them cannot be continued from here.
+async function showGames() {
+  const list = $('games');
+  const busy = await heldElsewhere();
+  const items = listGames().games.filter((g) => g.id !== gameId).map((game) => {
+    const item = document.createElement('li');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = describe(game);
+    if (busy.has(game.id)) {
+      button.disabled = true;
+      button.textContent += ' (open in another tab)';
+    } else if (game.format > saveFormat) {
+      button.disabled = true;
+      button.textContent += ' (saved by a newer version)';
     }
+    button.addEventListener('click', () => switchTo(game.id));
+    item.appendChild(button);
+    return item;
   });
+  if (items.length === 0) {
+    const item = document.createElement('li');
+    item.textContent = 'No other unfinished games.';
+    items.push(item);
+  }
+  list.replaceChildren(...items);
+}
 
-  setInterval(() => screenEl.classList.toggle('dim'), BLINK_MS);
+function countGames() {
+  const others = listGames().games.filter((g) => g.id !== gameId).length;
+  $('continue').textContent = others > 0 ? `Continue (${others})` : 'Continue';
+}
 
-  window.addEventListener('error', (e) => fail('The game stopped: ' + e.message));
+// Leaves this game (saved at its last command prompt) for another one.
+function switchTo(id) {
+  tabGame(id);
+  location.assign(location.pathname);
+}
 
-  // Called when darkzone.js has loaded: start the game with the address's seed.
-  window.darkzoneStart = function () {
-    const params = new URLSearchParams(location.search);
-    const seed = params.get('seed');
-    statusEl.textContent = '';
-    createDarkZone({
-      arguments: seed === null ? [] : [seed],
-      darkzonePage: page,
-      print: () => {},
-      printErr: (text) => fail(text),
-      onAbort: (what) => fail('The game stopped: ' + what),
-    }).then(() => {
-      if (page.state === 'loading') page.state = 'running';
-    }, (err) => fail('The game could not start: ' + err));
-  };
+const page = {
+  state: 'loading',     // loading, waiting, running, ended, failed
+  keysRead: 0,
+  presents: 0,
+  firstScreenAt: null,  // ms after navigation start: the first screen painted
+  latencies: [],        // ms from a keydown to the paint of its screen
 
-  window.darkzoneMissing = () => fail('The game could not be loaded (darkzone.js is missing).');
+  present(cells, row, col, visible) {
+    grid.draw(cells, row, col, visible);
+    if (page.presents === 0) statusEl.textContent = '';
+    page.presents++;
+    const pressed = keyAt;
+    keyAt = null;
+    requestAnimationFrame(() => {
+      const now = performance.now();
+      if (page.firstScreenAt === null) page.firstScreenAt = now;
+      if (pressed !== null) page.latencies.push(now - pressed);
+    });
+  },
 
-  window.darkzone = page;
-})();
+  nextKey() {
+    if (queue.length > 0) return Promise.resolve(take(queue.shift()));
+    page.state = 'waiting';
+    return new Promise((resolve) => { waiter = resolve; });
+  },
+
+  announce(lines) { spoken.add(lines); },
+
+  async savedGame(newestFormat) {
+    saveFormat = newestFormat;
+    const game = await chooseGame();
+    const save = game && readSave(game.id);
+    if (game && !save) {
+      dropGame(game.id);
+      notice('A stored game was damaged and has been removed.');
+    }
+    if (!save) {
+      if (game) release(game.id);
+      startNewGame();
+      countGames();
+      return null;
+    }
+    gameId = game.id;
+    tabGame(gameId);
+    countGames();
+    return save;
+  },
+
+  store(save, stardate, enemies) {
+    if (!writeSave(gameId, saveFormat, save, stardate, enemies)) {
+      if (!saveRefusedShown) notice('This browser does not let the page keep the game (its storage is full or switched off): play goes on, but a reload loses it.');
+      saveRefusedShown = true;
+      return;
+    }
+    pruneOldGames();
+  },
+
+  refused(why) {
+    dropGame(gameId);
+    release(gameId);
+    console.warn(`DARK ZONE: the stored game was refused: ${why}`);
+    notice('The stored game could not be read and has been removed; a new game starts.');
+    startNewGame();
+    countGames();
+  },
+
+  gameEnded() {
+    dropGame(gameId);
+    release(gameId);
+    startNewGame();
+    countGames();
+  },
+
+  ended() {
+    page.state = 'ended';
+    statusEl.textContent = 'The game has ended: New game starts another.';
+  },
+
+  failed(message) { fail(message); },
+
+  queued() { return queue.length; },
+};
+window.darkzone = page;
+
+// --- Starting the game -------------------------------------------------------
+
+const fileProblem = (file, what) => `The game's file ${file} ${what}: copy the whole web/dist folder to the server again, then reload the page.`;
+const stopped = 'The game stopped unexpectedly: reload the page to go on from the last command.';
+
+class Missing extends Error {}
+
+// darkzone.wasm fetched and compiled here, so a missing, damaged or
+// unreachable file is told in the game's own words.
+function instantiateWasm(imports, receive) {
+  fetch('darkzone.wasm')
+    .then((response) => {
+      if (!response.ok) throw new Missing();
+      return response.arrayBuffer();
+    })
+    .then((bytes) => WebAssembly.instantiate(bytes, imports))
+    .then(({ instance, module }) => receive(instance, module))
+    .catch((e) => {
+      if (e instanceof Missing) fail(fileProblem('darkzone.wasm', 'is missing'));
+      else if (e instanceof WebAssembly.CompileError || e instanceof WebAssembly.LinkError) fail(fileProblem('darkzone.wasm', 'is damaged'));
+      else fail('The game could not be downloaded: check the connection, then reload the page.');
+    });
+  return {};
+}
+
+function run() {
+  if (typeof window.createDarkZone !== 'function') {
+    fail(fileProblem('darkzone.js', 'is damaged'));
+    return;
+  }
+  const seed = params.get('seed');
+  window.createDarkZone({
+    arguments: seed === null ? [] : [seed],
+    darkzonePage: page,
+    instantiateWasm,
+    print: () => {},
+    printErr: () => {},
+    onAbort: () => fail(stopped),
+  }).then(() => {
+    if (page.state === 'loading') page.state = 'running';
+  }, () => { if (page.state !== 'failed') fail(stopped); });
+}
+
+function start() {
+  statusEl.textContent = 'Loading\u2026';
+  const script = document.createElement('script');
+  script.src = 'darkzone.js';
+  script.onload = run;
+  script.onerror = () => fail(fileProblem('darkzone.js', 'is missing'));
+  document.body.appendChild(script);
+}
+
+const styled = getComputedStyle(document.documentElement).getPropertyValue('--darkzone-style').trim() === '1';
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  fail('This browser cannot run WebAssembly, which DARK ZONE needs: open the page in a current browser, or turn WebAssembly on.');
+} else if (!styled) {
+  fail(fileProblem('darkzone.css', 'is missing'));
+} else {
+  fitToWindow({ stage: $('stage'), group: $('console'), screen: $('screen'), controls: $('controls') });
+  attachKeyboard({
+    typing, screen: $('screen'), keys: $('keys'), leaveTo: $('continue'), press,
+    playing: () => page.state !== 'ended' && page.state !== 'failed',
+  });
+  $('continue').addEventListener('click', () => {
+    const list = $('games');
+    const open = list.hidden;
+    list.hidden = !open;
+    $('continue').setAttribute('aria-expanded', String(open));
+    if (open) showGames();
+  });
+  $('new-game').addEventListener('click', () => switchTo('new'));
+  typing.addEventListener('focus', () => { $('focus-hint').textContent = 'Esc leaves the game.'; });
+  typing.addEventListener('blur', () => { $('focus-hint').textContent = 'Click or tap the screen to play.'; });
+  typing.focus({ preventScroll: true });
+  // Other tabs store games too.
+  window.addEventListener('storage', countGames);
+  // An error in the game's own scripts stops it; one in a browser extension does not.
+  window.addEventListener('error', (e) => {
+    if (!e.filename || new URL(e.filename, location.href).origin === location.origin) fail(stopped);
+  });
+  start();
+}

@@ -1,29 +1,33 @@
 // The game in the browser: the page passes the address's ?seed= value (if
 // any) as the only argument, which works as DARKZONE_SEED does natively; the
-// clock is the browser's local time, and DARKZONE.DOC is bundled into the
-// module's file system at its root.
-#include <cstdio>
-
+// clock is the browser's local time, DARKZONE.DOC is bundled into the
+// module's file system at its root, and the game is saved in the browser's
+// storage at every command prompt, as the terminal game saves it.
 #include "app/host.h"
 #include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
-#include "terminal/web/browser.h"
+#include "web/browser_terminal.h"
+#include "web/emscripten_page.h"
+#include "web/page_saves.h"
 
 int main(int argc, char** argv) {
+  web::EmscriptenPage page;
   const app::Result<std::optional<std::uint16_t>> seed = app::parseSeed(argc > 1 ? argv[1] : nullptr);
   if (!seed) {
-    std::fputs("darkzone: the seed in the address (?seed=N) must be a whole number from 0 to 65535\n", stderr);
+    page.failed("The seed in the address (?seed=N) must be a whole number from 0 to 65535.");
     return 2;
   }
-  terminal::BrowserTerminal term;
+  web::BrowserTerminal term(page);
   console::Console con(term);
   app::SystemClock clock;
   app::DocumentFiles docs({""});
   app::SystemRandomBytes saltSource;
   engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = *seed;
-  engine::runGame(game);
+  web::PageSaves saves(page);
+  game.checkpoints = &saves;
+  engine::runGame(game, web::continueFromPage(page, game));
   term.close(con.screen());
   return 0;
 }

@@ -16,7 +16,7 @@
 #include "frame/game.h"
 #include "terminal/cp437.h"
 #include "terminal/scripted.h"
-#include "terminal/web_page.h"
+#include "web/page_frame.h"
 
 namespace {
 
@@ -36,26 +36,26 @@ std::string jsonText(const std::string& s) {
   return out + '"';
 }
 
-void printFrame(const terminal::PageFrame& f) {
+void printFrame(const web::PageFrame& f) {
   auto rows = [&](const char* name, auto cellText) {
     std::cout << '"' << name << "\":[";
     for (int r = 0; r < terminal::kRows; ++r) {
       std::string line;
-      for (const terminal::PageCell& cell : f.cells[r]) line += cellText(cell);
+      for (const web::PageCell& cell : f.cells[r]) line += cellText(cell);
       if (std::string(name) == "text") line.erase(line.find_last_not_of(' ') + 1);
       std::cout << (r ? "," : "") << jsonText(line);
     }
     std::cout << "],\n";
   };
   std::cout << "{";
-  rows("text", [](const terminal::PageCell& c) {
+  rows("text", [](const web::PageCell& c) {
     std::string s;
     terminal::appendUtf8(s, c.ch);
     return s;
   });
-  rows("fg", [](const terminal::PageCell& c) { return std::string(1, "0123456789abcdef"[c.fg]); });
-  rows("bg", [](const terminal::PageCell& c) { return std::string(1, static_cast<char>('0' + c.bg)); });
-  rows("blink", [](const terminal::PageCell& c) { return std::string(1, c.blink ? '1' : '0'); });
+  rows("fg", [](const web::PageCell& c) { return std::string(1, "0123456789abcdef"[c.fg]); });
+  rows("bg", [](const web::PageCell& c) { return std::string(1, static_cast<char>('0' + c.bg)); });
+  rows("blink", [](const web::PageCell& c) { return std::string(1, c.blink ? '1' : '0'); });
   std::cout << "\"cursor\":[" << f.cursorRow << ',' << f.cursorCol << ',' << (f.cursorVisible ? "true" : "false")
             << "]}\n";
 }
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   terminal::ScriptedTerminal term;
-  for (std::string name; std::getline(std::cin, name);) term.push(terminal::keyFromPage(name));
+  for (std::string name; std::getline(std::cin, name);) term.push(web::keyFromPage(name));
   console::Console con(term);
   app::DocumentFiles docs({argv[2]});
   app::SystemRandomBytes saltSource;
@@ -86,6 +86,6 @@ int main(int argc, char** argv) {
   game.seedOverride = *seed;
   engine::runGame(game);
   term.close(con.screen());
-  printFrame(terminal::pageFrame(con.screen()));
+  printFrame(web::pageFrame(con.screen()));
   return 0;
 }

@@ -1,47 +1,23 @@
 // The browser game in headless Chromium against the same seeded games played
 // natively on the scripted backend: after every step of keys the page's grid
 // (text, colours, blink, cursor) must equal the native screen cell for cell.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
 import { isDeepStrictEqual } from 'node:util';
-import path from 'node:path';
-import { startServer, launchBrowser, replay, readGrid, settle, press, root } from './harness.mjs';
+import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed, keptFiles, sentSize } from './harness.mjs';
 
-let server;
-let url;
-let browser;
+const shared = sharedBrowser();
 
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// A page that fails the test on any script error or console error.
-async function openPage(query) {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
-  await page.goto(url + query);
+const open = async (query) => {
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + query);
+  page.on('close', () => context.close());
   return { page, problems };
-}
-
-function expectedGrid(native) {
-  const [row, col, visible] = native.cursor;
-  return { text: native.text, fg: native.fg, bg: native.bg, blink: native.blink, cursor: visible ? [row, col, true] : null };
-}
+};
 
 // Plays `steps` (lists of key names) on the page and natively, comparing the
 // screens before the first step and after each one.
 async function playAndCompare(seed, steps) {
-  const { page, problems } = await openPage(`?seed=${seed}`);
+  const { page, problems } = await open(`?seed=${seed}`);
   const keys = [];
   let screens = 0;
   for (const step of [[], ...steps]) {
@@ -66,15 +42,11 @@ async function playAndCompare(seed, steps) {
   return figures;
 }
 
-const typed = (text) => [...text];
-
-// The gzipped size of what a player downloads besides the page itself.
+// What a player downloads, as a server with the compressed copies sends it.
 function pageWeight() {
-  const dist = path.join(root, 'web', 'dist');
-  const parts = readdirSync(dist).filter((name) => /\.(wasm|js|css)$/.test(name))
-    .map((name) => [name, gzipSync(readFileSync(path.join(dist, name)), { level: 9 }).length]);
-  const total = parts.reduce((sum, [, size]) => sum + size, 0);
-  return parts.map(([name, size]) => `${name} ${size}`).join(', ') + ` bytes; wasm + js + css ${(total / 1024).toFixed(1)} KiB gzipped`;
+  const sizes = keptFiles().map((name) => [name, sentSize(name)]).sort((a, b) => b[1] - a[1]);
+  const total = sizes.reduce((sum, [, size]) => sum + size, 0);
+  return sizes.slice(0, 3).map(([name, size]) => `${name} ${size}`).join(', ') + `, ...; ${sizes.length} files, ${(total / 1024).toFixed(1)} KiB with brotli`;
 }
 
 test('a seeded regular game plays as it does natively', async (t) => {
@@ -141,7 +113,7 @@ test('long games of random commands stay identical to the native game', async (t
 });
 
 test('without a seed the galaxy comes from the browser clock', async () => {
-  const { page, problems } = await openPage('');
+  const { page, problems } = await open('');
   await settle(page, 0);
   const keys = [' ', '2', 'Enter', ...typed('secret'), 'Enter', 'N', 'Enter'];
   const before = Date.now();
@@ -166,7 +138,7 @@ test('without a seed the galaxy comes from the browser clock', async () => {
 
 test('the address seed follows the DARKZONE_SEED rules', async () => {
   for (const bad of ['abc', '65536', '', '-1', '123456', '1e3', '%201']) {
-    const { page, problems } = await openPage(`?seed=${bad}`);
+    const { page, problems } = await open(`?seed=${bad}`);
     await page.waitForFunction(() => window.darkzone.state === 'failed', null, { timeout: 15000 });
     const status = await page.textContent('#status');
     assert.match(status, /seed .* must be a whole number from 0 to 65535/, `?seed=${bad}`);
@@ -177,7 +149,7 @@ test('the address seed follows the DARKZONE_SEED rules', async () => {
     await page.close();
   }
   // Leading zeros are digits like any other: 00042 is seed 42.
-  const { page } = await openPage('?seed=00042');
+  const { page } = await open('?seed=00042');
   await settle(page, 0);
   assert.deepEqual(await readGrid(page), expectedGrid(replay(42, [])));
   await page.close();
@@ -185,7 +157,7 @@ test('the address seed follows the DARKZONE_SEED rules', async () => {
 
 test('blinking cells blink and steady cells stay', async () => {
   // A page whose game never starts leaves its grid to this test.
-  const { page, problems } = await openPage('?seed=none');
+  const { page, problems } = await open('?seed=none');
   await page.waitForFunction(() => window.darkzone.state === 'failed', null, { timeout: 15000 });
   const samples = await page.evaluate(async () => {
     const cells = new Uint32Array(25 * 80).fill(0x20 | (7 << 21));

@@ -1,17 +1,21 @@
-// What the browser test needs around the page: a static file server for
+// What the browser tests need around the page: a static file server for
 // web/dist on the loopback address, the system's Chromium driven by
-// playwright-core (nothing is downloaded), the native replay of a seeded game,
-// and a reading of the page's grid in the same form the replay prints.
+// playwright-core (nothing is downloaded), pages in contexts of their own,
+// the native replay of a seeded game, and a reading of the page's grid in the
+// same form the replay prints.
 import { spawnSync, execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
+import { readFileSync, statSync, existsSync } from 'node:fs';
+import { createHash } from 'node:crypto';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '..', '..');
-const dist = path.join(root, 'web', 'dist');
+export const dist = path.join(root, 'web', 'dist');
 const replayTool = process.env.DARKZONE_REPLAY || path.join(root, 'build', 'darkzone_replay');
 const documentDir = path.join(root, 'data');
 
@@ -20,33 +24,73 @@ const TYPES = {
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.woff2': 'font/woff2',
+  '.webmanifest': 'application/manifest+json',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves the files of web/dist and nothing outside it.
+// Serves the files of web/dist and nothing outside it, as a server set up
+// as the README says does: the gzip or brotli copy of a file when the
+// browser takes it, a validator so that a file asked again unchanged costs
+// no download. `overrides` maps a file name to what is served instead of
+// it (null: the file is missing); `log` lists what was sent.
 export async function startServer() {
+  const overrides = new Map();
+  const log = [];
   const server = createServer(async (req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    const file = path.join(dist, name === '/' ? 'index.html' : name);
+    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname).slice(1) || 'index.html';
+    const file = path.join(dist, name);
     if (!file.startsWith(dist + path.sep)) {
       res.writeHead(403).end();
       return;
     }
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-      res.end(body);
-    } catch {
-      res.writeHead(404).end();
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Vary': 'Accept-Encoding' };
+    let body;
+    if (overrides.has(name)) {
+      body = overrides.get(name);
+    } else {
+      const accepted = req.headers['accept-encoding'] || '';
+      for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+        if (!accepted.includes(encoding)) continue;
+        body = await readFile(file + suffix).catch(() => undefined);
+        if (body !== undefined) {
+          headers['Content-Encoding'] = encoding;
+          break;
+        }
+      }
+      if (body === undefined) body = await readFile(file).catch(() => null);
     }
+    if (body === null) {
+      log.push({ name, status: 404, bytes: 0 });
+      res.writeHead(404).end();
+      return;
+    }
+    headers.ETag = '"' + createHash('sha1').update(body).digest('hex') + '"';
+    if (req.headers['if-none-match'] === headers.ETag) {
+      log.push({ name, status: 304, bytes: 0 });
+      res.writeHead(304, { ETag: headers.ETag }).end();
+      return;
+    }
+    log.push({ name, status: 200, bytes: Buffer.byteLength(body), encoding: headers['Content-Encoding'] });
+    res.writeHead(200, headers);
+    res.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  const close = () => {
+    server.closeAllConnections();
+    server.close();
+  };
+  return { server, url: `http://127.0.0.1:${server.address().port}/`, overrides, log, close };
 }
 
 export async function launchBrowser() {
   const executablePath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
   // Chromium refuses to start its sandbox as root (CI runs as root).
-  const args = ['--disable-gpu', '--disable-dev-shm-usage'];
+  // Nothing but the test's own server is reached.
+  const args = ['--disable-gpu', '--disable-dev-shm-usage', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath, args, headless: true });
 }
@@ -101,8 +145,79 @@ export async function settle(page, keysPressed) {
   );
 }
 
+// Types a character as a keyboard that has a key for it does (é on a French
+// keyboard): a keydown whose key is the character.
+export async function keyDown(page, character) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+  await cdp.detach();
+}
+
+// Composes a character as an input method does: the base letter first,
+// then the composed character in its place.
+export async function compose(page, base, character) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', { text: base, selectionStart: 1, selectionEnd: 1 });
+  await cdp.send('Input.insertText', { text: character });
+  await cdp.detach();
+}
+
 // Presses one key by the name the page receives in KeyboardEvent.key.
 export async function press(page, name) {
   if ([...name].length === 1) await page.keyboard.type(name);
   else await page.keyboard.press(name);
+}
+
+// The browser and a server for web/dist that a file's tests share: started
+// before the first test and stopped after the last.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
+}
+
+// A new page in a browser context of its own (its own storage, service
+// workers and viewport), which records any script or console error.
+// Resources the test itself has taken away are not errors.
+export async function openPage(browser, address, contextOptions = {}) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) problems.push(`console error: ${m.text()}`);
+  });
+  if (address !== null) await page.goto(address);
+  return { page, context, problems };
+}
+
+// The grid the page should show for a native screen.
+export function expectedGrid(native) {
+  const [row, col, visible] = native.cursor;
+  return { text: native.text, fg: native.fg, bg: native.bg, blink: native.blink, cursor: visible ? [row, col, true] : null };
+}
+
+// The key names that type `text`.
+export const typed = (text) => [...text];
+
+// The files a player downloads: those the service worker keeps (the page is
+// kept as ./), and the service worker itself.
+export function keptFiles() {
+  const list = readFileSync(path.join(dist, 'sw.js'), 'utf8').match(/const FILES = \[([^\]]*)\]/)[1];
+  return [...list.matchAll(/'([^']+)'/g)].map(([, name]) => (name === './' ? 'index.html' : name)).concat('sw.js');
+}
+
+// The size of a file as a server with the compressed copies sends it to a
+// browser that takes brotli.
+export function sentSize(name) {
+  const file = path.join(dist, name);
+  return statSync(existsSync(`${file}.br`) ? `${file}.br` : file).size;
 }

@@ -10,7 +10,10 @@
 #include "terminal/key.h"
 #include "terminal/screen.h"
 
-namespace terminal {
+namespace web {
+
+using terminal::kCols;
+using terminal::kRows;
 
 struct PageCell {
   char32_t ch = U' ';
@@ -29,7 +32,7 @@ struct PageFrame {
 
 // The page's view of the virtual screen. In 40-column mode virtual columns
 // 1-40 appear at page columns 21-60 and the columns beside them stay black.
-PageFrame pageFrame(const Screen& screen);
+PageFrame pageFrame(const terminal::Screen& screen);
 
 // One cell packed for the page: character in bits 0-20, foreground in 21-24,
 // background in 25-27, blink in bit 28.
@@ -38,6 +41,6 @@ std::uint32_t packCell(const PageCell& cell);
 // The key of a page keydown, named as the browser names it (KeyboardEvent.key):
 // one character ("a", " ", "é"), or "Enter", "Backspace", "Tab", "F1".."F10".
 // Characters outside the PC set and every other key are ignored.
-Key keyFromPage(std::string_view name);
+terminal::Key keyFromPage(std::string_view name);
 
-}  // namespace terminal
+}  // namespace web

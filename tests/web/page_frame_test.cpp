@@ -1,6 +1,6 @@
 // The browser page's view of the virtual screen (characters, colours, blink,
 // cursor, the centred 40-column title) and its key names.
-#include "terminal/web_page.h"
+#include "web/page_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 namespace {
 
 using terminal::Key;
-using terminal::keyFromPage;
-using terminal::pageFrame;
 using terminal::Screen;
+using web::keyFromPage;
+using web::pageFrame;
 
-TEST(WebPage, EightyColumnCellsKeepPlaceColourAndBlink) {
+TEST(PageFrame, EightyColumnCellsKeepPlaceColourAndBlink) {
   Screen s;
   s.at(1, 1) = {201, 10, 0, false};   // double-line corner
   s.at(12, 40) = {'P', 15, 1, true};  // blinking ship on a blue background
@@ -21,33 +21,33 @@ TEST(WebPage, EightyColumnCellsKeepPlaceColourAndBlink) {
   s.cursorRow = 24;
   s.cursorCol = 17;
   s.cursorVisible = false;
-  const terminal::PageFrame f = pageFrame(s);
-  EXPECT_EQ(f.cells[0][0], (terminal::PageCell{U'\u2554', 10, 0, false}));
-  EXPECT_EQ(f.cells[11][39], (terminal::PageCell{U'P', 15, 1, true}));
-  EXPECT_EQ(f.cells[24][79], (terminal::PageCell{U'\u2550', 14, 0, false}));
+  const web::PageFrame f = pageFrame(s);
+  EXPECT_EQ(f.cells[0][0], (web::PageCell{U'\u2554', 10, 0, false}));
+  EXPECT_EQ(f.cells[11][39], (web::PageCell{U'P', 15, 1, true}));
+  EXPECT_EQ(f.cells[24][79], (web::PageCell{U'\u2550', 14, 0, false}));
   EXPECT_EQ(f.cells[0][1].ch, U' ');
   EXPECT_EQ(f.cursorRow, 24);
   EXPECT_EQ(f.cursorCol, 17);
   EXPECT_FALSE(f.cursorVisible);
 }
 
-TEST(WebPage, FortyColumnTitleIsShownAtColumnsTwentyOneToSixty) {
+TEST(PageFrame, FortyColumnTitleIsShownAtColumnsTwentyOneToSixty) {
   Screen s;
   s.width = 40;
   for (int c = 1; c <= 80; ++c) s.at(10, c) = {static_cast<std::uint8_t>('A' + (c - 1) % 26), 10, 0, false};
   s.cursorRow = 10;
   s.cursorCol = 40;
-  const terminal::PageFrame f = pageFrame(s);
+  const web::PageFrame f = pageFrame(s);
   std::u32string row;
-  for (const terminal::PageCell& cell : f.cells[9]) row += cell.ch;
+  for (const web::PageCell& cell : f.cells[9]) row += cell.ch;
   // Virtual columns 1-40 in the middle; the cells beyond column 40 are not shown.
   EXPECT_EQ(row, std::u32string(20, U' ') + U"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN" + std::u32string(20, U' '));
-  EXPECT_EQ(f.cells[9][19], terminal::PageCell{});
+  EXPECT_EQ(f.cells[9][19], web::PageCell{});
   EXPECT_EQ(f.cells[9][20].fg, 10);
   EXPECT_EQ(f.cursorCol, 60);
 }
 
-TEST(WebPage, KeyNamesBecomeConsoleKeys) {
+TEST(PageFrame, KeyNamesBecomeConsoleKeys) {
   const struct {
     std::string name;
     Key key;

@@ -1,23 +1,25 @@
 // The browser page's view of the virtual screen and the decoding of its key
 // names; the emscripten backend passes both across to the page unchanged.
-#include "terminal/web_page.h"
+#include "web/page_frame.h"
 
 #include <optional>
 #include <string>
 
 #include "terminal/cp437.h"
 
-namespace terminal {
+namespace web {
 
-PageFrame pageFrame(const Screen& screen) {
+using terminal::Key;
+
+PageFrame pageFrame(const terminal::Screen& screen) {
   PageFrame frame;
   const int width = screen.width == 40 ? 40 : kCols;
   const int offset = (kCols - width) / 2;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= width; ++c) {
-      const Cell& cell = screen.at(r, c);
+      const terminal::Cell& cell = screen.at(r, c);
       PageCell& out = frame.cells[r - 1][offset + c - 1];
-      out.ch = pcToUnicode(cell.code);
+      out.ch = terminal::pcToUnicode(cell.code);
       out.fg = cell.fg & 15;
       out.bg = cell.bg & 7;
       out.blink = cell.blink;
@@ -40,7 +42,7 @@ namespace {
 // The single character a name stands for, if the name is exactly one whole
 // UTF-8 character (key names like "Shift" or stray bytes are not).
 std::optional<char32_t> singleCharacter(std::string_view name) {
-  Utf8Decoder utf8;
+  terminal::Utf8Decoder utf8;
   std::optional<char32_t> found;
   for (char byte : name) {
     if (std::optional<char32_t> u = utf8.feed(static_cast<std::uint8_t>(byte))) {
@@ -50,7 +52,7 @@ std::optional<char32_t> singleCharacter(std::string_view name) {
   }
   if (!found) return std::nullopt;
   std::string encoded;
-  appendUtf8(encoded, *found);
+  terminal::appendUtf8(encoded, *found);
   return encoded == name ? found : std::nullopt;
 }
 
@@ -70,8 +72,8 @@ Key keyFromPage(std::string_view name) {
   }
   const std::optional<char32_t> u = singleCharacter(name);
   if (!u) return Key::ignored();
-  const std::optional<std::uint8_t> pc = unicodeToPc(*u);
+  const std::optional<std::uint8_t> pc = terminal::unicodeToPc(*u);
   return pc ? Key::ch(*pc) : Key::ignored();
 }
 
-}  // namespace terminal
+}  // namespace web

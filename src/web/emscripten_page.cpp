@@ -1,0 +1,87 @@
+// The page calls: each hands its values to the page script's game object,
+// Module.darkzonePage (web/game.js). Texts cross as UTF-8, saves as bytes.
+#include "web/emscripten_page.h"
+
+#include <emscripten.h>
+
+#include "terminal/screen.h"
+
+// The page draws the cells that changed since the last call.
+EM_JS(void, darkzone_present, (const std::uint32_t* cells, int count, int row, int col, int visible), {
+  Module.darkzonePage.present(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), row, col, visible !== 0);
+});
+
+// Suspends the game until the page has a key, then writes its name into buf.
+EM_ASYNC_JS(void, darkzone_next_key, (char* buf, int size), {
+  const name = await Module.darkzonePage.nextKey();
+  stringToUTF8(name, buf, size);
+});
+
+EM_JS(void, darkzone_announce, (const char* lines), {
+  Module.darkzonePage.announce(UTF8ToString(lines).split('\n'));
+});
+
+// Suspends the game until the page has picked the game to continue; returns
+// the length of its save (0 for a new game), which darkzone_copy_save copies.
+EM_ASYNC_JS(int, darkzone_saved_game, (int newestFormat), {
+  const save = await Module.darkzonePage.savedGame(newestFormat);
+  Module.darkzoneSave = save;
+  return save ? save.length : 0;
+});
+
+EM_JS(void, darkzone_copy_save, (char* out), {
+  HEAPU8.set(Module.darkzoneSave, out);
+  Module.darkzoneSave = null;
+});
+
+EM_JS(void, darkzone_store, (const char* save, int size, const char* stardate, int enemiesLeft), {
+  Module.darkzonePage.store(HEAPU8.slice(save, save + size), UTF8ToString(stardate), enemiesLeft);
+});
+
+EM_JS(void, darkzone_refused, (const char* why), { Module.darkzonePage.refused(UTF8ToString(why)); });
+
+EM_JS(void, darkzone_game_ended, (), { Module.darkzonePage.gameEnded(); });
+
+EM_JS(void, darkzone_closed, (), { Module.darkzonePage.ended(); });
+
+EM_JS(void, darkzone_failed, (const char* message), { Module.darkzonePage.failed(UTF8ToString(message)); });
+
+namespace web {
+
+void EmscriptenPage::present(const std::uint32_t* cells, int cursorRow, int cursorCol, bool cursorVisible) {
+  darkzone_present(cells, terminal::kRows * terminal::kCols, cursorRow, cursorCol, cursorVisible ? 1 : 0);
+}
+
+std::string EmscriptenPage::nextKey() {
+  // Key names are short ("Backspace" is the longest the page sends); a longer
+  // one arrives cut off and decodes as an ignored key.
+  char name[32] = {};
+  darkzone_next_key(name, sizeof name);
+  return name;
+}
+
+void EmscriptenPage::announce(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+  darkzone_announce(joined.c_str());
+}
+
+std::string EmscriptenPage::savedGame(std::uint32_t newestFormat) {
+  std::string save(static_cast<std::size_t>(darkzone_saved_game(static_cast<int>(newestFormat))), '\0');
+  if (!save.empty()) darkzone_copy_save(save.data());
+  return save;
+}
+
+void EmscriptenPage::store(const std::string& save, const SaveSummary& summary) {
+  darkzone_store(save.data(), static_cast<int>(save.size()), summary.stardate.c_str(), summary.enemiesLeft);
+}
+
+void EmscriptenPage::refused(const std::string& why) { darkzone_refused(why.c_str()); }
+
+void EmscriptenPage::gameEnded() { darkzone_game_ended(); }
+
+void EmscriptenPage::closed() { darkzone_closed(); }
+
+void EmscriptenPage::failed(const std::string& message) { darkzone_failed(message.c_str()); }
+
+}  // namespace web

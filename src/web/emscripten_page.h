@@ -1,0 +1,23 @@
+// The real web page, reached through emscripten: each call goes to the page
+// script's game object, and the waits (for a key, for the page to pick the
+// game to continue) suspend the game through ASYNCIFY, so the page stays
+// live meanwhile.
+#pragma once
+#include "web/page.h"
+
+namespace web {
+
+class EmscriptenPage : public Page {
+ public:
+  void present(const std::uint32_t* cells, int cursorRow, int cursorCol, bool cursorVisible) override;
+  std::string nextKey() override;
+  void announce(const std::vector<std::string>& lines) override;
+  std::string savedGame(std::uint32_t newestFormat) override;
+  void store(const std::string& save, const SaveSummary& summary) override;
+  void refused(const std::string& why) override;
+  void gameEnded() override;
+  void closed() override;
+  void failed(const std::string& message) override;
+};
+
+}  // namespace web

@@ -1,0 +1,62 @@
+// What the game asks of the web page it runs in: draw the cells, wait for the
+// next key, read new lines of output aloud, keep the game's save in the
+// browser's storage, and say when the game is over or cannot start. The
+// browser build reaches the real page through emscripten
+// (emscripten_page.cpp); native tests stand in a page of their own.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace web {
+
+// What the page's list of unfinished games shows of a save.
+struct SaveSummary {
+  std::string stardate;  // in the game's number format, without its blanks
+  int enemiesLeft = 0;
+};
+
+class Page {
+ public:
+  virtual ~Page() = default;
+
+  // Draw kRows x kCols cells packed by packCell, row after row, and the
+  // cursor at its 1-based page position.
+  virtual void present(const std::uint32_t* cells, int cursorRow, int cursorCol, bool cursorVisible) = 0;
+
+  // Wait for the page's next key and return its name as the browser names
+  // it (KeyboardEvent.key: "a", "Enter", "F7", ...). The page stays live
+  // while the game waits.
+  virtual std::string nextKey() = 0;
+
+  // New lines of output, oldest first, for the page's live region, which a
+  // screen reader reads out.
+  virtual void announce(const std::vector<std::string>& lines) = 0;
+
+  // The save of the game this tab continues, or "" for a new game. The page
+  // picks it (the tab's own game after a reload, else the latest unfinished
+  // game no other tab plays) and hands over none written in a save format
+  // newer than `newestFormat`, the newest this build reads.
+  virtual std::string savedGame(std::uint32_t newestFormat) = 0;
+
+  // Keep `save`, the game as it stands at its command prompt, in place of the
+  // game's earlier save; `summary` is what the list of unfinished games
+  // shows of it.
+  virtual void store(const std::string& save, const SaveSummary& summary) = 0;
+
+  // The save savedGame handed over cannot be read (`why`, a short reason):
+  // the page drops it, says so, and a new game starts.
+  virtual void refused(const std::string& why) = 0;
+
+  // The game has ended: its save can no longer be continued. A game played
+  // after it (play again) is a new game with a save of its own.
+  virtual void gameEnded() = 0;
+
+  // The program is over: the page takes no more keys.
+  virtual void closed() = 0;
+
+  // The game cannot start; `message` is one sentence for the player.
+  virtual void failed(const std::string& message) = 0;
+};
+
+}  // namespace web

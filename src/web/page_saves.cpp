@@ -1,0 +1,31 @@
+// The page's saves, written and read with the terminal game's save format.
+#include "web/page_saves.h"
+
+#include "app/save_game.h"
+#include "frame/console.h"
+
+namespace web {
+
+void PageSaves::checkpoint(const engine::Game& g) { page_.store(app::encodeSave(g), summaryOf(g)); }
+
+SaveSummary summaryOf(const engine::Game& g) {
+  std::string stardate = console::formatNumber(g.s.stardate);
+  stardate.erase(0, stardate.find_first_not_of(' '));
+  stardate.erase(stardate.find_last_not_of(' ') + 1);
+  return {stardate, static_cast<int>(g.s.zargothsLeft)};
+}
+
+engine::Entry continueFromPage(Page& page, engine::Game& g) {
+  const std::string save = page.savedGame(app::kSaveVersion);
+  if (save.empty()) return engine::Entry::StartUp;
+  const app::Result<app::SaveContents> saved = app::decodeSave(save);
+  if (!saved) {
+    page.refused(saved.error());
+    return engine::Entry::StartUp;
+  }
+  app::restoreSave(*saved, g);
+  g.con.terminal().restored(g.con.screen());
+  return engine::Entry::CommandInput;
+}
+
+}  // namespace web

@@ -1,0 +1,89 @@
+// A game in the browser's backend and front end with a page of the test's
+// own: the page's keys are queued names, and everything the game hands the
+// page (cells, lines for the live region, saves, the ending) is kept to be
+// read back. When the queued keys run out the keyboard counts as gone.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/fixed_host.h"
+#include "frame/console.h"
+#include "frame/game.h"
+#include "web/browser_terminal.h"
+#include "web/page_saves.h"
+
+namespace web_test {
+
+class FakePage : public web::Page {
+ public:
+  std::deque<std::string> keys;          // names, as the page sends them
+  std::vector<std::string> spoken;       // every line announced, in order
+  std::string toContinue;                // what savedGame hands over
+  std::uint32_t askedFormat = 0;
+  std::string stored;                    // the latest save stored
+  web::SaveSummary summary;
+  int stores = 0, gamesEnded = 0, closes = 0;
+  std::vector<std::string> refusals;
+
+  void present(const std::uint32_t*, int, int, bool) override {}
+  std::string nextKey() override {
+    if (keys.empty()) throw console::InputClosed{};
+    std::string name = keys.front();
+    keys.pop_front();
+    return name;
+  }
+  void announce(const std::vector<std::string>& lines) override {
+    spoken.insert(spoken.end(), lines.begin(), lines.end());
+  }
+  std::string savedGame(std::uint32_t newestFormat) override {
+    askedFormat = newestFormat;
+    return toContinue;
+  }
+  void store(const std::string& save, const web::SaveSummary& s) override {
+    stored = save;
+    summary = s;
+    ++stores;
+  }
+  void refused(const std::string& why) override { refusals.push_back(why); }
+  void gameEnded() override { ++gamesEnded; }
+  void closed() override { ++closes; }
+  void failed(const std::string&) override {}
+
+  // Queue each character of `text` as a key of its own, then Enter.
+  void line(const std::string& text) {
+    for (char c : text) keys.push_back(std::string(1, c));
+    keys.push_back("Enter");
+  }
+};
+
+struct BrowserGame {
+  explicit BrowserGame(std::uint16_t seed = 4242) {
+    game.seedOverride = seed;
+    game.checkpoints = &saves;
+  }
+  FakePage page;
+  web::BrowserTerminal term{page};
+  console::Console con{term};
+  app::FixedClock clock;
+  app::NoDocument docs;
+  app::FixedRandomBytes salt;
+  engine::Game game{con, clock, docs, salt};
+  web::PageSaves saves{page};
+
+  // Plays as the browser's main does: the page's game continued, or a new one.
+  void play() {
+    engine::runGame(game, web::continueFromPage(page, game));
+    term.close(con.screen());
+  }
+  // The start of a regular game: the title's space bar, version, password,
+  // no instructions.
+  void queueStart() {
+    page.keys.push_back(" ");
+    page.line("2");
+    page.line("SECRET");
+    page.line("N");
+  }
+};
+
+}  // namespace web_test
