@@ -67,10 +67,6 @@ int main(int argc, char** argv) {
     case app::Arguments::Action::Play:
       break;
   }
-  if (args.daily) {
-    std::fputs("darkzone: this option is not available yet\n", stderr);
-    return 2;
-  }
   // --seed wins over DARKZONE_SEED.
   const app::Result<std::optional<std::uint16_t>> seed =
       args.seed ? app::Result<std::optional<std::uint16_t>>(args.seed) : app::parseSeed(std::getenv("DARKZONE_SEED"));
@@ -117,6 +113,7 @@ int main(int argc, char** argv) {
   app::SystemRandomBytes saltSource;
   engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = *seed;
+  game.dailySeed = args.daily;
 
   // The autosave: the whole game at every command prompt.
   std::optional<app::Autosave> autosave;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/calendar.h"
+
 namespace app {
 
 std::string SystemClock::timeOfDay() {
@@ -20,6 +22,8 @@ std::string SystemClock::timeOfDay() {
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   return buf;
 }
+
+std::uint16_t SystemClock::dayNumber() { return dailySeed(std::time(nullptr)); }
 
 std::string SystemRandomBytes::draw(std::size_t n) {
   constexpr std::size_t kMostPerCall = 256;  // getentropy's limit

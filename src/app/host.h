@@ -13,6 +13,7 @@ namespace app {
 class SystemClock : public engine::Clock {
  public:
   std::string timeOfDay() override;
+  std::uint16_t dayNumber() override;
 };
 
 // getentropy, which the C library of the browser build has too.
