@@ -12,9 +12,10 @@
 
 #include "app/arguments.h"
 #include "app/autosave.h"
-#include "app/log_command.h"
 #include "app/host.h"
 #include "app/instructions.h"
+#include "app/log_command.h"
+#include "app/log_keeper.h"
 #include "app/resume.h"
 #include "app/unfinished_games.h"
 #include "frame/console.h"
@@ -74,8 +75,9 @@ int main(int argc, char** argv) {
     std::fputs("darkzone: DARKZONE_SEED must be a whole number from 0 to 65535\n", stderr);
     return 2;
   }
-  // Saves belong to games played at a terminal: a game fed from a pipe or a
-  // file reads none, writes none and leaves the player's games alone.
+  // Saves and the captain's log belong to games played at a terminal: a game
+  // fed from a pipe or a file reads none, writes none and leaves the
+  // player's games alone.
   const bool interactive = isatty(0);
   const app::Result<std::string> saveDir = app::saveDirectory();
   const std::optional<app::UnfinishedGames> games =
@@ -122,6 +124,12 @@ int main(int argc, char** argv) {
                      resumed ? std::optional<app::GameLock>(std::move(resumed->lock)) : std::nullopt);
     game.checkpoints = &*autosave;
   }
+  // The captain's log: a record of every game that ends.
+  std::optional<app::LogKeeper> logKeeper;
+  if (interactive) {
+    logKeeper.emplace(saveDir, DARKZONE_VERSION);
+    game.outcomes = &*logKeeper;
+  }
   engine::Entry first = engine::Entry::StartUp;
   if (resumed) {
     (void)app::restoreGame(resumed->bytes, game);  // checked already: it restores
@@ -132,5 +140,7 @@ int main(int argc, char** argv) {
   term->close(con.screen());
   if (autosave)
     for (const std::string& line : autosave->finish()) std::fprintf(stderr, "%s\n", line.c_str());
+  if (logKeeper)
+    for (const std::string& line : logKeeper->finish()) std::fprintf(stderr, "%s\n", line.c_str());
   return term->exitStatus();
 }

@@ -25,6 +25,13 @@ std::string SystemClock::timeOfDay() {
 
 std::uint16_t SystemClock::dayNumber() { return dailySeed(std::time(nullptr)); }
 
+Moment momentNow() {
+  const time_t t = std::time(nullptr);
+  tm local{};
+  localtime_r(&t, &local);
+  return Moment{static_cast<std::int64_t>(t), static_cast<int>(local.tm_gmtoff)};
+}
+
 std::string SystemRandomBytes::draw(std::size_t n) {
   constexpr std::size_t kMostPerCall = 256;  // getentropy's limit
   std::string out(n, '\0');
