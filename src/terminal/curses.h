@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/deadline.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal.h"
 
@@ -23,6 +24,7 @@ class CursesTerminal : public Terminal {
 
   void present(const Screen& screen) override;
   Key readKey() override;
+  std::optional<Key> readKeyWithin(int milliseconds) override;
   void close(const Screen& screen) override;
   int exitStatus() const override { return exitStatus_; }
 
@@ -38,6 +40,8 @@ class CursesTerminal : public Terminal {
   void draw(const Screen& screen);
   void drawCell(int row, int col, const Cell& cell, int offset);
   int pairFor(int fg, int bg);
+  // A key, or none by `deadline` (never, when there is none).
+  std::optional<Key> waitForKey(const Deadline* deadline);
   void endSession(const Screen* last);
 
   int in_, out_;
@@ -53,6 +57,7 @@ class CursesTerminal : public Terminal {
   KeyDecoder decoder_;
   std::vector<Key> queued_;   // keys decoded but not yet handed out
   std::size_t queuedNext_ = 0;
+  bool inputEnded_ = false;   // seen by a wait with a deadline, which waits it out
   int exitStatus_ = 0;
   bool ended_ = false;
 };

@@ -193,7 +193,8 @@ TEST(ResumeProgram, AFinishedGameCannotBeResumedAndADamagedSaveOrAPipeIsRefusedA
     EXPECT_EQ(p.finish(), 0);
     ASSERT_NE(p.output.find("AVE ATQUE VALE"), std::string::npos) << p.output;
   }
-  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  // Its save is gone; only its record in the captain's log is left.
+  EXPECT_EQ(app_test::namesIn(dir), std::vector<std::string>{"log"});
   {
     ProgramInPty none{Launch(state.path, {"--resume"})};
     EXPECT_EQ(none.finish(), 2);
