@@ -1,14 +1,16 @@
 // The page: checks that the browser can run the game, picks the game this tab
 // plays (its own after a reload, else the latest unfinished game no other
 // tab plays, else a new one), starts darkzone.wasm and joins it to the grid,
-// the keyboard, the live region and the stored games. window.darkzone is the
-// game object darkzone.wasm calls (see src/web/emscripten_page.cpp).
+// the keyboard, the live region, the stored games and the captain's log.
+// window.darkzone is the game object darkzone.wasm calls (see
+// src/web/emscripten_page.cpp).
 import { createScreen } from './screen.js';
 import { fitToWindow } from './fit.js';
 import { attachKeyboard } from './keyboard.js';
 import { createSpoken } from './spoken.js';
 import { KEPT, listGames, readSave, writeSave, dropGame, newGameId, describe } from './saves.js';
 import { claim, release, heldElsewhere } from './tab_lock.js';
+import { readLog, writeLog } from './log.js';
 import { keepOffline } from './offline.js';
 
 const MAX_QUEUED = 64;        // keys typed ahead of the game; more are dropped
@@ -249,6 +251,14 @@ const page = {
     release(gameId);
     startNewGame();
     countGames();
+  },
+
+  storedLog() { return readLog(); },
+
+  keepLog(text) { return writeLog(text); },
+
+  logNotKept() {
+    notice('This browser would not keep the captain\u2019s log (its storage is full or switched off): play goes on, without the finished game in the log.');
   },
 
   ended() {
