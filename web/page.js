@@ -1,14 +1,16 @@
 // The page: checks that the browser can run the game, picks the game this tab
 // plays (its own after a reload, else the latest unfinished game no other
 // tab plays, else a new one), starts darkzone.wasm and joins it to the grid,
-// the keyboard, the live region and the stored games. window.darkzone is the
-// game object darkzone.wasm calls (see src/web/emscripten_page.cpp).
+// the keyboard, the live region, the stored games and the captain's log.
+// window.darkzone is the game object darkzone.wasm calls (see
+// src/web/emscripten_page.cpp).
 import { createScreen } from './screen.js';
 import { fitToWindow } from './fit.js';
 import { attachKeyboard } from './keyboard.js';
 import { createSpoken } from './spoken.js';
 import { KEPT, listGames, readSave, writeSave, dropGame, newGameId, describe } from './saves.js';
 import { claim, release, heldElsewhere } from './tab_lock.js';
+import { LOG_KEY, readLog, writeLog, createLogPanel } from './log.js';
 import { keepOffline } from './offline.js';
 
 const MAX_QUEUED = 64;        // keys typed ahead of the game; more are dropped
@@ -34,6 +36,7 @@ let keyAt = null;   // when the key the game just read was pressed
 let gameId = null;  // the game this tab plays
 let saveFormat = 0; // the newest save format this build reads
 let saveRefusedShown = false;
+let instance = null;  // the running darkzone.wasm, once it has started
 
 function session(key, value) {
   try {
@@ -251,6 +254,20 @@ const page = {
     countGames();
   },
 
+  storedLog() { return readLog(); },
+
+  keepLog(text) {
+    if (!writeLog(text)) return false;
+    setTimeout(logPanel.refresh);  // an open log shows the game just ended
+    return true;
+  },
+
+  logNotKept() {
+    notice('This browser would not keep the captain\u2019s log (its storage is full or switched off): play goes on, without the finished game in the log.');
+  },
+
+  showLog(listing) { logPanel.show(listing); },
+
   ended() {
     page.state = 'ended';
     statusEl.textContent = 'The game has ended: New game starts another.';
@@ -261,6 +278,17 @@ const page = {
   queued() { return queue.length; },
 };
 window.darkzone = page;
+
+// The game lists its log while it waits for a key, or once it has ended.
+const logPanel = createLogPanel({
+  dialog: $('log'), content: $('log-content'), opener: $('log-open'), closer: $('log-close'),
+  list: () => {
+    if (page.state === 'failed') return 'The captain\u2019s log cannot be shown while the game cannot run.';
+    if (instance === null) return 'The captain\u2019s log shows once the game has loaded.';
+    instance._darkzone_show_log();
+    return null;
+  },
+});
 
 // --- Starting the game -------------------------------------------------------
 
@@ -300,8 +328,10 @@ function run() {
     print: () => {},
     printErr: () => {},
     onAbort: () => fail(stopped),
-  }).then(() => {
+  }).then((module) => {
+    instance = module;
     if (page.state === 'loading') page.state = 'running';
+    logPanel.refresh();
   }, () => { if (page.state !== 'failed') fail(stopped); });
 }
 
@@ -336,8 +366,11 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
   typing.addEventListener('focus', () => { $('focus-hint').textContent = 'Esc leaves the game.'; });
   typing.addEventListener('blur', () => { $('focus-hint').textContent = 'Click or tap the screen to play.'; });
   typing.focus({ preventScroll: true });
-  // Other tabs store games too.
-  window.addEventListener('storage', countGames);
+  // Other tabs store games, and log them, too.
+  window.addEventListener('storage', (e) => {
+    countGames();
+    if (e.key === LOG_KEY || e.key === null) logPanel.refresh();
+  });
   // An error in the game's own scripts stops it; one in a browser extension does not.
   window.addEventListener('error', (e) => {
     if (!e.filename || new URL(e.filename, location.href).origin === location.origin) fail(stopped);

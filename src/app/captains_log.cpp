@@ -172,6 +172,16 @@ Result<LogRecord> makeRecord(const FinishedGame& g) {
   return r;
 }
 
+Result<LogRecord> recordOfEnding(const engine::Outcome& outcome, const console::KeyHistory& keys,
+                                 const Moment& ended, const std::string& release) {
+  Result<FinishedGame> game = finishedGameOf(outcome, keys);
+  if (!game) return fail(game.error());
+  game->endedAt = ended.unixSeconds;
+  game->utcOffset = ended.utcOffset;
+  game->release = release;
+  return makeRecord(*game);
+}
+
 std::string formatLine(const LogRecord& r) {
   std::string body;
   body.reserve(256 + r.keys.size());

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/host.h"
 #include "app/log_keys.h"
 #include "app/result.h"
 #include "common/sha256.h"
@@ -94,6 +95,12 @@ inline constexpr std::size_t kMaxLineLength = kMaxKeysText + 1024;
 
 // The record of a finished game; fails when a value is one no game can have.
 Result<LogRecord> makeRecord(const FinishedGame& game);
+
+// The record of a game that has just ended, at `ended`, played by the
+// program's `release`: finishedGameOf and makeRecord in one, as every keeper
+// of the log takes it.
+Result<LogRecord> recordOfEnding(const engine::Outcome& outcome, const console::KeyHistory& keys,
+                                 const Moment& ended, const std::string& release);
 
 // The record as its line, without the line end: the format tag, the fields
 // separated by tabs, and a checksum of all that.

@@ -60,65 +60,10 @@ bool replaced(int fd, const std::string& path) {
   return open.st_dev != named.st_dev || open.st_ino != named.st_ino;
 }
 
-class LineReader {
- public:
-  explicit LineReader(LogContents& out) : out_(out) {}
-
-  void add(const char* data, std::size_t n) {
-    while (n > 0) {
-      const char* end = static_cast<const char*>(std::memchr(data, '\n', n));
-      const std::size_t piece = end ? static_cast<std::size_t>(end - data) : n;
-      if (!overlong_ && line_.size() + piece <= kMaxLineLength) {
-        line_.append(data, piece);
-      } else {
-        // Passed over without being kept, so a huge line costs no memory.
-        overlong_ = true;
-        line_.clear();
-      }
-      if (!end) return;
-      finishLine();
-      data = end + 1;
-      n -= piece + 1;
-    }
-  }
-
-  void finish() {
-    if (!line_.empty() || overlong_) finishLine();
-  }
-
- private:
-  void finishLine() {
-    if (overlong_) {
-      ++out_.skipped;
-    } else if (!line_.empty()) {
-      ParsedLine parsed = parseLine(line_);
-      if (parsed.kind == LineKind::Damaged) {
-        ++out_.skipped;
-      } else {
-        LogEntry e;
-        e.foreign = parsed.kind == LineKind::Foreign;
-        if (e.foreign) {
-          ++out_.skipped;
-          e.line = line_;
-        } else {
-          e.record = std::move(parsed.record);
-        }
-        out_.entries.push_back(std::move(e));
-      }
-    }
-    line_.clear();
-    overlong_ = false;
-  }
-
-  LogContents& out_;
-  std::string line_;
-  bool overlong_ = false;
-};
-
 Result<LogContents> readOpenLog(int fd, const std::string& path) {
   LogContents out;
   out.found = true;
-  LineReader lines(out);
+  LogLineReader lines(out);
   static constexpr std::size_t kChunk = 64 * 1024;
   std::string buf(kChunk, '\0');
   char last = '\n';
@@ -135,52 +80,9 @@ Result<LogContents> readOpenLog(int fd, const std::string& path) {
   return out;
 }
 
-// Keep the latest games, and the replays of the latest games and of the best
-// ratings; true when anything had to go.
-bool trim(std::vector<LogEntry>& entries) {
-  bool changed = false;
-  if (entries.size() > kKeptGames) {
-    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kKeptGames));
-    changed = true;
-  }
-  std::vector<LogRecord*> records;
-  std::vector<std::optional<float>> ratings;
-  for (LogEntry& e : entries)
-    if (!e.foreign) {
-      records.push_back(&e.record);
-      ratings.push_back(ratingValue(e.record));
-    }
-  std::vector<bool> keep(records.size(), false);
-  for (std::size_t k = records.size() > kKeptReplays ? records.size() - kKeptReplays : 0; k < records.size(); ++k)
-    keep[k] = true;
-  for (std::size_t k : bestRatings(ratings, kBestRatings)) keep[k] = true;
-  for (std::size_t k = 0; k < records.size(); ++k)
-    if (!keep[k] && records[k]->hasReplay()) {
-      records[k]->keys.clear();
-      changed = true;
-    }
-  return changed;
-}
-
-std::string logText(const std::vector<LogEntry>& entries) {
-  std::string text;
-  for (const LogEntry& e : entries) {
-    text += e.foreign ? e.line : formatLine(e.record);
-    text += '\n';
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string logPath(const std::string& dir) { return dir + "/log"; }
-
-std::vector<const LogRecord*> LogContents::records() const {
-  std::vector<const LogRecord*> out;
-  for (const LogEntry& e : entries)
-    if (!e.foreign) out.push_back(&e.record);
-  return out;
-}
 
 Result<LogContents> readLog(const std::string& path) {
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -213,8 +115,7 @@ Status appendToLog(const std::string& dir, const LogRecord& record) {
     Result<LogContents> contents = readOpenLog(fd.get(), path);
     if (!contents) return fail(contents.error());
     std::vector<LogEntry>& entries = contents->entries;
-    entries.push_back(LogEntry{false, record, {}});
-    if (trim(entries)) {
+    if (addToLog(entries, record)) {
       if (Status written = writeFileAtomically(path, logText(entries), path + ".tmp."); !written)
         return cannotWrite(path, written.error());
       return {};

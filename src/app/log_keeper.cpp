@@ -11,13 +11,7 @@ void LogKeeper::gameFinished(const engine::Game& g, const engine::Outcome& outco
     if (failure_.empty()) failure_ = "darkzone: " + message;
   };
   if (!dir_) return failed("cannot write the captain's log: " + dir_.error());
-  Result<FinishedGame> game = finishedGameOf(outcome, g.con.keyHistory());
-  if (!game) return failed("the game was not written to the captain's log: " + game.error());
-  const Moment ended = now_();
-  game->endedAt = ended.unixSeconds;
-  game->utcOffset = ended.utcOffset;
-  game->release = release_;
-  const Result<LogRecord> record = makeRecord(*game);
+  const Result<LogRecord> record = recordOfEnding(outcome, g.con.keyHistory(), now_(), release_);
   if (!record) return failed("the game was not written to the captain's log: " + record.error());
   if (Status written = appendToLog(*dir_, *record); !written) failed(written.error());
 }

@@ -1,7 +1,6 @@
 // The tables of the captain's log.
 #include "app/log_listing.h"
 
-#include <array>
 #include <cmath>
 
 #include "frame/console.h"
@@ -10,13 +9,10 @@ namespace app {
 namespace {
 
 constexpr std::size_t kWidth = 80;
-
-// A game's row: its cells in column order.
 enum Column { Number, Date, Version, Seed, EndingColumn, Zargoths, Stardates, Rating, kColumns };
-constexpr const char* kHeadings[kColumns] = {"#", "DATE", "VERSION", "SEED", "ENDING", "ZARGOTHS", "STARDATES", "RATING"};
-constexpr bool kRightAligned[kColumns] = {true, false, false, true, false, true, true, true};
-
-using Row = std::array<std::string, kColumns>;
+static_assert(kColumns == kListingColumns);
+constexpr bool kRightAligned[kListingColumns] = {true, false, false, true, false, true, true, true};
+constexpr char kDailyMark = '*';
 
 // The stardates a game took, to a tenth: the log keeps them as the game
 // printed them, with every stray digit.
@@ -28,82 +24,27 @@ std::string tenths(const std::string& gameNumber) {
   return std::string(v < 0 && t != 0 ? "-" : "") + std::to_string(t / 10) + "." + std::to_string(t % 10);
 }
 
-struct Table {
-  std::string title;
-  std::vector<std::size_t> games;  // indices into the records
-};
+ListingRow row(const std::vector<const LogRecord*>& records, std::size_t k) {
+  const LogRecord& r = *records[k];
+  ListingRow cells;
+  cells[Number] = std::to_string(records.size() - k);
+  cells[Date] = r.time.substr(0, 10);
+  cells[Version] = r.shortVersion ? "short" : "regular";
+  cells[Seed] = r.seed ? std::to_string(*r.seed) : "-";
+  if (r.daily) cells[Seed] += kDailyMark;
+  cells[EndingColumn] = endingWord(r.ending);
+  cells[Zargoths] = std::to_string(r.zargothsDestroyed) + "/" + std::to_string(r.zargothsStart);
+  cells[Stardates] = tenths(r.stardatesUsed) + "/" + r.stardatesAllowed;
+  cells[Rating] = r.rating.empty() ? "-" : r.rating;
+  return cells;
+}
 
-class Listing {
- public:
-  explicit Listing(const std::vector<const LogRecord*>& records) : records_(records) {}
-
-  std::string render(const std::vector<Table>& tables) {
-    anyDaily_ = false;
-    for (const Table& t : tables)
-      for (std::size_t k : t.games) anyDaily_ = anyDaily_ || records_[k]->daily;
-    // One set of column widths for every table, so they line up.
-    Row heading;
-    for (int c = 0; c < kColumns; ++c) heading[c] = kHeadings[c];
-    if (anyDaily_) heading[Seed] += ' ';
-    std::array<std::size_t, kColumns> width{};
-    std::vector<std::vector<Row>> rows;
-    for (const Table& t : tables) {
-      rows.emplace_back();
-      for (std::size_t k : t.games) rows.back().push_back(row(k));
-    }
-    auto widen = [&](const Row& r) {
-      for (int c = 0; c < kColumns; ++c) width[c] = std::max(width[c], r[c].size());
-    };
-    widen(heading);
-    for (const auto& table : rows)
-      for (const Row& r : table) widen(r);
-    std::size_t total = 0;
-    for (std::size_t w : width) total += w;
-    const std::size_t gap = total + 2 * (kColumns - 1) <= kWidth ? 2 : 1;
-
-    std::string out;
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-      if (t > 0) out += '\n';
-      out += tables[t].title + "\n";
-      out += line(heading, width, gap);
-      for (const Row& r : rows[t]) out += line(r, width, gap);
-    }
-    if (anyDaily_) out += "\n* a daily game: the galaxy of its day, the same for every player\n";
-    return out;
-  }
-
- private:
-  Row row(std::size_t k) const {
-    const LogRecord& r = *records_[k];
-    Row cells;
-    cells[Number] = std::to_string(records_.size() - k);
-    cells[Date] = r.time.substr(0, 10);
-    cells[Version] = r.shortVersion ? "short" : "regular";
-    cells[Seed] = r.seed ? std::to_string(*r.seed) : "-";
-    if (anyDaily_) cells[Seed] += r.daily ? '*' : ' ';
-    cells[EndingColumn] = endingWord(r.ending);
-    cells[Zargoths] = std::to_string(r.zargothsDestroyed) + "/" + std::to_string(r.zargothsStart);
-    cells[Stardates] = tenths(r.stardatesUsed) + "/" + r.stardatesAllowed;
-    cells[Rating] = r.rating.empty() ? "-" : r.rating;
-    return cells;
-  }
-
-  static std::string line(const Row& cells, const std::array<std::size_t, kColumns>& width, std::size_t gap) {
-    std::string out;
-    for (int c = 0; c < kColumns; ++c) {
-      if (c > 0) out.append(gap, ' ');
-      const std::size_t pad = width[c] - cells[c].size();
-      if (kRightAligned[c]) out.append(pad, ' ');
-      out += cells[c];
-      if (!kRightAligned[c]) out.append(pad, ' ');
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out + "\n";
-  }
-
-  const std::vector<const LogRecord*>& records_;
-  bool anyDaily_ = false;
-};
+ListingTable table(std::string title, const std::vector<const LogRecord*>& records,
+                   const std::vector<std::size_t>& games) {
+  ListingTable t{std::move(title), {}};
+  for (std::size_t k : games) t.rows.push_back(row(records, k));
+  return t;
+}
 
 // The games from the newest back, at most `n` of them.
 std::vector<std::size_t> newestFirst(const std::vector<const LogRecord*>& records, std::size_t n) {
@@ -116,38 +57,96 @@ std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+std::string line(const ListingRow& cells, const std::array<std::size_t, kListingColumns>& width, std::size_t gap) {
+  std::string out;
+  for (int c = 0; c < kListingColumns; ++c) {
+    if (c > 0) out.append(gap, ' ');
+    const std::size_t pad = width[c] - cells[c].size();
+    if (kRightAligned[c]) out.append(pad, ' ');
+    out += cells[c];
+    if (!kRightAligned[c]) out.append(pad, ' ');
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out + "\n";
+}
+
+// The tables as text, with one set of column widths for every table, so they
+// line up. Where a daily game is shown, every seed keeps a place for its mark.
+std::string render(Listing listing) {
+  ListingRow heading;
+  for (int c = 0; c < kListingColumns; ++c) heading[c] = kListingHeadings[c];
+  const bool anyDaily = !listing.footnote.empty();
+  if (anyDaily) {
+    heading[Seed] += ' ';
+    for (ListingTable& t : listing.tables)
+      for (ListingRow& r : t.rows)
+        if (r[Seed].back() != kDailyMark) r[Seed] += ' ';
+  }
+  std::array<std::size_t, kListingColumns> width{};
+  auto widen = [&](const ListingRow& r) {
+    for (int c = 0; c < kListingColumns; ++c) width[c] = std::max(width[c], r[c].size());
+  };
+  widen(heading);
+  for (const ListingTable& t : listing.tables)
+    for (const ListingRow& r : t.rows) widen(r);
+  std::size_t total = 0;
+  for (std::size_t w : width) total += w;
+  const std::size_t gap = total + 2 * (kListingColumns - 1) <= kWidth ? 2 : 1;
+
+  std::string out = listing.summary + "\n\n";
+  if (listing.tables.empty()) return out + listing.none + "\n";
+  for (std::size_t t = 0; t < listing.tables.size(); ++t) {
+    if (t > 0) out += '\n';
+    out += listing.tables[t].title + "\n";
+    out += line(heading, width, gap);
+    for (const ListingRow& r : listing.tables[t].rows) out += line(r, width, gap);
+  }
+  if (anyDaily) out += "\n" + listing.footnote + "\n";
+  return out;
+}
+
 }  // namespace
 
-std::string formatListing(const std::vector<const LogRecord*>& records, Arguments::LogView view,
-                          std::uint16_t todaysSeed) {
-  std::vector<Table> tables;
-  std::string summary = "The captain's log holds " + plural(records.size(), "game", "games") + ".\n\n";
+Listing listLog(const std::vector<const LogRecord*>& records, Arguments::LogView view, std::uint16_t todaysSeed) {
+  Listing listing;
+  listing.summary = "The captain's log holds " + plural(records.size(), "game", "games") + ".";
   switch (view) {
     case Arguments::LogView::Standard: {
       std::vector<std::optional<float>> ratings;
       for (const LogRecord* r : records) ratings.push_back(ratingValue(*r));
-      Table best{"", bestRatings(ratings, kBestRatings)};
-      best.title = best.games.size() == kBestRatings ? "The ten best ratings" : "The best ratings";
-      if (!best.games.empty()) tables.push_back(best);
-      Table latest{"", newestFirst(records, kLatestShown)};
-      latest.title = latest.games.size() == records.size() ? "Every game, newest first"
-                                                           : "The latest " + plural(latest.games.size(), "game", "games") + ", newest first";
-      tables.push_back(latest);
+      const std::vector<std::size_t> best = bestRatings(ratings, kBestRatings);
+      if (!best.empty())
+        listing.tables.push_back(
+            table(best.size() == kBestRatings ? "The ten best ratings" : "The best ratings", records, best));
+      const std::vector<std::size_t> latest = newestFirst(records, kLatestShown);
+      listing.tables.push_back(table(latest.size() == records.size()
+                                         ? "Every game, newest first"
+                                         : "The latest " + plural(latest.size(), "game", "games") + ", newest first",
+                                     records, latest));
       break;
     }
     case Arguments::LogView::All:
-      tables.push_back({"Every game, newest first", newestFirst(records, records.size())});
+      listing.tables.push_back(table("Every game, newest first", records, newestFirst(records, records.size())));
       break;
     case Arguments::LogView::Daily: {
-      Table daily{"Today's daily games (seed " + std::to_string(todaysSeed) + "), newest first", {}};
+      std::vector<std::size_t> daily;
       for (std::size_t k : newestFirst(records, records.size()))
-        if (records[k]->daily && records[k]->seed == todaysSeed) daily.games.push_back(k);
-      if (daily.games.empty()) return summary + "No daily game of today (seed " + std::to_string(todaysSeed) + ") is in it.\n";
-      tables.push_back(daily);
+        if (records[k]->daily && records[k]->seed == todaysSeed) daily.push_back(k);
+      const std::string seed = "(seed " + std::to_string(todaysSeed) + ")";
+      if (daily.empty()) listing.none = "No daily game of today " + seed + " is in it.";
+      else listing.tables.push_back(table("Today's daily games " + seed + ", newest first", records, daily));
       break;
     }
   }
-  return summary + Listing(records).render(tables);
+  for (const ListingTable& t : listing.tables)
+    for (const ListingRow& r : t.rows)
+      if (r[Seed].back() == kDailyMark) listing.footnote = "* a daily game: the galaxy of its day, the same for every player";
+  return listing;
+}
+
+std::string formatListing(const std::vector<const LogRecord*>& records, Arguments::LogView view,
+                          std::uint16_t todaysSeed) {
+  return render(listLog(records, view, todaysSeed));
 }
 
 }  // namespace app

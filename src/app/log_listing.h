@@ -1,8 +1,10 @@
 // What `darkzone --log` prints: the ten best ratings and the latest 20 games,
 // every game, or today's daily games, as plain text tables that fit 80
 // columns. Each game carries its number in the log, 1 being the newest, the
-// number --replay takes.
+// number --replay takes. The same tables, cell by cell, are what the browser
+// page's captain's log shows in its own style.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +16,31 @@ namespace app {
 
 inline constexpr std::size_t kLatestShown = 20;
 
-// The listing of `records` (oldest first) for `view`, each line ending in a
-// line break. `todaysSeed` picks the daily games of the Daily view.
+// A game's row: its cells in column order, under these headings.
+inline constexpr int kListingColumns = 8;
+inline constexpr const char* kListingHeadings[kListingColumns] = {"#",      "DATE",     "VERSION",   "SEED",
+                                                                  "ENDING", "ZARGOTHS", "STARDATES", "RATING"};
+using ListingRow = std::array<std::string, kListingColumns>;
+
+struct ListingTable {
+  std::string title;
+  std::vector<ListingRow> rows;
+};
+
+// The listing before it is laid out: the seed of a daily game ends in "*",
+// and `footnote` then says what that means.
+struct Listing {
+  std::string summary;               // how many games the log holds
+  std::vector<ListingTable> tables;  // none when the view has no game
+  std::string none;                  // when there is no table: why
+  std::string footnote;              // "" when no game shown is a daily one
+};
+
+// The listing of `records` (oldest first) for `view`. `todaysSeed` picks the
+// daily games of the Daily view.
+Listing listLog(const std::vector<const LogRecord*>& records, Arguments::LogView view, std::uint16_t todaysSeed);
+
+// The same listing as text, each line ending in a line break.
 std::string formatListing(const std::vector<const LogRecord*>& records, Arguments::LogView view,
                           std::uint16_t todaysSeed);
 

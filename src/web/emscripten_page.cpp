@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "terminal/screen.h"
+#include "web/page_log.h"
 
 // The page draws the cells that changed since the last call.
 EM_JS(void, darkzone_present, (const std::uint32_t* cells, int count, int row, int col, int visible), {
@@ -41,6 +42,23 @@ EM_JS(void, darkzone_store, (const char* save, int size, const char* stardate, i
 EM_JS(void, darkzone_refused, (const char* why), { Module.darkzonePage.refused(UTF8ToString(why)); });
 
 EM_JS(void, darkzone_game_ended, (), { Module.darkzonePage.gameEnded(); });
+
+// The log's text, kept for darkzone_copy_log; returns its length in UTF-8.
+EM_JS(int, darkzone_stored_log, (), {
+  Module.darkzoneLog = Module.darkzonePage.storedLog();
+  return lengthBytesUTF8(Module.darkzoneLog);
+});
+
+EM_JS(void, darkzone_copy_log, (char* out, int size), {
+  stringToUTF8(Module.darkzoneLog, out, size);
+  Module.darkzoneLog = null;
+});
+
+EM_JS(int, darkzone_keep_log, (const char* text), { return Module.darkzonePage.keepLog(UTF8ToString(text)) ? 1 : 0; });
+
+EM_JS(void, darkzone_log_not_kept, (), { Module.darkzonePage.logNotKept(); });
+
+EM_JS(void, darkzone_log_listing, (const char* json), { Module.darkzonePage.showLog(JSON.parse(UTF8ToString(json))); });
 
 EM_JS(void, darkzone_closed, (), { Module.darkzonePage.ended(); });
 
@@ -80,8 +98,31 @@ void EmscriptenPage::refused(const std::string& why) { darkzone_refused(why.c_st
 
 void EmscriptenPage::gameEnded() { darkzone_game_ended(); }
 
+std::string EmscriptenPage::storedLog() {
+  std::string text(static_cast<std::size_t>(darkzone_stored_log()) + 1, '\0');
+  darkzone_copy_log(text.data(), static_cast<int>(text.size()));
+  text.pop_back();  // the terminating zero
+  return text;
+}
+
+bool EmscriptenPage::keepLog(const std::string& text) { return darkzone_keep_log(text.c_str()) != 0; }
+
+void EmscriptenPage::logNotKept() { darkzone_log_not_kept(); }
+
+void EmscriptenPage::showLog(const app::Listing& listing, std::size_t skipped) {
+  darkzone_log_listing(listingJson(listing, skipped).c_str());
+}
+
 void EmscriptenPage::closed() { darkzone_closed(); }
 
 void EmscriptenPage::failed(const std::string& message) { darkzone_failed(message.c_str()); }
 
 }  // namespace web
+
+// Called by the page while the game waits for a key (or has ended), when the
+// player opens the captain's log: the listing goes back through showLog. It
+// never waits itself, so it leaves the waiting game as it was.
+extern "C" EMSCRIPTEN_KEEPALIVE void darkzone_show_log() {
+  web::EmscriptenPage page;
+  web::showLog(page);
+}

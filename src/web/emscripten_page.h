@@ -1,7 +1,8 @@
 // The real web page, reached through emscripten: each call goes to the page
 // script's game object, and the waits (for a key, for the page to pick the
 // game to continue) suspend the game through ASYNCIFY, so the page stays
-// live meanwhile.
+// live meanwhile. The page also calls in while the game waits, to have the
+// captain's log listed (darkzone_show_log).
 #pragma once
 #include "web/page.h"
 
@@ -16,6 +17,10 @@ class EmscriptenPage : public Page {
   void store(const std::string& save, const SaveSummary& summary) override;
   void refused(const std::string& why) override;
   void gameEnded() override;
+  std::string storedLog() override;
+  bool keepLog(const std::string& text) override;
+  void logNotKept() override;
+  void showLog(const app::Listing& listing, std::size_t skipped) override;
   void closed() override;
   void failed(const std::string& message) override;
 };

@@ -2,13 +2,15 @@
 // any) as the only argument, which works as DARKZONE_SEED does natively; the
 // clock is the browser's local time, DARKZONE.DOC is bundled into the
 // module's file system at its root, and the game is saved in the browser's
-// storage at every command prompt, as the terminal game saves it.
+// storage at every command prompt, as the terminal game saves it; each game
+// that ends goes into the captain's log the page keeps.
 #include "app/host.h"
 #include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "web/browser_terminal.h"
 #include "web/emscripten_page.h"
+#include "web/page_log.h"
 #include "web/page_saves.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
   game.seedOverride = *seed;
   web::PageSaves saves(page);
   game.checkpoints = &saves;
+  web::PageLog log(page, DARKZONE_VERSION);
+  game.outcomes = &log;
   engine::runGame(game, web::continueFromPage(page, game));
   term.close(con.screen());
   return 0;

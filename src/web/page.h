@@ -1,12 +1,15 @@
 // What the game asks of the web page it runs in: draw the cells, wait for the
-// next key, read new lines of output aloud, keep the game's save in the
-// browser's storage, and say when the game is over or cannot start. The
-// browser build reaches the real page through emscripten
-// (emscripten_page.cpp); native tests stand in a page of their own.
+// next key, read new lines of output aloud, keep the game's save and the
+// captain's log in the browser's storage, show the log, and say when the
+// game is over or cannot start. The browser build reaches the real page
+// through emscripten (emscripten_page.cpp); native tests stand in a page of
+// their own.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "app/log_listing.h"
 
 namespace web {
 
@@ -51,6 +54,22 @@ class Page {
   // The game has ended: its save can no longer be continued. A game played
   // after it (play again) is a new game with a save of its own.
   virtual void gameEnded() = 0;
+
+  // The captain's log as the browser keeps it, the terminal game's lines
+  // (log_lines.h); "" when there is none yet.
+  virtual std::string storedLog() = 0;
+
+  // Keep `text` as the captain's log in place of what storedLog gave; false
+  // when the browser refuses (its storage full or switched off).
+  virtual bool keepLog(const std::string& text) = 0;
+
+  // A finished game could not be added to the captain's log: the page says
+  // so; play goes on.
+  virtual void logNotKept() = 0;
+
+  // Show `listing` in the page's captain's log; `skipped` lines of the log
+  // could not be read (damaged, or from another release).
+  virtual void showLog(const app::Listing& listing, std::size_t skipped) = 0;
 
   // The program is over: the page takes no more keys.
   virtual void closed() = 0;

@@ -13,6 +13,7 @@
 #include "app/log_file.h"
 #include "endings/ending_play.h"
 #include "galaxy/galaxy.h"
+#include "support/log_records.h"
 #include "support/test_game.h"
 #include "support/temp_dir.h"
 
@@ -22,24 +23,6 @@ namespace ts = testing_support;
 
 // 2025-03-01 14:03:07 in UTC+01:00.
 app::Moment fixedMoment() { return app::Moment{1740834187, 3600}; }
-
-// The rating as the last "RATING =" on the screen shows it.
-std::string shownRating(const ts::TestGame& t) {
-  const std::string screen = t.screenText();
-  const std::size_t at = screen.rfind("RATING =");
-  if (at == std::string::npos) return "";
-  std::string n = screen.substr(at + 8, screen.find('\n', at) - at - 8);
-  n.erase(0, n.find_first_not_of(' '));
-  n.erase(n.find_last_not_of(' ') + 1);
-  return n;
-}
-
-std::string number(float x) {
-  std::string s = console::formatNumber(x);
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 struct Case {
   const char* name;
@@ -88,11 +71,11 @@ TEST(LogKeeper, AGamePlayedToItsEndAppendsItsRecord) {
     EXPECT_EQ(r.seed, c.daily ? 20150 : c.seed);
     EXPECT_EQ(r.daily, c.daily);
     EXPECT_EQ(r.ending, c.ending);
-    EXPECT_EQ(r.stardatesUsed, number(s.stardate - s.startStardate));
-    EXPECT_EQ(r.stardatesAllowed, number(s.missionYears));
+    EXPECT_EQ(r.stardatesUsed, ts::loggedNumber(s.stardate - s.startStardate));
+    EXPECT_EQ(r.stardatesAllowed, ts::loggedNumber(s.missionYears));
     EXPECT_EQ(r.zargothsStart, static_cast<int>(s.zargothsStart));
     EXPECT_EQ(r.zargothsDestroyed, static_cast<int>(s.zargothsStart - s.zargothsLeft));
-    EXPECT_EQ(r.rating, shownRating(t));
+    EXPECT_EQ(r.rating, ts::shownRating(t.screenText()));
     EXPECT_EQ(r.document, c.lines[2] == "Y" ? common::toHex(engine::instructionsDigest(t.docs)) : "");
     EXPECT_EQ(r.keys, c.keys);
   }

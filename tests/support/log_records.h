@@ -1,11 +1,13 @@
 // Test support for the captain's log: a finished game to vary, its record,
-// and (from temp_dir.h) whole files written and read back.
+// the values a game's screen shows as the log keeps them, and (from
+// temp_dir.h) whole files written and read back.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/captains_log.h"
+#include "frame/console.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -25,6 +27,25 @@ inline app::FinishedGame sampleGame() {
   g.rating = -4440;
   g.keys = {app::LoggedKey::ch(' '), app::LoggedKey::ch('2'), {app::LoggedKey::Kind::Enter, 0}};
   return g;
+}
+
+// The rating as the last "RATING =" of a screen's text shows it; "" when the
+// screen shows none.
+inline std::string shownRating(const std::string& screen) {
+  const std::size_t at = screen.rfind("RATING =");
+  if (at == std::string::npos) return "";
+  std::string n = screen.substr(at + 8, screen.find('\n', at) - at - 8);
+  n.erase(0, n.find_first_not_of(' '));
+  n.erase(n.find_last_not_of(' ') + 1);
+  return n;
+}
+
+// `x` in the game's number format without its blanks, as the log keeps it.
+inline std::string loggedNumber(float x) {
+  std::string s = console::formatNumber(x);
+  s.erase(0, s.find_first_not_of(' '));
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
 }
 
 inline app::LogRecord recordOf(const app::FinishedGame& g) {

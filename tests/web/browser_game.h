@@ -1,7 +1,8 @@
 // A game in the browser's backend and front end with a page of the test's
 // own: the page's keys are queued names, and everything the game hands the
-// page (cells, lines for the live region, saves, the ending) is kept to be
-// read back. When the queued keys run out the keyboard counts as gone.
+// page (cells, lines for the live region, saves, the captain's log, the
+// ending) is kept to be read back. When the queued keys run out the keyboard
+// counts as gone.
 #pragma once
 #include <deque>
 #include <string>
@@ -11,6 +12,7 @@
 #include "frame/console.h"
 #include "frame/game.h"
 #include "web/browser_terminal.h"
+#include "web/page_log.h"
 #include "web/page_saves.h"
 
 namespace web_test {
@@ -25,6 +27,11 @@ class FakePage : public web::Page {
   web::SaveSummary summary;
   int stores = 0, gamesEnded = 0, closes = 0;
   std::vector<std::string> refusals;
+  std::string log;          // the captain's log as the page keeps it
+  bool logRefused = false;  // the browser's storage will not take the log
+  int logsNotKept = 0;
+  app::Listing listing;  // the latest listing shown
+  std::size_t listingSkipped = 0;
 
   void present(const std::uint32_t*, int, int, bool) override {}
   std::string nextKey() override {
@@ -47,6 +54,17 @@ class FakePage : public web::Page {
   }
   void refused(const std::string& why) override { refusals.push_back(why); }
   void gameEnded() override { ++gamesEnded; }
+  std::string storedLog() override { return log; }
+  bool keepLog(const std::string& text) override {
+    if (logRefused) return false;
+    log = text;
+    return true;
+  }
+  void logNotKept() override { ++logsNotKept; }
+  void showLog(const app::Listing& l, std::size_t skipped) override {
+    listing = l;
+    listingSkipped = skipped;
+  }
   void closed() override { ++closes; }
   void failed(const std::string&) override {}
 
@@ -61,6 +79,7 @@ struct BrowserGame {
   explicit BrowserGame(std::uint16_t seed = 4242) {
     game.seedOverride = seed;
     game.checkpoints = &saves;
+    game.outcomes = &log;
   }
   FakePage page;
   web::BrowserTerminal term{page};
@@ -70,11 +89,23 @@ struct BrowserGame {
   app::FixedRandomBytes salt;
   engine::Game game{con, clock, docs, salt};
   web::PageSaves saves{page};
+  // Every game ends on 2025-03-01 at 14:03:07 in UTC+01:00.
+  web::PageLog log{page, "1.0.0", [] { return app::Moment{1740834187, 3600}; }};
 
   // Plays as the browser's main does: the page's game continued, or a new one.
   void play() {
     engine::runGame(game, web::continueFromPage(page, game));
     term.close(con.screen());
+  }
+  // The screen's rows as text, top to bottom.
+  std::vector<std::string> screenRows() const {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= terminal::kRows; ++r) {
+      std::string text;
+      for (int c = 1; c <= terminal::kCols; ++c) text += static_cast<char>(con.screen().at(r, c).code);
+      rows.push_back(text);
+    }
+    return rows;
   }
   // The start of a regular game: the title's space bar, version, password,
   // no instructions.

@@ -21,22 +21,11 @@ void queueCommands(BrowserGame& b, std::size_t from, std::size_t to) {
   for (std::size_t k = from; k < to; ++k) b.page.line(kCommands[k]);
 }
 
-// The screen as text, row by row.
-std::vector<std::string> screenText(const BrowserGame& b) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= terminal::kRows; ++r) {
-    std::string text;
-    for (int c = 1; c <= terminal::kCols; ++c) text += static_cast<char>(b.con.screen().at(r, c).code);
-    rows.push_back(text);
-  }
-  return rows;
-}
-
 // Two games are at the same point when the screens (colours included) and
 // the generator agree, and so do the values the status panel shows.
 void expectSamePoint(const BrowserGame& a, const BrowserGame& b, std::size_t cut) {
   SCOPED_TRACE("continued after " + std::to_string(cut) + " commands");
-  EXPECT_EQ(screenText(a), screenText(b));
+  EXPECT_EQ(a.screenRows(), b.screenRows());
   for (int r = 1; r <= terminal::kRows; ++r) EXPECT_TRUE(a.con.screen().row(r) == b.con.screen().row(r)) << "row " << r;
   EXPECT_EQ(a.game.s.rng.state, b.game.s.rng.state);
   EXPECT_EQ(a.game.s.stardate, b.game.s.stardate);

@@ -1,0 +1,105 @@
+// The captain's log in the browser: its text (the terminal game's lines,
+// which the game itself writes, checks and trims) kept in local storage
+// beside the unfinished games, and the panel that shows the listing the game
+// prepares from it: the best ratings, then the latest games, as tables.
+export const LOG_KEY = 'darkzone.log';
+
+export function readLog() {
+  try {
+    return localStorage.getItem(LOG_KEY) ?? '';
+  } catch {
+    return '';  // storage switched off: nothing was kept
+  }
+}
+
+// Stores the log's text; false when the browser refuses (storage full or
+// switched off).
+export function writeLog(text) {
+  try {
+    localStorage.setItem(LOG_KEY, text);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function element(tag, attributes = {}, text = null) {
+  const el = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) el.setAttribute(name, value);
+  if (text !== null) el.textContent = text;
+  return el;
+}
+
+// One table of the listing. The roles are spelled out so that the table
+// stays a table to screen readers when a narrow screen lays its rows out as
+// cards; each row is headed by its game's number.
+function tableOf({ title, rows }, headings) {
+  const table = element('table', { role: 'table' });
+  table.appendChild(element('caption', {}, title));
+  const head = element('thead', { role: 'rowgroup' });
+  const headRow = element('tr', { role: 'row' });
+  headings.forEach((heading, column) => {
+    const th = element('th', { scope: 'col', role: 'columnheader' }, heading);
+    if (column === 0) th.setAttribute('aria-label', 'Game number');
+    headRow.appendChild(th);
+  });
+  head.appendChild(headRow);
+  const body = element('tbody', { role: 'rowgroup' });
+  for (const cells of rows) {
+    const tr = element('tr', { role: 'row' });
+    cells.forEach((cell, column) => {
+      const label = { 'data-label': headings[column] };
+      tr.appendChild(column === 0
+        ? element('th', { scope: 'row', role: 'rowheader', ...label }, cell)
+        : element('td', { role: 'cell', ...label }, cell));
+    });
+    body.appendChild(tr);
+  }
+  table.append(head, body);
+  return table;
+}
+
+// The panel: a modal dialog, so that while it is open keys go to it and not
+// to the game, and once closed it takes none. `list` asks the game for the
+// listing, which comes back through show(); while the game cannot be asked
+// (still loading, or stopped) it returns what to say instead.
+export function createLogPanel({ dialog, content, opener, closer, list }) {
+  const paragraph = (text, className = '') => element('p', className ? { class: className } : {}, text);
+
+  function refresh() {
+    if (!dialog.open) return;
+    const instead = list();
+    if (instead !== null) content.replaceChildren(paragraph(instead));
+  }
+
+  opener.addEventListener('click', () => {
+    dialog.showModal();
+    refresh();
+  });
+  closer.addEventListener('click', () => dialog.close());
+  // A click on the backdrop, outside the panel's box, closes it too.
+  dialog.addEventListener('click', (e) => {
+    const box = dialog.getBoundingClientRect();
+    const outside = e.clientX < box.left || e.clientX > box.right || e.clientY < box.top || e.clientY > box.bottom;
+    if (e.target === dialog && outside) dialog.close();
+  });
+
+  return {
+    refresh,
+    show(listing) {
+      const parts = [];
+      if (listing.tables.length === 0) {
+        parts.push(paragraph(listing.none));
+      } else {
+        parts.push(paragraph(listing.summary));
+        for (const table of listing.tables) parts.push(tableOf(table, listing.headings));
+        if (listing.footnote) parts.push(paragraph(listing.footnote, 'footnote'));
+      }
+      if (listing.skipped > 0) {
+        const lines = listing.skipped === 1 ? '1 line of the log was' : `${listing.skipped} lines of the log were`;
+        parts.push(paragraph(`${lines} skipped (damaged, or from another release).`, 'footnote'));
+      }
+      content.replaceChildren(...parts);
+    },
+  };
+}
