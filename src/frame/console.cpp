@@ -365,6 +365,14 @@ void Console::setFunctionKey(int n, std::string text) {
   if (n >= 1 && n <= 10) fkeys_[n] = std::move(text);
 }
 
+// The next key from the terminal, with the screen up to date. When the
+// player has typed nothing ahead the listener has its moment first.
+terminal::Key Console::keyFromTerminal() {
+  if (waitListener_ && !term_.typedAhead()) waitListener_->beforeWait();
+  term_.present(screen_);
+  return term_.readKey();
+}
+
 // The text a function key is still typing comes first; only keys from the
 // terminal go into the history.
 terminal::Key Console::nextKey(bool secret) {
@@ -373,8 +381,7 @@ terminal::Key Console::nextKey(bool secret) {
     pendingKeys_.erase(0, 1);
     return c == 13 ? terminal::Key::enter() : terminal::Key::ch(c);
   }
-  term_.present(screen_);
-  terminal::Key k = term_.readKey();
+  terminal::Key k = keyFromTerminal();
   if (k.kind == terminal::Key::Kind::Closed) throw InputClosed{};
   const bool typesText = k.kind == terminal::Key::Kind::Function && k.code >= 7 && k.code <= 10;
   history_.record(k, secret, typesText ? std::string_view(fkeys_[k.code]) : std::string_view());
@@ -384,8 +391,7 @@ terminal::Key Console::nextKey(bool secret) {
 std::string Console::pollKey() {
   for (;;) {
     if (!pendingKeys_.empty()) pendingKeys_.clear();
-    term_.present(screen_);
-    terminal::Key k = term_.readKey();
+    terminal::Key k = keyFromTerminal();
     using Kind = terminal::Key::Kind;
     history_.record(k, false, {});
     switch (k.kind) {

@@ -43,6 +43,15 @@ std::optional<std::string> parseText(std::string_view line);
 
 inline constexpr int kMaxLine = 255;
 
+// Told each time the console is about to wait for a key that the player has
+// not typed yet, before the screen is brought up to date: the one moment for
+// slow work (the autosave) that keys typed ahead should not each pay for.
+class WaitListener {
+ public:
+  virtual ~WaitListener() = default;
+  virtual void beforeWait() = 0;
+};
+
 class Console {
  public:
   explicit Console(terminal::Terminal& term);
@@ -87,6 +96,9 @@ class Console {
   void setKeyLine(bool on) { keyLine_ = on; }
   bool keyLine() const { return keyLine_; }
 
+  // Who is told before each wait for the player (nullptr: nobody).
+  void setWaitListener(WaitListener* listener) { waitListener_ = listener; }
+
   // Every key read from the terminal since the game's title.
   KeyHistory& keyHistory() { return history_; }
   const KeyHistory& keyHistory() const { return history_; }
@@ -119,6 +131,7 @@ class Console {
   terminal::Cell blankCell() const;
   std::string readLine(bool secret);
   terminal::Key nextKey(bool secret);
+  terminal::Key keyFromTerminal();
 
   terminal::Terminal& term_;
   terminal::Screen screen_;
@@ -128,6 +141,7 @@ class Console {
   bool keyLine_ = true;
   std::array<std::string, 11> fkeys_{};
   std::string pendingKeys_;  // text a function key is still typing
+  WaitListener* waitListener_ = nullptr;
   KeyHistory history_;
 };
 

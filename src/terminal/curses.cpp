@@ -349,6 +349,10 @@ Key CursesTerminal::readKey() {
   return result;
 }
 
+// Keys decoded and not yet handed out, or bytes the terminal has not passed
+// on yet.
+bool CursesTerminal::typedAhead() { return queuedNext_ < queued_.size() || common::canReadNow(in_); }
+
 // After a stop signal the last picture is skipped when the terminal cannot
 // take it now: a stopped or full terminal would hold the game up.
 void CursesTerminal::close(const Screen& screen) {

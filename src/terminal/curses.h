@@ -23,6 +23,7 @@ class CursesTerminal : public Terminal {
 
   void present(const Screen& screen) override;
   Key readKey() override;
+  bool typedAhead() override;
   void close(const Screen& screen) override;
   int exitStatus() const override { return exitStatus_; }
 

@@ -19,6 +19,7 @@ class PlainTerminal : public Terminal {
   void present(const Screen& screen) override;
   void changed(const Screen& screen, ScreenChange change) override { transcript_.note(screen, change); }
   Key readKey() override;
+  bool typedAhead() override;
   void close(const Screen& screen) override;
   void restored(const Screen& screen) override;
   int exitStatus() const override { return exitStatus_; }

@@ -25,6 +25,11 @@ class Terminal {
   // has ended or a signal asked the game to stop.
   virtual Key readKey() = 0;
 
+  // True when a key typed ahead is already waiting, so that the next
+  // readKey() need not wait for the player. A backend that cannot tell says
+  // false.
+  virtual bool typedAhead() { return false; }
+
   // The screen was restored from a saved game: show it as it stands (the
   // curses backend redraws it at the next present anyway).
   virtual void restored(const Screen& screen) { (void)screen; }
