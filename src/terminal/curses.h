@@ -37,7 +37,7 @@ class CursesTerminal : public Terminal {
   bool fitsGame() const;
   void followResize();
   void draw(const Screen& screen);
-  void drawCell(int row, int col, const Cell& cell, int offset);
+  void drawCells(const Screen& screen, int row, int first, int last, int offset);
   int pairFor(int fg, int bg);
   void endSession(const Screen* last);
 
