@@ -74,9 +74,19 @@ class Console {
     (item(items), ...);
   }
 
-  // Screen operations. `cursor` 0 hides the cursor, 1 shows it.
-  void locate(int row, int col, int cursor = -1);
-  void setColor(int fg, int bg, int border = 0);
+  // Screen operations. `cursor` 0 hides the cursor, 1 shows it. The two the
+  // game uses most are written here, so that they cost no call.
+  void locate(int row, int col, int cursor = -1) {
+    screen_.cursorRow = row < 1 ? 1 : (row > terminal::kRows ? terminal::kRows : row);
+    screen_.cursorCol = col < 1 ? 1 : (col > screen_.width ? screen_.width : col);
+    if (cursor == 0) screen_.cursorVisible = false;
+    if (cursor == 1) screen_.cursorVisible = true;
+  }
+  // Foreground 0-31 (16 and up blink), background 0-7; the border is not shown.
+  void setColor(int fg, int bg, int /*border*/ = 0) {
+    fg &= 31;
+    ink_ = terminal::Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7), fg >= 16};
+  }
   void clearScreen();
   void setWidth(int width);
   void setTextMode() {}
@@ -109,9 +119,9 @@ class Console {
 
   const terminal::Screen& screen() const { return screen_; }
   void restoreScreen(const terminal::Screen& s) { screen_ = s; }
-  int foreground() const { return fg_; }
-  bool blinking() const { return blink_; }
-  int background() const { return bg_; }
+  int foreground() const { return ink_.fg; }
+  bool blinking() const { return ink_.blink; }
+  int background() const { return ink_.bg; }
   void present() { term_.present(screen_); }
   terminal::Terminal& terminal() { return term_; }
 
@@ -135,8 +145,7 @@ class Console {
 
   terminal::Terminal& term_;
   terminal::Screen screen_;
-  int fg_ = 7, bg_ = 0;
-  bool blink_ = false;
+  terminal::Cell ink_{' ', 7, 0, false};  // the colours text is written in
   bool capsLock_ = false;
   bool keyLine_ = true;
   std::array<std::string, 11> fkeys_{};
