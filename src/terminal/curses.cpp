@@ -238,6 +238,11 @@ void CursesTerminal::drawCells(const Screen& screen, int row, int first, int las
   const int n = last - first + 1;
   for (int k = 0; k < n; ++k) {
     const Cell& cell = screen.at(row, first + k);
+    if (k > 0 && cell == screen.at(row, first + k - 1)) {  // a run of one cell, as blanks mostly are
+      if (wide_) wide[k] = wide[k - 1];
+      else narrow[k] = narrow[k - 1];
+      continue;
+    }
     const int fg = cell.fg & 15;
     const bool bright = fg >= 8;
     attr_t attr = A_NORMAL;
