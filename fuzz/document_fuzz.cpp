@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/fixed_host.h"
@@ -16,13 +17,26 @@
 
 namespace {
 
+// The folder the document is written to, made once and removed when the
+// fuzzer exits, so runs leave nothing in the temporary folder.
+std::string scratch;
+
+void removeScratch() {
+  std::remove((scratch + "/DARKZONE.DOC").c_str());
+  rmdir(scratch.c_str());
+}
+
 std::string scratchDirectory() {
-  static std::string dir = [] {
+  if (scratch.empty()) {
     char tmpl[] = "/tmp/darkzone-doc-fuzz-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
+    if (const char* d = mkdtemp(tmpl)) {
+      scratch = d;
+      std::atexit(removeScratch);
+    } else {
+      return "/tmp";
+    }
+  }
+  return scratch;
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The program: reads its arguments and DARKZONE_SEED, picks the terminal backend, hands the
-// engine its clock and document, runs the game and leaves the terminal as it
-// found it.
+// engine its clock and document, runs the game (or plays a logged one back)
+// and leaves the terminal as it found it.
 #include <unistd.h>
 
 #include <csignal>
@@ -12,9 +12,12 @@
 
 #include "app/arguments.h"
 #include "app/autosave.h"
-#include "app/log_command.h"
 #include "app/host.h"
 #include "app/instructions.h"
+#include "app/log_command.h"
+#include "app/log_keeper.h"
+#include "app/replay.h"
+#include "app/replay_command.h"
 #include "app/resume.h"
 #include "app/unfinished_games.h"
 #include "frame/console.h"
@@ -32,6 +35,37 @@ std::unique_ptr<terminal::Terminal> openTerminal(bool plain) {
   if (!plain && isatty(0) && isatty(1))
     if (auto curses = terminal::CursesTerminal::open(0, 1)) return curses;
   return std::make_unique<terminal::PlainTerminal>(0, 1);
+}
+
+// DARKZONE.DOC where the installed program finds it; a stop signal ends a
+// long read of it at once.
+app::InstalledDocuments installedDocuments() {
+  return app::InstalledDocuments(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR,
+                                 [] { return terminal::pendingStopSignal() != 0; });
+}
+
+// --replay N: the logged game played back, paced when someone watches it on
+// a terminal, whatever standard input is. Nothing is saved or logged.
+int replay(const app::Arguments& args) {
+  const app::Result<std::string> dir = app::saveDirectory();
+  if (!dir) {
+    std::fprintf(stderr, "darkzone: cannot replay: %s\n", dir.error().c_str());
+    return 2;
+  }
+  app::InstalledDocuments docs = installedDocuments();
+  const app::Result<app::GameToReplay> found = app::findGameToReplay(*dir, args.replayNumber, DARKZONE_VERSION, docs);
+  if (!found) {
+    std::fprintf(stderr, "%s\n", found.error().c_str());
+    return 2;
+  }
+  for (const std::string& line : found->notices) std::fprintf(stderr, "%s\n", line.c_str());
+  std::signal(SIGPIPE, SIG_IGN);
+  terminal::installStopSignals();
+  std::unique_ptr<terminal::Terminal> term = openTerminal(args.plain);
+  const app::ReplayOutcome played = app::playBack(found->record, *term, docs, isatty(1) != 0);
+  const std::string notice = app::replayEndNotice(args.replayNumber, played.stopped, played.asRecorded);
+  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+  return played.exitStatus;
 }
 
 }  // namespace
@@ -62,14 +96,9 @@ int main(int argc, char** argv) {
     case app::Arguments::Action::ListLog:
       return app::runLogCommand(args.logView);
     case app::Arguments::Action::Replay:
-      std::fputs("darkzone: this option is not available yet\n", stderr);
-      return 2;
+      return replay(args);
     case app::Arguments::Action::Play:
       break;
-  }
-  if (args.daily) {
-    std::fputs("darkzone: this option is not available yet\n", stderr);
-    return 2;
   }
   // --seed wins over DARKZONE_SEED.
   const app::Result<std::optional<std::uint16_t>> seed =
@@ -78,8 +107,9 @@ int main(int argc, char** argv) {
     std::fputs("darkzone: DARKZONE_SEED must be a whole number from 0 to 65535\n", stderr);
     return 2;
   }
-  // Saves belong to games played at a terminal: a game fed from a pipe or a
-  // file reads none, writes none and leaves the player's games alone.
+  // Saves and the captain's log belong to games played at a terminal: a game
+  // fed from a pipe or a file reads none, writes none and leaves the
+  // player's games alone.
   const bool interactive = isatty(0);
   const app::Result<std::string> saveDir = app::saveDirectory();
   const std::optional<app::UnfinishedGames> games =
@@ -111,12 +141,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<terminal::Terminal> term = openTerminal(args.plain);
   console::Console con(*term);
   app::SystemClock clock;
-  // A stop signal ends a long read of the document at once.
-  app::InstalledDocuments docs(DARKZONE_BUILD_DATA_DIR, DARKZONE_DATA_FROM_PROGRAM, DARKZONE_INSTALL_DATA_DIR,
-                               [] { return terminal::pendingStopSignal() != 0; });
+  app::InstalledDocuments docs = installedDocuments();
   app::SystemRandomBytes saltSource;
   engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = *seed;
+  game.dailySeed = args.daily;
 
   // The autosave: the whole game at every command prompt.
   std::optional<app::Autosave> autosave;
@@ -124,6 +153,12 @@ int main(int argc, char** argv) {
     autosave.emplace(games ? app::Result<app::UnfinishedGames>(*games) : app::fail(saveDir.error()),
                      resumed ? std::optional<app::GameLock>(std::move(resumed->lock)) : std::nullopt);
     game.checkpoints = &*autosave;
+  }
+  // The captain's log: a record of every game that ends.
+  std::optional<app::LogKeeper> logKeeper;
+  if (interactive) {
+    logKeeper.emplace(saveDir, DARKZONE_VERSION);
+    game.outcomes = &*logKeeper;
   }
   engine::Entry first = engine::Entry::StartUp;
   if (resumed) {
@@ -135,5 +170,7 @@ int main(int argc, char** argv) {
   term->close(con.screen());
   if (autosave)
     for (const std::string& line : autosave->finish()) std::fprintf(stderr, "%s\n", line.c_str());
+  if (logKeeper)
+    for (const std::string& line : logKeeper->finish()) std::fprintf(stderr, "%s\n", line.c_str());
   return term->exitStatus();
 }

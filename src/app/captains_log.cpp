@@ -90,6 +90,7 @@ Result<void> check(const LogRecord& r) {
   if (!r.rating.empty() && !isGameNumber(r.rating)) return fail("the rating is not a number as the game prints it");
   if (!r.document.empty() && !isDigest(r.document)) return fail("the document's digest is not SHA-256 in hex");
   if (r.keys.size() > kMaxKeysText) return fail("the keys are longer than the log keeps");
+  if (!r.keys.empty() && !r.seed) return fail("the keys of a game whose seed is unknown");
   return {};
 }
 
@@ -101,6 +102,35 @@ std::optional<Ending> endingNamed(std::string_view word) {
   for (int k = 0; k < kEndingCount; ++k)
     if (kEndingWords[k] == word) return static_cast<Ending>(k);
   return std::nullopt;
+}
+
+Result<FinishedGame> finishedGameOf(const engine::Outcome& o, const console::KeyHistory& keys) {
+  using engine::GameEnd;
+  FinishedGame g;
+  switch (o.ending) {
+    case GameEnd::None: return fail("the game has not ended");
+    case GameEnd::Victory: g.ending = Ending::Victory; break;
+    case GameEnd::ShipDestroyed: g.ending = Ending::Destroyed; break;
+    case GameEnd::TimeUp: g.ending = Ending::TimeUp; break;
+    case GameEnd::Abandoned: g.ending = Ending::Abandoned; break;
+    case GameEnd::Captured: g.ending = Ending::Captured; break;
+    case GameEnd::SelfDestruct: g.ending = Ending::SelfDestruct; break;
+    case GameEnd::Entropy: g.ending = Ending::Entropy; break;
+    case GameEnd::Supernova: g.ending = Ending::Supernova; break;
+    case GameEnd::Implosion: g.ending = Ending::Implosion; break;
+    case GameEnd::TeleporterFault: g.ending = Ending::Teleporter; break;
+  }
+  g.shortVersion = o.shortVersion;
+  g.seed = o.seed;
+  g.daily = o.daily;
+  g.stardatesUsed = o.stardatesUsed;
+  g.stardatesAllowed = o.stardatesAllowed;
+  g.zargothsStart = o.zargothsStart;
+  g.zargothsLeft = o.zargothsLeft;
+  g.rating = o.rating;
+  g.document = o.instructionsRead;
+  if (keys.kept()) g.keys = keys.entries();
+  return g;
 }
 
 Result<LogRecord> makeRecord(const FinishedGame& g) {
@@ -136,7 +166,8 @@ Result<LogRecord> makeRecord(const FinishedGame& g) {
   if (g.rating) r.rating = gameNumber(*g.rating);
   if (g.document) r.document = common::toHex(*g.document);
   r.keys = escapeKeys(g.keys);
-  if (r.keys.size() > kMaxKeysText) r.keys.clear();  // too long a game to replay
+  // Too long a game to replay, or one that cannot start the same way.
+  if (r.keys.size() > kMaxKeysText || !r.seed) r.keys.clear();
   if (Result<void> ok = check(r); !ok) return fail(ok.error());
   return r;
 }
@@ -152,7 +183,7 @@ std::string formatLine(const LogRecord& r) {
   field(r.time);
   field(r.release);
   field(r.shortVersion ? "short" : "regular");
-  field(std::to_string(r.seed));
+  field(r.seed ? std::to_string(*r.seed) : "-");
   field(r.daily ? "daily" : "-");
   field(endingWord(r.ending));
   field(r.stardatesUsed);
@@ -195,9 +226,11 @@ ParsedLine parseLine(std::string_view line) {
   r.release = f[2];
   if (f[3] != "short" && f[3] != "regular") return damaged("the version is neither short nor regular");
   r.shortVersion = f[3] == "short";
-  const Result<std::optional<std::uint16_t>> seed = parseSeed(std::string(f[4]).c_str());
-  if (!seed || !*seed || std::to_string(**seed) != f[4]) return damaged("the seed is not 0 to 65535");
-  r.seed = **seed;
+  if (f[4] != "-") {
+    const Result<std::optional<std::uint16_t>> seed = parseSeed(std::string(f[4]).c_str());
+    if (!seed || !*seed || std::to_string(**seed) != f[4]) return damaged("the seed is not 0 to 65535 or -");
+    r.seed = **seed;
+  }
   if (f[5] != "daily" && f[5] != "-") return damaged("the daily mark is neither daily nor -");
   r.daily = f[5] == "daily";
   const std::optional<Ending> ending = endingNamed(f[6]);

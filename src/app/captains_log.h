@@ -17,6 +17,7 @@
 #include "app/log_keys.h"
 #include "app/result.h"
 #include "common/sha256.h"
+#include "frame/game.h"
 
 namespace app {
 
@@ -45,7 +46,9 @@ struct FinishedGame {
   int utcOffset = 0;         // the local clock's offset east of UTC, in seconds
   std::string release;       // the program's release, e.g. "1.0.0"
   bool shortVersion = false;
-  std::uint16_t seed = 0;
+  // Unknown for a game resumed from a save of an earlier release, which
+  // kept no seed: such a game is logged without its replay.
+  std::optional<std::uint16_t> seed;
   bool daily = false;
   Ending ending = Ending::Destroyed;
   float stardatesUsed = 0;     // the stardate less the starting one
@@ -57,12 +60,17 @@ struct FinishedGame {
   std::vector<LoggedKey> keys;             // from the title on; empty when not known
 };
 
+// What the game says of a finished game and the keys typed in it, as the log
+// takes them; when it ended and the release are the caller's to fill in.
+// The keys go only with a history kept whole since the title.
+Result<FinishedGame> finishedGameOf(const engine::Outcome& outcome, const console::KeyHistory& keys);
+
 // One game of the log, every value as it is written in the log.
 struct LogRecord {
   std::string time;     // ISO 8601 with the UTC offset
   std::string release;  // digits and dots
   bool shortVersion = false;
-  std::uint16_t seed = 0;
+  std::optional<std::uint16_t> seed;  // "-" in the log when unknown
   bool daily = false;
   Ending ending = Ending::Destroyed;
   std::string stardatesUsed;     // in the game's number format, without its blanks

@@ -13,6 +13,7 @@ class FixedClock : public engine::Clock {
  public:
   explicit FixedClock(std::string time = "10:15:07") : time_(std::move(time)) {}
   std::string timeOfDay() override { return time_; }
+  std::uint16_t dayNumber() override { return 20150; }  // 2025-03-03
 
  private:
   std::string time_;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/calendar.h"
+
 namespace app {
 
 std::string SystemClock::timeOfDay() {
@@ -19,6 +21,15 @@ std::string SystemClock::timeOfDay() {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   return buf;
+}
+
+std::uint16_t SystemClock::dayNumber() { return dailySeed(std::time(nullptr)); }
+
+Moment momentNow() {
+  const time_t t = std::time(nullptr);
+  tm local{};
+  localtime_r(&t, &local);
+  return Moment{static_cast<std::int64_t>(t), static_cast<int>(local.tm_gmtoff)};
 }
 
 std::string SystemRandomBytes::draw(std::size_t n) {

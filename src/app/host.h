@@ -13,7 +13,16 @@ namespace app {
 class SystemClock : public engine::Clock {
  public:
   std::string timeOfDay() override;
+  std::uint16_t dayNumber() override;
 };
+
+// The moment now: seconds since 1970-01-01 UTC, and the local clock's
+// offset east of UTC at that moment.
+struct Moment {
+  std::int64_t unixSeconds = 0;
+  int utcOffset = 0;
+};
+Moment momentNow();
 
 // getentropy, which the C library of the browser build has too.
 class SystemRandomBytes : public engine::RandomBytes {

@@ -10,26 +10,12 @@
 #include <vector>
 
 #include "app/result.h"
+#include "frame/key_history.h"
 
 namespace app {
 
-struct LoggedKey {
-  enum class Kind : std::uint8_t {
-    Char,         // code: a PC character code
-    Enter,
-    Backspace,
-    Function,     // code: 1-10 for F1-F10
-    Secret,       // a character of the password, or of a self-destruct entry that matched it
-    WrongSecret,  // a character of a self-destruct entry that did not match
-  };
-  Kind kind = Kind::Char;
-  std::uint8_t code = 0;
-
-  static LoggedKey ch(std::uint8_t c) { return {Kind::Char, c}; }
-  static LoggedKey secret() { return {Kind::Secret, 0}; }
-  static LoggedKey wrongSecret() { return {Kind::WrongSecret, 0}; }
-  bool operator==(const LoggedKey&) const = default;
-};
+// A key as the game's key history keeps it (frame/key_history.h).
+using LoggedKey = console::KeyHistory::Entry;
 
 // Printable ASCII stands for itself except the backslash; the rest:
 //   \\ backslash   \n Enter   \b Backspace   \t Tab   \xHH other PC codes

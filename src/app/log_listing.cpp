@@ -79,7 +79,7 @@ class Listing {
     cells[Number] = std::to_string(records_.size() - k);
     cells[Date] = r.time.substr(0, 10);
     cells[Version] = r.shortVersion ? "short" : "regular";
-    cells[Seed] = std::to_string(r.seed);
+    cells[Seed] = r.seed ? std::to_string(*r.seed) : "-";
     if (anyDaily_) cells[Seed] += r.daily ? '*' : ' ';
     cells[EndingColumn] = endingWord(r.ending);
     cells[Zargoths] = std::to_string(r.zargothsDestroyed) + "/" + std::to_string(r.zargothsStart);

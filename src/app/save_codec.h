@@ -47,6 +47,7 @@ class Writer {
     out += static_cast<char>(static_cast<std::uint8_t>(e));
   }
   bool ok() const { return true; }
+  void fail(const char*) {}
 };
 
 class Reader {

@@ -1,4 +1,4 @@
-// The values of format 2's "GAME" and "CONS" sections, in file order. The
+// The values of format 2's "GAME", "CONS" and "SEED" sections, in file order. The
 // same list serves the writer and the reader, so the two cannot drift apart.
 // Format 1's reader (save_format1.cpp) has a list of its own, frozen as the
 // first release wrote it, and shares only the console's list and the ranges.
@@ -84,6 +84,31 @@ void transferState(IO& io, engine::GameState& s) {
   for (engine::Device d : engine::kDevices) io.num(s.damage[d]);
   io.u64(s.rng.state);
   io.u64(s.rng.inc);
+}
+
+// Where the game came from, for its record in the captain's log: the seed
+// (unknown for a game resumed from an older save), whether it was the galaxy
+// of the day, and the instructions it read. A save without this section is
+// one of those older games.
+template <typename IO>
+void transferOrigin(IO& io, engine::GameState& s) {
+  bool seedKnown = s.seed.has_value();
+  int seed = s.seed.value_or(0);
+  io.flag(seedKnown);
+  io.integer(seed, 0, 65535);
+  io.flag(s.dailyGame);
+  s.seed.reset();
+  if (seedKnown) s.seed = static_cast<std::uint16_t>(seed);
+  bool read = s.instructionsRead.has_value();
+  std::string digest = read ? std::string(s.instructionsRead->begin(), s.instructionsRead->end()) : "";
+  io.flag(read);
+  io.text(digest, common::Digest{}.size());
+  s.instructionsRead.reset();
+  if (digest.size() != (read ? common::Digest{}.size() : 0)) return io.fail("a digest of another length");
+  if (read) {
+    s.instructionsRead.emplace();
+    std::copy(digest.begin(), digest.end(), s.instructionsRead->begin());
+  }
 }
 
 template <typename IO>

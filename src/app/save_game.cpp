@@ -7,6 +7,7 @@
 #include "app/save_codec.h"
 #include "app/save_fields.h"
 #include "app/save_format1.h"
+#include "app/unfinished_games.h"
 #include "common/sha256.h"
 
 namespace app {
@@ -23,6 +24,12 @@ constexpr std::size_t kSum = 32;
 constexpr char kGameTag[4] = {'G', 'A', 'M', 'E'};
 constexpr char kConsoleTag[4] = {'C', 'O', 'N', 'S'};
 constexpr char kKeysTag[4] = {'K', 'E', 'Y', 'S'};
+constexpr char kSeedTag[4] = {'S', 'E', 'E', 'D'};
+
+// A save is the state and the screen (a few KiB) and the keys of the longest
+// game that keeps them: every save fits what a resume reads.
+static_assert(UnfinishedGames::kLargestSave >= console::KeyHistory::kMostBytes + (64 << 10),
+              "the longest key history fits a save");
 
 void section(Writer& body, const char (&tag)[4], const std::string& contents) {
   body.raw(tag, 4);
@@ -79,7 +86,7 @@ bool readSection(std::string_view contents, T& value, Transfer transfer, std::st
 
 Result<SaveContents> decodeSections(std::string_view body) {
   SaveContents out;
-  bool game = false, con = false, keys = false;
+  bool game = false, con = false, keys = false, seed = false;
   Reader r(body);
   std::string error;
   while (!r.atEnd()) {
@@ -102,6 +109,8 @@ Result<SaveContents> decodeSections(std::string_view body) {
     } else if (tag == std::string_view(kKeysTag, 4)) {
       auto transfer = [](Reader& rr, console::KeyHistory& k) { transferKeys(rr, k); };
       if (!once(keys) || !readSection(contents, out.keys, transfer, error)) return fail(error);
+    } else if (tag == std::string_view(kSeedTag, 4)) {
+      if (!once(seed) || !readSection(contents, out.state, save::transferOrigin<Reader>, error)) return fail(error);
     }
     // Any other section belongs to a later release: skipped.
   }
@@ -149,6 +158,7 @@ std::string encodeSave(const SavePoint& at, const console::KeyHistory& history) 
   Writer keys;
   transferKeys(keys, kept, kept ? std::string_view(history.bytes()).substr(0, at.keys) : std::string_view());
   section(body, kKeysTag, keys.out);
+  section(body, kSeedTag, encoded(at.state, save::transferOrigin<Writer>));
 
   Writer file;
   file.raw(kMagic, sizeof kMagic);

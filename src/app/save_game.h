@@ -7,9 +7,12 @@
 // Format 2: "DZSAVE\n\0", the version (2), the length of the body, the body,
 // and the SHA-256 of the body. The body is a list of sections, each a 4-byte
 // tag, a length and its contents: "GAME" the game state, "CONS" the console,
-// "KEYS" the key history. A reader skips the sections it does not know, so a
-// later release can add one without breaking this one. Format 1 (the body is
-// the state and the console, untagged, and there are no keys) is still read.
+// "KEYS" the key history, "SEED" the seed, whether it was the galaxy of the
+// day, and the instructions the game read. A reader skips the sections it
+// does not know, so a later release can add one without breaking this one;
+// a save without "SEED" (an early one of this format) is a game whose seed
+// is unknown. Format 1 (the body is the state and the console, untagged, and
+// there are no keys) is still read.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,8 +43,8 @@ struct SaveContents {
 };
 
 // A game as it stands at the command prompt, taken without encoding it, so
-// that it can be saved later: the keys by their count, since the history of
-// a game only grows.
+// that it can be saved later: the keys by their count, since the keys typed
+// before a prompt stay as they are after it.
 struct SavePoint {
   engine::GameState state;
   ConsoleState console;

@@ -21,5 +21,7 @@ bool captureOrRescue(Game& g);
 Entry victory(Game& g);
 Entry gameOver(Game& g);
 Entry endOfGame(Game& g);
+// How the game ended, once it has.
+Outcome outcomeOf(const GameState& s);
 
 }  // namespace engine

@@ -11,6 +11,9 @@ namespace engine {
 
 Entry shipDestroyed(Game& g, LeadIn leadIn) {
   GameState& s = g.s;
+  // Energy gone, or else time: every caller comes here for one of the two,
+  // unless a late abandonment has already said why.
+  if (s.ending == GameEnd::None) s.ending = s.energy <= 0 ? GameEnd::ShipDestroyed : GameEnd::TimeUp;
   if (leadIn == LeadIn::Full) {
     g.con.newLine();
     g.con.newLine();
@@ -25,6 +28,7 @@ Entry shipDestroyed(Game& g, LeadIn leadIn) {
 }
 
 Entry entropyDeath(Game& g) {
+  if (g.s.ending == GameEnd::None) g.s.ending = GameEnd::Entropy;  // the self-destruct has said so itself
   const char* const kStars = "*****************************************************";
   g.con.line(kStars);
   g.con.line(kStars);
@@ -49,6 +53,7 @@ bool captureOrRescue(Game& g) {
     g.con.line("TORTURED TO DEATH BY THE ARCHFIEND,");
     g.con.line("OSWIN GRAVELLO, SCOURGE OF THE UNIVERSE.");
     s.noRescue = true;
+    s.ending = GameEnd::Captured;
     return false;
   }
 
@@ -97,6 +102,7 @@ Entry selfDestruct(Game& g) {
   common::wipeSecret(destructEntry);
   if (!match) g.con.keyHistory().secretLineWrong();
   if (match) {
+    g.s.ending = GameEnd::SelfDestruct;
     g.con.newLine();
     g.con.line("               4");
     g.con.line("                  3");
@@ -141,6 +147,7 @@ Entry abandonShip(Game& g) {
 
   if (s.stardate >= s.startStardate + 9.0f) {
     // Late in the mission there is no rescue: the report names the first ship.
+    s.ending = GameEnd::Abandoned;
     g.con.line("ABANDONING SHIP COSTS 1 STARDATE.");
     s.stardate = s.stardate + 1.0f;
     g.con.line("*** SO LONG, SPORT ***");

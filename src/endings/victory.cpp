@@ -29,8 +29,9 @@ Entry victory(Game& g) {
   g.con.line("THE LAST ZARGOTH BATTLE CRUISER IN THE GALAXY HAS BEEN");
   g.con.line("DESTROYED.  THE FEDERATION HAS BEEN SAVED.");
   g.con.line("YOU HAVE BEEN PROMOTED TO COMMANDER EMERITUS.");
-  g.con.line(s.zargothsStart, " ZARGOTHS IN", elapsed, " YEARS.  RATING =",
-             rating(s.zargothsStart, elapsed, 0.0f));
+  s.ending = GameEnd::Victory;
+  s.rating = rating(s.zargothsStart, elapsed, 0.0f);
+  g.con.line(s.zargothsStart, " ZARGOTHS IN", elapsed, " YEARS.  RATING =", *s.rating);
   return Entry::EndOfGame;
 }
 
@@ -48,11 +49,26 @@ Entry endOfGame(Game& g) {
     const float elapsed = elapsedTime(s);
     const float destroyedCount = s.zargothsStart - s.zargothsLeft;
     g.con.line(" ");
-    g.con.line(destroyedCount, " ZARGOTHS IN", elapsed, " YEARS.  RATING =",
-               rating(destroyedCount, elapsed, 5000.0f));
+    s.rating = rating(destroyedCount, elapsed, 5000.0f);
+    g.con.line(destroyedCount, " ZARGOTHS IN", elapsed, " YEARS.  RATING =", *s.rating);
     g.con.line(" ");
   }
   return Entry::PlayAgain;
+}
+
+Outcome outcomeOf(const GameState& s) {
+  Outcome o;
+  o.ending = s.ending;
+  o.rating = s.rating;
+  o.shortVersion = s.gameVersion == 1;
+  o.seed = s.seed;
+  o.daily = s.dailyGame;
+  o.stardatesUsed = elapsedTime(s);
+  o.stardatesAllowed = s.missionYears;
+  o.zargothsStart = s.zargothsStart;
+  o.zargothsLeft = s.zargothsLeft;
+  o.instructionsRead = s.instructionsRead;
+  return o;
 }
 
 }  // namespace engine

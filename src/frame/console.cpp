@@ -18,6 +18,8 @@
 
 namespace console {
 
+static_assert(KeyHistory::kLongestLine == kMaxLine, "a replay's lines end where the console's do");
+
 // ---------------------------------------------------------------------------
 // Number format
 
@@ -513,6 +515,8 @@ std::string Console::readText(std::string_view prompt, bool secret) {
     printText("? ", End::None);
     std::string line = readLine(secret);
     std::optional<std::string> text = parseText(line);
+    if (secret && text) history_.secretLineTaken(text->empty());
+    if (secret && !text) history_.secretLineRefused();
     // A secret is wiped from every buffer the console used for it once the
     // caller's copy has been made, so only that copy remains.
     struct Wipe {

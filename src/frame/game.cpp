@@ -15,6 +15,7 @@ Entry run(Entry e, Game& g) {
   switch (e) {
     case Entry::StartUp: return startUp(g);
     case Entry::PlayAgain:
+      if (g.outcomes) g.outcomes->gameFinished(g, outcomeOf(g.s));
       // The game is over: a finished game cannot be resumed.
       if (g.checkpoints) g.checkpoints->gameEnded();
       return playAgain(g);
@@ -64,10 +65,10 @@ Entry run(Entry e, Game& g) {
   return Entry::Exit;
 }
 
-void runGame(Game& g, Entry first) {
+void runGame(Game& g, Entry first, Entry until) {
   g.con.setWaitListener(g.checkpoints);
   try {
-    for (Entry e = first; e != Entry::Exit; e = run(e, g)) {
+    for (Entry e = first; e != Entry::Exit && e != until; e = run(e, g)) {
     }
   } catch (const console::InputClosed&) {
     // The keyboard is gone: the game simply ends.

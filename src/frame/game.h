@@ -1,6 +1,7 @@
 // A running game: the state record, the console, and the small interfaces the
 // engine reaches the outside world through (clock, instructions document,
-// random bytes for the password's salt, checkpoint for the autosave). Also
+// random bytes for the password's salt, checkpoint for the autosave, the
+// outcome of a finished game for the captain's log). Also
 // the names of every entry of the game and the loop that runs them: an entry
 // never calls another entry, it returns the next one, so the call depth stays
 // constant however long a game lasts. Each subsystem declares its entries in a
@@ -21,6 +22,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual std::string timeOfDay() = 0;
+  // The days from 1970-01-01 to today's date in UTC, modulo 65536: the seed
+  // of the galaxy of the day, the same for every player.
+  virtual std::uint16_t dayNumber() = 0;
 };
 
 // Random bytes from the operating system, for the salt of the password's
@@ -59,6 +63,27 @@ class CheckpointSink : public console::WaitListener {
   void beforeWait() override {}
 };
 
+// How a finished game ended, with what a record of it needs.
+struct Outcome {
+  GameEnd ending = GameEnd::None;
+  std::optional<float> rating;  // as the game printed it; none when it printed none
+  bool shortVersion = false;
+  std::optional<std::uint16_t> seed;  // unknown for a game resumed from an older save
+  bool daily = false;
+  float stardatesUsed = 0;  // the stardate less the starting one, as the ratings take it
+  float stardatesAllowed = 0;
+  float zargothsStart = 0, zargothsLeft = 0;
+  std::optional<common::Digest> instructionsRead;
+};
+
+// Told once each game has ended, before the play-again question, so a front
+// end can keep a record of it.
+class OutcomeSink {
+ public:
+  virtual ~OutcomeSink() = default;
+  virtual void gameFinished(const struct Game& game, const Outcome& outcome) = 0;
+};
+
 struct Game {
   Game(console::Console& c, Clock& k, DocumentSource& d, RandomBytes& r)
       : con(c), clock(k), docs(d), saltSource(r) {}
@@ -68,7 +93,9 @@ struct Game {
   DocumentSource& docs;
   RandomBytes& saltSource;
   CheckpointSink* checkpoints = nullptr;
-  std::optional<std::uint16_t> seedOverride;  // DARKZONE_SEED
+  OutcomeSink* outcomes = nullptr;
+  std::optional<std::uint16_t> seedOverride;  // --seed or DARKZONE_SEED
+  bool dailySeed = false;                     // --daily: every game seeded from the date
 };
 
 enum class Entry {
@@ -92,7 +119,8 @@ enum class Entry {
 
 // Run one entry and return the next.
 Entry run(Entry e, Game& g);
-// Run entries from `first` until the game exits or the keyboard is gone.
-void runGame(Game& g, Entry first = Entry::StartUp);
+// Run entries from `first` until the game exits, the keyboard is gone, or
+// the next entry would be `until`.
+void runGame(Game& g, Entry first = Entry::StartUp, Entry until = Entry::Exit);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/sha256.h"
 #include "frame/random.h"
 #include "frame/tables.h"
 
@@ -73,6 +74,21 @@ enum class Surrender : std::uint8_t { None, Surrendered, Abandoned };
 // A capture asked for by a surrender or an early abandonment is carried out
 // at the next command prompt.
 enum class Capture : std::uint8_t { None, Pending, CarriedOut };
+// How a game ended, set by the entry that ends it.
+enum class GameEnd : std::uint8_t {
+  None,             // still being played
+  Victory,          // the last ZARGOTH destroyed
+  ShipDestroyed,    // the ship's energy gone
+  TimeUp,           // the mission's time ran out
+  Abandoned,        // the ship abandoned late in the mission: no rescue
+  Captured,         // surrendered or abandoned with no starbase left to be sent home to
+  SelfDestruct,     // the self-destruct with the right password
+  Entropy,          // warp 12's implosion, a third crossing of the edge, a stop in a
+                    // supernova's quadrant, the death ray's backfire
+  Supernova,        // a supernova in the ship's own quadrant
+  Implosion,        // the impulse engines imploded
+  TeleporterFault,  // the teleporter reassembled the ship as something else
+};
 
 // An enemy of the current quadrant: where it stands and the energy it has
 // left. It fires, and is fired upon, only while that energy is above 0.
@@ -173,6 +189,16 @@ struct GameState {
   Position rammedCell;  // set by moveShip when an enemy blocks the move; read by rammingCollision
 
   Random rng;
+
+  // Where the game came from and how it ended, for the captain's log and its
+  // replays: none of it changes what the game does.
+  std::optional<std::uint16_t> seed;  // set by seedRandom; unknown in a game resumed from an older save
+  bool dailyGame = false;             // seeded from the date; set by seedRandom
+  // The instructions document as showInstructions read it (the lines up to
+  // its end marker), when the player asked for it.
+  std::optional<common::Digest> instructionsRead;
+  GameEnd ending = GameEnd::None;  // set by the entry that ends the game
+  std::optional<float> rating;     // the rating victory or endOfGame printed
 };
 
 // INT: the floor.

@@ -70,6 +70,27 @@ void KeyHistory::record(const terminal::Key& key, bool secret, std::string_view 
 
 void KeyHistory::startSecretLine() { secretStart_ = bytes_.size(); }
 
+void KeyHistory::secretLineRefused() {
+  if (!kept_) return;
+  for (std::size_t k = secretStart_; k < bytes_.size(); ++k)
+    if (static_cast<std::uint8_t>(bytes_[k]) == kSecret) bytes_[k] = ',';
+}
+
+void KeyHistory::secretLineTaken(bool empty) {
+  if (!kept_) return;
+  // The places of the characters the line kept, as the console's line
+  // editing left them: Backspace takes the last back, and characters past
+  // the longest line are not taken.
+  std::vector<std::size_t> left;
+  for (std::size_t k = secretStart_; k < bytes_.size(); ++k) {
+    const auto b = static_cast<std::uint8_t>(bytes_[k]);
+    if (b == kEnter) break;
+    if (b == kSecret && left.size() < kLongestLine) left.push_back(k);
+    if (b == kBackspace && !left.empty()) left.pop_back();
+  }
+  for (std::size_t n = empty ? 0 : 1; n < left.size(); ++n) bytes_[left[n]] = ' ';
+}
+
 void KeyHistory::secretLineWrong() {
   if (!kept_) return;
   for (std::size_t k = secretStart_; k < bytes_.size(); ++k)

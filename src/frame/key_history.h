@@ -2,7 +2,10 @@
 // unfinished game carries them and the captain's log keeps them with every
 // finished game. Keys are kept as typed (F1-F10 and Backspace included), one
 // byte each; a secret line keeps only a placeholder for each character, so
-// the password never reaches the history in any form.
+// the password never reaches the history in any form. Once a secret line has
+// been read, its kept characters are made into ones that read the same way
+// (refused, empty, or the password or not), so a replay that types them back
+// gets every outcome the game got.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +44,15 @@ class KeyHistory {
     Kind kind;
     std::uint8_t code;
     bool operator==(const Entry&) const = default;
+
+    static Entry ch(std::uint8_t c) { return {Kind::Char, c}; }
+    static Entry secret() { return {Kind::Secret, 0}; }
+    static Entry wrongSecret() { return {Kind::WrongSecret, 0}; }
   };
+
+  // The longest line the console takes: a replay's line is cut where the
+  // game's was.
+  static constexpr std::size_t kLongestLine = 255;
 
   // A new game's title: nothing typed yet, and the history kept.
   void restart();
@@ -51,6 +62,17 @@ class KeyHistory {
   void record(const terminal::Key& key, bool secret, std::string_view functionText);
   // A secret line starts here.
   void startSecretLine();
+  // The secret line just ended was refused (a comma, or text after a closing
+  // quote): its characters are kept as commas, which a replay's line is
+  // refused for in the same way.
+  void secretLineRefused();
+  // The secret line just ended was taken, as an empty text or not: of the
+  // characters left in the line the first stays a placeholder (unless the
+  // text was empty) and the others become blanks, which reading the line
+  // drops. Typed back, the password and every entry that matched it read as
+  // the same placeholder (or all as nothing), and an entry that did not
+  // match as something else.
+  void secretLineTaken(bool empty);
   // The last secret line was a self-destruct entry that did not match the
   // password: its placeholders say so, which a replay needs to repeat the
   // outcome (the screens show it anyway).

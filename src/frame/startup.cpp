@@ -95,8 +95,12 @@ std::uint16_t clockSeed(std::string_view t) {
 }
 
 void seedRandom(Game& g) {
-  const std::uint16_t seed = g.seedOverride ? *g.seedOverride : clockSeed(g.clock.timeOfDay());
+  const std::uint16_t seed = g.dailySeed      ? g.clock.dayNumber()
+                             : g.seedOverride ? *g.seedOverride
+                                              : clockSeed(g.clock.timeOfDay());
   g.s.rng.seed(seed);
+  g.s.seed = seed;
+  g.s.dailyGame = g.dailySeed;
 }
 
 void setGameKeys(console::Console& con) {

@@ -19,7 +19,8 @@ void titleScreen(Game& g);
 // the minutes characters, each pair read as a 16-bit little-endian value,
 // added together.
 std::uint16_t clockSeed(std::string_view timeOfDay);
-// Seed the generator from the clock, or from DARKZONE_SEED when it is set.
+// Seed the generator from the date for a daily game, from the seed setting
+// (--seed, DARKZONE_SEED) when there is one, otherwise from the clock.
 void seedRandom(Game& g);
 // F7-F10 type the scan, long-range scan, chart and menu commands; no key line.
 void setGameKeys(console::Console& con);

@@ -2,8 +2,11 @@
 // values and the player's password, the orders and the instructions shown
 // before play, and the current quadrant built afresh on every arrival.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "common/sha256.h"
 
 #include "frame/game.h"
 
@@ -25,6 +28,27 @@ bool passwordMatches(const GameState& s, std::string_view entry);
 // galaxy/orders.cpp
 Entry showOrders(Game& g);
 Entry showInstructions(Game& g);
+// The instructions document as the game shows it: its lines up to the end
+// marker, digested as they are read, so a replay can tell whether a document
+// shows what the one a game read showed. A missing document reads as an
+// empty one.
+class InstructionLines {
+ public:
+  explicit InstructionLines(DocumentSource& docs) : doc_(docs.open()) {}
+  // The next line; false at the end marker or the end of the document.
+  bool next(std::string& line);
+  // The digest of the lines read so far.
+  common::Digest digest() const {
+    common::Sha256 copy = sum_;
+    return copy.finish();
+  }
+
+ private:
+  std::unique_ptr<DocumentReader> doc_;
+  common::Sha256 sum_;
+};
+// The digest of the whole of what showInstructions would show.
+common::Digest instructionsDigest(DocumentSource& docs);
 
 // galaxy/quadrant.cpp
 Entry enterQuadrant(Game& g);

@@ -47,22 +47,39 @@ Entry showOrders(Game& g) {
   return answersYes(answer) ? Entry::ShowInstructions : Entry::EnterQuadrant;
 }
 
+bool InstructionLines::next(std::string& line) {
+  if (!doc_ || !doc_->readLine(line) || line.compare(0, kEndMarker.size(), kEndMarker) == 0) {
+    doc_.reset();  // read to its end: closed at once
+    return false;
+  }
+  sum_.update(line);
+  sum_.update("\n");
+  return true;
+}
+
+common::Digest instructionsDigest(DocumentSource& docs) {
+  InstructionLines lines(docs);
+  std::string line;
+  while (lines.next(line)) {
+  }
+  return lines.digest();
+}
+
 // The document up to its marker line, a pause after every 23 lines. A
 // document that is missing, unreadable or without a marker simply ends
 // where its lines end.
 Entry showInstructions(Game& g) {
-  if (std::unique_ptr<DocumentReader> doc = g.docs.open()) {
-    std::string line;
-    int shown = 0;  // lines on the page so far
-    while (doc->readLine(line)) {
-      if (line.compare(0, kEndMarker.size(), kEndMarker) == 0) break;
-      g.con.printText(line);
-      if (++shown < kPageLines) continue;
-      shown = 0;
-      g.con.locate(24, 10);
-      (void)g.con.readText("Hit the ENTER key to continue.....................");
-    }
+  InstructionLines doc(g.docs);
+  std::string line;
+  int shown = 0;  // lines on the page so far
+  while (doc.next(line)) {
+    g.con.printText(line);
+    if (++shown < kPageLines) continue;
+    shown = 0;
+    g.con.locate(24, 10);
+    (void)g.con.readText("Hit the ENTER key to continue.....................");
   }
+  g.s.instructionsRead = doc.digest();
   g.con.printText("WHEN YOU ARE READY TO CONTINUE, PRESS ENTER:", console::End::None);
   (void)g.con.readText();
   g.con.newLine();

@@ -26,6 +26,7 @@ std::optional<Entry> supernova(Game& g, Position quadrant) {
   if (s.quadrant == quadrant) {
     g.con.newLine();
     g.con.line("UNFORTUNATELY, THE", shipName(s), "WAS IN THIS QUADRANT.");
+    s.ending = GameEnd::Supernova;
     return Entry::GameOver;
   }
   g.con.line("FROM NOW ON, ANY VESSEL STOPPING IN THIS QUADRANT");

@@ -76,6 +76,7 @@ Entry impulseEngines(Game& g) {
   if (random(s) >= hundredths(85)) {
     g.con.newLine();
     g.con.line("IMPULSE ENGINES IMPLODE.");
+    s.ending = GameEnd::Implosion;
     return Entry::GameOver;
   }
   // From here on the move runs like a warp move of the chosen factor.
@@ -115,6 +116,7 @@ Entry teleport(Game& g) {
     g.con.line("DISINTEGRATOR/INTEGRATOR MALFUNCTION--");
     g.con.line("STARSHIP MOLECULES REORIENTED AS OSWIN GRAVELLO.");
     g.con.line("YOU ATE THAT ONE!");
+    s.ending = GameEnd::TeleporterFault;
     return Entry::GameOver;
   }
   return Entry::EnterAtRandomSector;

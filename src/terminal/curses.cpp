@@ -329,13 +329,21 @@ void CursesTerminal::followResize() {
   cursorShown_ = 0;
 }
 
-Key CursesTerminal::readKey() {
+Key CursesTerminal::readKey() { return *waitForKey(nullptr); }
+
+std::optional<Key> CursesTerminal::readKeyWithin(int milliseconds) {
+  const Deadline deadline = Deadline::in(milliseconds);
+  return waitForKey(&deadline);
+}
+
+std::optional<Key> CursesTerminal::waitForKey(const Deadline* deadline) {
   // A stop signal wins over keys already read, however many were pasted.
   if (int sig = pendingStopSignal()) {
     exitStatus_ = 128 + sig;
     return Key::closed();
   }
   if (queuedNext_ < queued_.size()) return queued_[queuedNext_++];
+  if (inputEnded_ && !deadline) return Key::closed();
   queued_.clear();
   queuedNext_ = 0;
 
@@ -344,7 +352,12 @@ Key CursesTerminal::readKey() {
   const sigset_t wake = waitSignals();
   sigset_t normal;
   sigprocmask(SIG_BLOCK, &wake, &normal);
-  Key result = Key::closed();
+  std::optional<Key> result = Key::closed();
+  // The end of input ends a plain read; a wait with a deadline waits it out.
+  auto inputGone = [&] {
+    inputEnded_ = true;
+    return deadline == nullptr;
+  };
   for (;;) {
     if (int sig = pendingStopSignal()) {
       exitStatus_ = 128 + sig;
@@ -354,10 +367,13 @@ Key CursesTerminal::readKey() {
       followResize();
       continue;
     }
+    // Once the time is up, one last look at what is waiting.
+    timespec left{};
+    const bool last = deadline && !deadline->left(left);
     // While the notice is shown the keys wait in the terminal; only a
     // hang-up is looked at.
-    pollfd p{in_, static_cast<short>(fitsGame() ? POLLIN : 0), 0};
-    const int n = ppoll(&p, 1, nullptr, &normal);
+    pollfd p{inputEnded_ ? -1 : in_, static_cast<short>(fitsGame() ? POLLIN : 0), 0};
+    const int n = ppoll(&p, 1, deadline ? &left : nullptr, &normal);
     if (n < 0) {
       if (errno == EINTR) continue;
       break;
@@ -366,7 +382,10 @@ Key CursesTerminal::readKey() {
       unsigned char buf[256];
       const ssize_t got = ::read(in_, buf, sizeof buf);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (got <= 0) break;  // end of input: the keyboard is gone
+      if (got <= 0) {  // end of input: the keyboard is gone
+        if (inputGone()) break;
+        continue;
+      }
       for (ssize_t k = 0; k < got; ++k)
         if (auto key = decoder_.feed(buf[k])) queued_.push_back(*key);
       if (!queued_.empty()) {
@@ -375,7 +394,11 @@ Key CursesTerminal::readKey() {
       }
       continue;
     }
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+    if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) && inputGone()) break;
+    if (last) {
+      result = decoder_.expire();
+      break;
+    }
   }
   sigprocmask(SIG_SETMASK, &normal, nullptr);
   return result;

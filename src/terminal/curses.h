@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/deadline.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal.h"
 
@@ -24,6 +25,7 @@ class CursesTerminal : public Terminal {
   void present(const Screen& screen) override;
   Key readKey() override;
   bool typedAhead() override;
+  std::optional<Key> readKeyWithin(int milliseconds) override;
   void close(const Screen& screen) override;
   int exitStatus() const override { return exitStatus_; }
 
@@ -39,6 +41,8 @@ class CursesTerminal : public Terminal {
   void draw(const Screen& screen);
   void drawCells(const Screen& screen, int row, int first, int last, int offset);
   int pairFor(int fg, int bg);
+  // A key, or none by `deadline` (never, when there is none).
+  std::optional<Key> waitForKey(const Deadline* deadline);
   void endSession(const Screen* last);
 
   int in_, out_;
@@ -54,6 +58,7 @@ class CursesTerminal : public Terminal {
   KeyDecoder decoder_;
   std::vector<Key> queued_;   // keys decoded but not yet handed out
   std::size_t queuedNext_ = 0;
+  bool inputEnded_ = false;   // seen by a wait with a deadline, which waits it out
   int exitStatus_ = 0;
   bool ended_ = false;
 };

@@ -32,6 +32,14 @@ std::optional<int> functionFromLetter(char c) {
 
 }  // namespace
 
+std::optional<Key> KeyDecoder::expire() {
+  const bool escape = state_ == State::Escape;
+  state_ = State::Ground;
+  params_.clear();
+  if (escape) return Key::ch(0x1B);
+  return std::nullopt;
+}
+
 std::optional<Key> KeyDecoder::feed(std::uint8_t b) {
   switch (state_) {
     case State::Escape:

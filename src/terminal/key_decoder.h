@@ -15,6 +15,10 @@ class KeyDecoder {
  public:
   // Feed one byte; returns a key when the byte completes one.
   std::optional<Key> feed(std::uint8_t byte);
+  // No byte came for a while: an Escape still waiting for the rest of a
+  // sequence was the Escape key itself; any other unfinished sequence is
+  // dropped.
+  std::optional<Key> expire();
 
  private:
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction } state_ = State::Ground;

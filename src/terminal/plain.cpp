@@ -81,12 +81,19 @@ void PlainTerminal::present(const Screen& screen) {
 // a non-blocking stdin (EAGAIN) waits like a blocking one. The wait also
 // watches the output, so a reader that goes away (`darkzone | head`) ends
 // the game at once instead of leaving it to take keys unseen.
-Key PlainTerminal::readKey() {
-  if (outputLost_) return Key::closed();
+Key PlainTerminal::readKey() { return *waitForKey(nullptr); }
+
+std::optional<Key> PlainTerminal::readKeyWithin(int milliseconds) {
+  const Deadline deadline = Deadline::in(milliseconds);
+  return waitForKey(&deadline);
+}
+
+std::optional<Key> PlainTerminal::waitForKey(const Deadline* deadline) {
+  if (outputLost_ || (inputEnded_ && !deadline)) return Key::closed();
   const sigset_t wake = waitSignals();
   sigset_t normal;
   sigprocmask(SIG_BLOCK, &wake, &normal);
-  Key result = Key::closed();
+  std::optional<Key> result = Key::closed();
   for (;;) {
     if (int sig = pendingStopSignal()) {
       exitStatus_ = 128 + sig;
@@ -97,8 +104,11 @@ Key PlainTerminal::readKey() {
       transcript_.repeatQuestion();
       writeOut();
     }
-    pollfd p[2] = {{in_, POLLIN, 0}, {watchOutput_ ? out_ : -1, 0, 0}};
-    if (ppoll(p, 2, nullptr, &normal) < 0) {
+    // Once the time is up, one last look at what is waiting.
+    timespec left{};
+    const bool last = deadline && !deadline->left(left);
+    pollfd p[2] = {{inputEnded_ ? -1 : in_, POLLIN, 0}, {watchOutput_ ? out_ : -1, 0, 0}};
+    if (ppoll(p, 2, deadline ? &left : nullptr, &normal) < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -107,7 +117,11 @@ Key PlainTerminal::readKey() {
       break;
     }
     if (p[1].revents & POLLNVAL) watchOutput_ = false;  // no output at all: nothing to watch
-    if (p[0].revents == 0) continue;
+    if (p[0].revents == 0) {
+      if (!last) continue;
+      result = decoder_.expire();
+      break;
+    }
     unsigned char b;
     const ssize_t n = ::read(in_, &b, 1);
     if (n == 1) {
@@ -118,7 +132,10 @@ Key PlainTerminal::readKey() {
       continue;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    break;  // end of input or a read error: the keyboard is gone
+    // End of input or a read error: the keyboard is gone. A wait with a
+    // deadline waits it out.
+    inputEnded_ = true;
+    if (!deadline) break;
   }
   sigprocmask(SIG_SETMASK, &normal, nullptr);
   return result;

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "terminal/deadline.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal.h"
 #include "terminal/transcript.h"
@@ -20,12 +21,15 @@ class PlainTerminal : public Terminal {
   void changed(const Screen& screen, ScreenChange change) override { transcript_.note(screen, change); }
   Key readKey() override;
   bool typedAhead() override;
+  std::optional<Key> readKeyWithin(int milliseconds) override;
   void close(const Screen& screen) override;
   void restored(const Screen& screen) override;
   int exitStatus() const override { return exitStatus_; }
 
  private:
   void writeOut();
+  // A key, or none by `deadline` (never, when there is none).
+  std::optional<Key> waitForKey(const Deadline* deadline);
   void restoreInput();
 
   int in_, out_;
@@ -36,6 +40,7 @@ class PlainTerminal : public Terminal {
   KeyDecoder decoder_;
   bool outputLost_ = false;  // the reader of the transcript has gone
   bool watchOutput_ = true;
+  bool inputEnded_ = false;  // seen by a wait with a deadline, which waits it out
   int exitStatus_ = 0;
   bool closed_ = false;
 };

@@ -25,4 +25,9 @@ Key ScriptedTerminal::readKey() {
   return k;
 }
 
+std::optional<Key> ScriptedTerminal::readKeyWithin(int) {
+  if (keys_.empty()) return std::nullopt;
+  return readKey();
+}
+
 }  // namespace terminal

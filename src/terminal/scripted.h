@@ -26,6 +26,8 @@ class ScriptedTerminal : public Terminal {
   void present(const Screen& screen) override { last_ = &screen; ++presents_; }
   Key readKey() override;
   bool typedAhead() override { return !keys_.empty() && (pauses_.empty() || pauses_.front() != taken_); }
+  // The next queued key at once, or none.
+  std::optional<Key> readKeyWithin(int milliseconds) override;
 
   bool empty() const { return keys_.empty(); }
   std::size_t pending() const { return keys_.size(); }

@@ -3,6 +3,8 @@
 // tests (and later the browser). A backend only presents the virtual screen and
 // delivers keys; it knows nothing of the game.
 #pragma once
+#include <optional>
+
 #include "terminal/key.h"
 #include "terminal/screen.h"
 
@@ -29,6 +31,17 @@ class Terminal {
   // readKey() need not wait for the player. A backend that cannot tell says
   // false.
   virtual bool typedAhead() { return false; }
+
+  // Wait at most `milliseconds` for a key; nullopt when none came in time.
+  // For a game that is shown rather than played (a replay), which listens
+  // for the viewer's keys between its steps: input that has ended is waited
+  // out like a quiet keyboard, and Kind::Closed means that a signal asked
+  // the program to stop. A lone Escape counts as a key once the wait is
+  // over. A backend that cannot wait answers at once.
+  virtual std::optional<Key> readKeyWithin(int milliseconds) {
+    (void)milliseconds;
+    return std::nullopt;
+  }
 
   // The screen was restored from a saved game: show it as it stands (the
   // curses backend redraws it at the next present anyway).

@@ -214,7 +214,7 @@ TEST(LogFile, TwoProcessesAppendingAtOnceEachWriteWholeRecords) {
   const app::LogContents log = readBack(app::logPath(dir));
   EXPECT_EQ(log.skipped, 0u);
   std::multiset<int> seeds;
-  for (const LogRecord* r : log.records()) seeds.insert(r->seed);
+  for (const LogRecord* r : log.records()) seeds.insert(r->seed.value_or(-1));
   std::multiset<int> expected;
   for (int c = 0; c < 2; ++c)
     for (int k = 0; k < kEach; ++k) expected.insert(c * 1000 + k);

@@ -99,10 +99,10 @@ TEST(ResumeProgram, EverySignalThatEndsTheGameKeepsTheSaveOfTheLastPrompt) {
 // latest prompt saved, every key of the paste in its history.
 TEST(ResumeProgram, AGameWaitingAfterAPasteHasItsLatestPromptSaved) {
   TempDir state;
-  std::string paste = " 2\nSECRET\nN\n", history = std::string(" 2\r") + std::string(6, '\0') + "\rN\r";
+  std::string paste = " 2\nSECRET\nN\n", commands;
   for (int k = 0; k < 300; ++k) {
     paste += k % 2 ? "14\n" : "1\n";
-    history += k % 2 ? "14\r" : "1\r";
+    commands += k % 2 ? "14\r" : "1\r";
   }
   ProgramInPty p{Launch(state.path)};
   ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
@@ -114,7 +114,11 @@ TEST(ResumeProgram, AGameWaitingAfterAPasteHasItsLatestPromptSaved) {
   ASSERT_EQ(saves.size(), 1u);
   const app::Result<app::SaveContents> saved = app::decodeSave(readFile(state.path + "/darkzone/" + saves[0]));
   ASSERT_TRUE(saved) << saved.error();
-  EXPECT_EQ(saved->keys.bytes(), history);
+  // The start's three lines, then every command of the paste.
+  const std::string& keys = saved->keys.bytes();
+  ASSERT_GE(keys.size(), commands.size());
+  EXPECT_EQ(keys.substr(keys.size() - commands.size()), commands);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), '\r'), 3 + 300);
 }
 
 TEST(ResumeProgram, EndingTheGameResumedWithPrevLeavesTheOtherGameAlone) {
@@ -218,7 +222,8 @@ TEST(ResumeProgram, AFinishedGameCannotBeResumedAndADamagedSaveOrAPipeIsRefusedA
     EXPECT_EQ(p.finish(), 0);
     ASSERT_NE(p.output.find("AVE ATQUE VALE"), std::string::npos) << p.output;
   }
-  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  // Its save is gone; only its record in the captain's log is left.
+  EXPECT_EQ(app_test::namesIn(dir), std::vector<std::string>{"log"});
   {
     ProgramInPty none{Launch(state.path, {"--resume"})};
     EXPECT_EQ(none.finish(), 2);

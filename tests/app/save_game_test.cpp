@@ -162,11 +162,20 @@ TEST(SaveGame, RefusesValuesNoSaveAtAPromptCanHoldThoughItsChecksumHolds) {
 }
 
 // The body of a save is a list of sections; one this release does not know
-// is passed over, and a known one that is missing or twice is refused.
+// is passed over, one an earlier save of this format lacks (the seed) leaves
+// its values unknown, and a known one that is missing or twice is refused.
 TEST(SaveGame, SkipsSectionsOfALaterReleaseAndRefusesMissingOrRepeatedOnes) {
   TestGame a;
   midGame(a);
+  a.s().seed = 4711;
+  a.s().dailyGame = true;
+  a.s().instructionsRead = common::sha256("THE RULES");
   const std::string saved = app::encodeSave(a.game);
+  const app::Result<app::SaveContents> whole = app::decodeSave(saved);
+  ASSERT_TRUE(whole) << whole.error();
+  EXPECT_EQ(whole->state.seed, 4711);
+  EXPECT_TRUE(whole->state.dailyGame);
+  EXPECT_EQ(whole->state.instructionsRead, common::sha256("THE RULES"));
   const std::string body = saved.substr(16, saved.size() - 16 - 32);
   std::vector<std::string> sections;  // each with its tag and length
   for (std::size_t at = 0; at < body.size();) {
@@ -175,12 +184,21 @@ TEST(SaveGame, SkipsSectionsOfALaterReleaseAndRefusesMissingOrRepeatedOnes) {
     sections.push_back(body.substr(at, 8 + n));
     at += 8 + n;
   }
-  ASSERT_EQ(sections.size(), 3u);
-  const std::string later = std::string("SEED") + std::string("\x02\0\0\0", 4) + std::string("\x07\0", 2);
-  EXPECT_EQ(refusal(sealed(sections[0] + later + sections[1] + sections[2])), "");
-  EXPECT_EQ(refusal(sealed(sections[0] + sections[1])), "a section is missing");
-  EXPECT_EQ(refusal(sealed(sections[0] + sections[1] + sections[2] + sections[1])), "a section twice");
-  EXPECT_NE(refusal(sealed(sections[0] + sections[1] + sections[2] + "KEY")), "");  // a section cut short
+  ASSERT_EQ(sections.size(), 4u);
+  const std::string later = std::string("NOTE") + std::string("\x02\0\0\0", 4) + std::string("\x07\0", 2);
+  const std::string all = sections[0] + sections[1] + sections[2] + sections[3];
+  EXPECT_EQ(refusal(sealed(sections[0] + later + sections[1] + sections[2] + sections[3])), "");
+  const app::Result<app::SaveContents> withoutSeed = app::decodeSave(sealed(sections[0] + sections[1] + sections[2]));
+  ASSERT_TRUE(withoutSeed) << withoutSeed.error();
+  EXPECT_FALSE(withoutSeed->state.seed);
+  EXPECT_FALSE(withoutSeed->state.instructionsRead);
+  EXPECT_EQ(refusal(sealed(sections[0] + sections[1] + sections[3])), "a section is missing");
+  EXPECT_EQ(refusal(sealed(all + sections[1])), "a section twice");
+  EXPECT_EQ(refusal(sealed(all + sections[3])), "a section twice");
+  EXPECT_NE(refusal(sealed(all + "KEY")), "");  // a section cut short
+  std::string badDigest = sections[3];
+  badDigest[8 + 6] = '\0';  // no document read, and yet a digest
+  EXPECT_NE(refusal(sealed(sections[0] + sections[1] + sections[2] + badDigest)), "");
 }
 
 TEST(SaveGame, RefusesAFirstFormatSaveWhoseValuesContradictEachOther) {

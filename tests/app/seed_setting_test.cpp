@@ -1,8 +1,12 @@
 // DARKZONE_SEED: one to five digits up to 65535 fix the seed; anything else
-// set in it is refused.
+// set in it is refused. --daily seeds from the date.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "app/calendar.h"
 #include "app/host.h"
+#include "app/program_in_pty.h"
 
 namespace {
 
@@ -29,6 +33,32 @@ TEST(SeedSetting, AcceptsOneToFiveDigitsUpTo65535AndRefusesTheRest) {
       EXPECT_EQ(**s, c.seed) << label;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The real program through a pipe: --daily plays the galaxy whose seed is
+// today's day number (UTC), whatever DARKZONE_SEED says, as --seed with that
+// number does.
+TEST(SeedSetting, DailyPlaysTheGalaxyOfTheDay) {
+  app_test::TempDir state;
+  const std::string keys = " 2\nPW\nN\n2\n99\n";
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::uint16_t today = app::dailySeed(std::time(nullptr));
+    const app_test::Piped daily = app_test::runPiped(state.path, {"--daily"}, keys);
+    const app_test::Piped seeded = app_test::runPiped(state.path, {"--seed", std::to_string(today)}, keys);
+    const app_test::Piped other = app_test::runPiped(state.path, {"--seed", std::to_string(today ^ 1)}, keys);
+    if (app::dailySeed(std::time(nullptr)) != today) continue;  // midnight came meanwhile
+    EXPECT_EQ(daily.status, 0) << daily.err;
+    EXPECT_EQ(daily.err, "");
+    EXPECT_NE(daily.out.find("COMMAND:"), std::string::npos) << daily.out;
+    EXPECT_EQ(daily.out, seeded.out);
+    EXPECT_NE(daily.out, other.out);
+    return;
+  }
+  FAIL() << "the date kept changing";
 }
 
 }  // namespace

@@ -46,16 +46,26 @@ TEST(KeyHistory, KeepsTheKeysAsTyped) {
   EXPECT_TRUE(t.con.keyHistory().kept());
 }
 
+// Of a secret line only its shape is kept: a placeholder for the first
+// character the line kept (none when it read as nothing), blanks for the
+// others, Backspace and Enter as typed, and commas for a line refused.
 TEST(KeyHistory, ASecretLineKeepsOnlyPlaceholdersBackspaceAndEnter) {
   testing_support::TestGame t;
   engine::setGameKeys(t.con);
   t.term.type("AB\bC\n");
   t.term.push(Key::function(9));  // "15" and Enter typed into a secret line
+  t.term.type("A,B\n\"AB\"X\n  \n");  // refused twice, then blanks only
   EXPECT_EQ(t.con.readText("", true), "AC");
   EXPECT_EQ(t.con.readText("", true), "15");
-  const std::vector<Entry> expected = {kSecret, kSecret, kBack, kSecret, kEnter, kSecret, kSecret, kEnter};
+  EXPECT_EQ(t.con.readText("", true), "");
+  const std::vector<Entry> expected = {
+      kSecret, kSecret, kBack, ch(' '), kEnter,                       // "AB\bC"
+      kSecret, ch(' '), kEnter,                                       // F9's "15"
+      ch(','), ch(','), ch(','), kEnter,                              // "A,B"
+      ch(','), ch(','), ch(','), ch(','), ch(','), kEnter,            // "\"AB\"X"
+      ch(' '), ch(' '), kEnter};                                      // "  "
   EXPECT_EQ(t.con.keyHistory().entries(), expected);
-  EXPECT_EQ(t.con.keyHistory().bytes().find_first_of("ABC15"), std::string::npos);
+  EXPECT_EQ(t.con.keyHistory().bytes().find_first_of("ABCX15\""), std::string::npos);
 }
 
 TEST(KeyHistory, StartsAfreshAtEachTitleAndHidesThePassword) {
@@ -63,7 +73,7 @@ TEST(KeyHistory, StartsAfreshAtEachTitleAndHidesThePassword) {
   testing_support::queueStartOfGame(t, 2, "SWORDFISH");
   t.term.line("99");  // the keyboard goes after this command
   t.run();
-  std::string expected = std::string(" 2\r") + std::string(9, '\0') + "\rN\r99\r";
+  std::string expected = std::string(" 2\r") + std::string(1, '\0') + std::string(8, ' ') + "\rN\r99\r";
   EXPECT_EQ(t.con.keyHistory().bytes(), expected);
 
   t.term.type(" ");
@@ -79,7 +89,7 @@ TEST(KeyHistory, MarksASelfDestructEntryThatDidNotMatchThePassword) {
     p.term.line(right ? "PW" : "PX");
     p.run(engine::Entry::SelfDestruct);
     const Entry hidden = right ? kSecret : kWrong;
-    const std::vector<Entry> expected = {hidden, hidden, kEnter};
+    const std::vector<Entry> expected = {hidden, ch(' '), kEnter};
     std::vector<Entry> got = p.con.keyHistory().entries();
     got.resize(expected.size());
     EXPECT_EQ(got, expected);

@@ -26,20 +26,50 @@ TEST(ClockSeed, AddsTheSecondsAndMinutesCharactersAsLittleEndianPairs) {
   for (const Case& c : cases) EXPECT_EQ(engine::clockSeed(c.time), c.seed) << c.time;
 }
 
-TEST(SeedRandom, TakesTheClockUnlessTheSeedIsFixed) {
-  TestGame t;
-  t.clock.time = "23:59:59";
-  t.game.seedOverride.reset();
-  engine::seedRandom(t.game);
-  engine::Random fromClock;
-  fromClock.seed(29290);
-  EXPECT_EQ(t.s().rng.state, fromClock.state);
+// The game keeps the seed it was started from (and whether it was the
+// galaxy of the day) for its record in the captain's log.
+TEST(SeedRandom, TakesTheClockUnlessTheSeedIsFixedOrTheGalaxyIsTheDays) {
+  struct Case {
+    const char* name;
+    std::optional<std::uint16_t> fixed;
+    bool daily;
+    std::uint16_t seed;
+  };
+  const Case cases[] = {
+      {"the clock", std::nullopt, false, 29290},
+      {"a fixed seed", 7, false, 7},
+      {"the galaxy of the day", std::nullopt, true, 20150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    t.clock.time = "23:59:59";
+    t.clock.day = 20150;
+    t.game.seedOverride = c.fixed;
+    t.game.dailySeed = c.daily;
+    engine::seedRandom(t.game);
+    engine::Random expected;
+    expected.seed(c.seed);
+    EXPECT_EQ(t.s().rng.state, expected.state);
+    EXPECT_EQ(t.s().seed, c.seed);
+    EXPECT_EQ(t.s().dailyGame, c.daily);
+  }
+}
 
-  t.game.seedOverride = 7;
-  engine::seedRandom(t.game);
-  engine::Random fixed;
-  fixed.seed(7);
-  EXPECT_EQ(t.s().rng.state, fixed.state);
+// Every game of a run is seeded from the date when that game starts: a game
+// begun after midnight (UTC) gets the next day's galaxy.
+TEST(SeedRandom, EachDailyGameTakesTheDateItStartsOn) {
+  TestGame t;
+  t.game.dailySeed = true;
+  t.clock.day = 20150;
+  t.term.type(" ");
+  ASSERT_EQ(t.step(Entry::StartUp), Entry::GenerateGalaxy);
+  EXPECT_EQ(t.s().seed, 20150);
+  t.clock.day = 20151;
+  t.term.type(" ");
+  ASSERT_EQ(t.step(Entry::StartUp), Entry::GenerateGalaxy);
+  EXPECT_EQ(t.s().seed, 20151);
+  EXPECT_TRUE(t.s().dailyGame);
 }
 
 TEST(TitleScreen, ShowsTheBoxedTitleInFortyColumns) {

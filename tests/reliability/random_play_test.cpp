@@ -1,7 +1,8 @@
 // Random play, in a size the test suite can afford (the long runs are the
 // darkzone_soak tool): one long session with a yes to every play-again
 // question, and a few hundred seeded games steered at the enemy. Every game
-// must end in an ending the transcript names, and the command prompt must be
+// must end in an ending the transcript names, the game must say it ended
+// that way with the rating it printed, and the command prompt must be
 // reached at the same call depth every time.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ TEST(RandomPlay, ALongSessionKeepsPlayingAtTheSameDepth) {
   EXPECT_GT(r.games, 10);
   EXPECT_EQ(r.exits, 0) << "a game left the program without asking to play again";
   EXPECT_EQ(r.unnamedEndings, 0);
+  EXPECT_EQ(r.outcomeMismatches, 0) << r.firstMismatch;
 }
 
 TEST(RandomPlay, SeededGamesEachEndInANamedEnding) {
@@ -29,6 +31,9 @@ TEST(RandomPlay, SeededGamesEachEndInANamedEnding) {
   EXPECT_EQ(ended, r.games);
   EXPECT_GE(r.endings.size(), 6u);  // victories, losses and catastrophes alike
   EXPECT_GT(r.endings.count(reliability::Ending::Victory), 0u);
+  EXPECT_EQ(r.outcomeMismatches, 0) << r.firstMismatch;
+  EXPECT_GE(r.saidEndings.size(), 8u);
+  EXPECT_EQ(r.saidEndings.count(engine::GameEnd::None), 0u);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ namespace testing_support {
 class FixedClock : public engine::Clock {
  public:
   std::string time = "10:15:07";
+  std::uint16_t day = 20150;  // 2025-03-03
   std::string timeOfDay() override { return time; }
+  std::uint16_t dayNumber() override { return day; }
 };
 
 // A document held in memory; `missing` makes it fail to open.

@@ -42,4 +42,18 @@ TEST(KeyDecoder, TurnsByteSequencesIntoKeys) {
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.bytes;
 }
 
+// Only a wait that ends tells an Escape key from the start of a sequence: a
+// lone ESC is then the key itself, any other unfinished sequence is dropped.
+TEST(KeyDecoder, AWaitThatEndsMakesALoneEscapeTheEscapeKey) {
+  terminal::KeyDecoder d;
+  EXPECT_FALSE(d.expire());
+  EXPECT_FALSE(d.feed(0x1B));
+  EXPECT_EQ(d.expire(), Key::ch(0x1B));
+  EXPECT_FALSE(d.feed(0x1B));
+  EXPECT_FALSE(d.feed('['));
+  EXPECT_FALSE(d.feed('1'));
+  EXPECT_FALSE(d.expire());
+  EXPECT_EQ(d.feed('A'), Key::ch('A'));
+}
+
 }  // namespace

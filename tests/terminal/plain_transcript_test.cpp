@@ -1,11 +1,12 @@
 // The plain backend on pipes: the transcript's lines in order, no escape
-// bytes, the line ends of a pipe; a non-blocking keyboard waited for, and a
-// reader that goes away ending the game.
+// bytes, the line ends of a pipe; a non-blocking keyboard waited for, a
+// reader that goes away ending the game, and a wait for a key that ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -135,6 +136,27 @@ TEST(PlainTranscript, AReaderThatGoesAwayEndsTheGame) {
   }
   EXPECT_EQ(answered, 0);
   for (int fd : {in[0], in[1], out[1]}) close(fd);
+}
+
+// A wait with an end (a replay listening for its viewer's keys) gives the
+// key that comes in time, and waits out its time once the input has ended,
+// where a plain read finds the keyboard gone.
+TEST(PlainTranscript, AWaitWithAnEndGivesAKeyOrNothingAndWaitsOutTheEndOfInput) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(write(in[1], "q", 1), 1);
+  close(in[1]);
+  {
+    terminal::PlainTerminal term(in[0], out[1]);
+    EXPECT_EQ(term.readKeyWithin(10000), terminal::Key::ch('q'));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(term.readKeyWithin(100), std::nullopt);
+    EXPECT_EQ(term.readKeyWithin(100), std::nullopt);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(term.readKey(), terminal::Key::closed());
+  }
+  for (int fd : {in[0], out[0], out[1]}) close(fd);
 }
 
 }  // namespace

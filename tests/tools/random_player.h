@@ -2,7 +2,8 @@
 // and nothing is queued, it reads the question on the cursor's row and types
 // an answer, random but of the kind the question asks for. It can steer (fire
 // at the enemies in the quadrant, head for the quadrants that hold some), and
-// it names every ending it sees from the lines the game prints.
+// it names every ending it sees from the lines the game prints, and checks
+// them against how the game itself says it ended.
 #pragma once
 #include <cctype>
 #include <cmath>
@@ -52,7 +53,32 @@ inline const char* endingName(Ending e) {
   return "?";
 }
 
-class RandomPlayer : public terminal::ScriptedTerminal, public engine::CheckpointSink {
+// The endings the game can say for an ending the screen told.
+inline bool sameEnding(Ending shown, engine::GameEnd said) {
+  using engine::GameEnd;
+  switch (shown) {
+    case Ending::LostFullLeadIn:
+    case Ending::LostStardateLeadIn:
+    case Ending::LostNoLeadIn:
+      return said == GameEnd::ShipDestroyed || said == GameEnd::TimeUp || said == GameEnd::Abandoned;
+    case Ending::EntropyWarp12:
+    case Ending::EntropyThirdEdge:
+    case Ending::EntropyDestroyedQuadrant:
+    case Ending::EntropyBackfire:
+    case Ending::EntropyOther: return said == GameEnd::Entropy;
+    case Ending::EntropySelfDestruct: return said == GameEnd::SelfDestruct;
+    case Ending::ImpulseImplosion: return said == GameEnd::Implosion;
+    case Ending::Teleporter: return said == GameEnd::TeleporterFault;
+    case Ending::Headquarters: return said == GameEnd::Captured;
+    case Ending::OwnQuadrantNova: return said == GameEnd::Supernova;
+    case Ending::Victory: return said == GameEnd::Victory;
+  }
+  return false;
+}
+
+class RandomPlayer : public terminal::ScriptedTerminal,
+                     public engine::CheckpointSink,
+                     public engine::OutcomeSink {
  public:
   explicit RandomPlayer(std::uint64_t seed) : pick_(seed) {}
 
@@ -71,6 +97,11 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
   long commands = 0;
   long games = 0;              // play-again questions seen
   long unnamedEndings = 0;     // games that ended with no ending recognised
+  // Games whose ending or rating as the game said them (engine::Outcome)
+  // were not what the screen showed, and the first of them.
+  long outcomeMismatches = 0;
+  std::string firstMismatch;
+  std::map<engine::GameEnd, long> saidEndings;
   std::map<Ending, long> endings;
   std::vector<Ending> thisGame;  // endings seen since the last play-again question
   // Frame addresses at "COMMAND:", the lowest and the highest seen.
@@ -88,6 +119,23 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
   terminal::Key readKey() override {
     if (empty()) answer();
     return ScriptedTerminal::readKey();
+  }
+
+  // The game has ended: how it says it did, and the rating the screen shows.
+  void gameFinished(const engine::Game& game, const engine::Outcome& outcome) override {
+    said_ = outcome;
+    shownRating_.reset();
+    const terminal::Screen& s = game.con.screen();
+    for (int r = terminal::kRows; r >= 1 && !shownRating_; --r) {
+      std::string text;
+      for (const terminal::Cell& c : s.row(r)) text += static_cast<char>(c.code);
+      const std::size_t at = text.find("RATING =");
+      if (at == std::string::npos) continue;
+      text = text.substr(at + 8);
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      shownRating_ = text;
+    }
   }
 
   // The transcript tells the endings apart: each line as the plain backend
@@ -145,6 +193,29 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
       return Ending::LostStardateLeadIn;
     }
     return std::nullopt;
+  }
+
+  void checkOutcome() {
+    std::string why;
+    if (!said_) {
+      why = "the game did not say how it ended";
+    } else {
+      ++saidEndings[said_->ending];
+      std::string rating;
+      if (said_->rating) {
+        rating = console::formatNumber(*said_->rating);
+        rating.erase(0, rating.find_first_not_of(' '));
+        rating.erase(rating.find_last_not_of(' ') + 1);
+      }
+      if (!thisGame.empty() && !sameEnding(thisGame.back(), said_->ending))
+        why = std::string("the screen showed ") + endingName(thisGame.back()) + ", the game said " +
+              std::to_string(static_cast<int>(said_->ending));
+      else if (shownRating_.value_or("") != rating || shownRating_.has_value() != said_->rating.has_value())
+        why = "the screen showed the rating " + shownRating_.value_or("(none)") + ", the game said " + rating;
+    }
+    said_.reset();
+    if (why.empty()) return;
+    if (outcomeMismatches++ == 0) firstMismatch = "game " + std::to_string(games) + ": " + why;
   }
 
   int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick_); }
@@ -226,6 +297,7 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
     if (has(prompt, "PLAY AGAIN")) {
       ++games;
       if (thisGame.empty()) ++unnamedEndings;
+      checkOutcome();
       thisGame.clear();
       firstCommand_ = true;
       plan_.clear();
@@ -285,6 +357,8 @@ class RandomPlayer : public terminal::ScriptedTerminal, public engine::Checkpoin
     line(a);
   }
 
+  std::optional<engine::Outcome> said_;
+  std::optional<std::string> shownRating_;
   std::mt19937_64 pick_;
   engine::Game* game_ = nullptr;
   bool firstCommand_ = true;
@@ -306,6 +380,7 @@ class RandomClock : public engine::Clock {
                   static_cast<int>(pick_() % 60), static_cast<int>(pick_() % 60));
     return buf;
   }
+  std::uint16_t dayNumber() override { return static_cast<std::uint16_t>(pick_()); }
 
  private:
   std::mt19937_64 pick_;
@@ -347,6 +422,15 @@ struct SoakResult {
   std::uintptr_t lowFrame = 0, highFrame = 0;
   std::map<Ending, long> endings;
   long exits = 0;  // games that left the program without the play-again question
+  long outcomeMismatches = 0;
+  std::string firstMismatch;
+  std::map<engine::GameEnd, long> saidEndings;
+
+  void addOutcomes(const RandomPlayer& p) {
+    if (outcomeMismatches == 0) firstMismatch = p.firstMismatch;
+    outcomeMismatches += p.outcomeMismatches;
+    for (const auto& [e, n] : p.saidEndings) saidEndings[e] += n;
+  }
 };
 
 // One long session: random commands and answers, yes to every play-again
@@ -362,6 +446,7 @@ inline SoakResult soak(long commands, std::uint64_t seed,
   app::FixedRandomBytes saltSource;
   engine::Game game(con, clock, document ? *document : none, saltSource);
   game.checkpoints = &player;
+  game.outcomes = &player;
   // runGame returns when the keyboard goes away at the budget, or when a
   // game leaves the program instead of asking to play again (counted).
   const long slice = progress && commands >= 10 ? commands / 10 : commands;
@@ -379,9 +464,15 @@ inline SoakResult soak(long commands, std::uint64_t seed,
     }
     if (progress) progress(player.commands);
   }
-  SoakResult r{player.commands, player.games, player.unnamedEndings, player.lowFrame, player.highFrame,
-               player.endings};
+  SoakResult r;
+  r.commands = player.commands;
+  r.games = player.games;
+  r.unnamedEndings = player.unnamedEndings;
+  r.lowFrame = player.lowFrame;
+  r.highFrame = player.highFrame;
+  r.endings = player.endings;
   r.exits = exits;
+  r.addOutcomes(player);
   return r;
 }
 
@@ -407,7 +498,9 @@ inline SoakResult campaign(int firstSeed, int seeds, long commandsPerGame) {
     engine::Game game(con, clock, docs, saltSource);
     game.seedOverride = static_cast<std::uint16_t>(seed);
     game.checkpoints = &player;
+    game.outcomes = &player;
     engine::runGame(game);
+    total.addOutcomes(player);
     total.commands += player.commands;
     total.games += player.games;
     total.unnamedEndings += player.unnamedEndings;

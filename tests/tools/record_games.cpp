@@ -36,6 +36,7 @@ class CountingClock : public engine::Clock {
     ++reads;
     return clock_.timeOfDay();
   }
+  std::uint16_t dayNumber() override { return clock_.dayNumber(); }
 
  private:
   reliability::RandomClock clock_;

@@ -25,6 +25,7 @@ class StillClock : public engine::Clock {
  public:
   std::string time = "00:00:00";
   std::string timeOfDay() override { return time; }
+  std::uint16_t dayNumber() override { return 0; }
 };
 
 std::string jsonText(const std::string& s) {

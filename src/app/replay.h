@@ -1,0 +1,33 @@
+// Playing a logged game back: the recorded keys typed into a new game of the
+// same seed, every screen as it was, at a pace a viewer can follow (about two
+// typed lines a second; Space doubles it, q or Escape stops). The characters
+// of secret lines are typed as placeholders, none of them a letter that Caps
+// Lock could change: '#' where the password or an entry that matched it
+// stood, '%' for an entry that did not, so the stars and every outcome
+// repeat. Nothing is saved or logged.
+#pragma once
+#include "app/captains_log.h"
+#include "frame/game.h"
+#include "terminal/terminal.h"
+
+namespace app {
+
+// How long a typed line takes at the start, in milliseconds: the wait
+// before its first key and the wait before its Enter.
+inline constexpr int kLineStartWait = 300;
+inline constexpr int kLineEndWait = 200;
+
+struct ReplayOutcome {
+  bool stopped = false;     // the viewer stopped it, or a signal did
+  bool asRecorded = false;  // it ended as the game did, with the same keys
+  int exitStatus = 0;       // for the program: 0, or 128 + the signal
+};
+
+// Plays `record` back on `term` (the record must have a replay), from the
+// title to the screen the game ended on, and hands the terminal back. With
+// `paced`, keys go at the viewer's pace and the viewer's keys are listened
+// to; without, they go at once (a transcript written to a file or a pipe).
+ReplayOutcome playBack(const LogRecord& record, terminal::Terminal& term, engine::DocumentSource& docs,
+                       bool paced);
+
+}  // namespace app

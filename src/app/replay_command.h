@@ -1,0 +1,32 @@
+// `darkzone --replay N`: the logged game numbered N as --log numbers them
+// (1 is the newest), checked before the terminal is touched, so a number
+// with no game, a game whose replay was not kept or a log that cannot be
+// read costs one line on stderr and nothing else; and the notices a replay
+// starts with.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/captains_log.h"
+#include "app/result.h"
+#include "frame/game.h"
+
+namespace app {
+
+struct GameToReplay {
+  LogRecord record;
+  // One line each: a game from another release than this one, or one that
+  // read another DARKZONE.DOC than the one found now.
+  std::vector<std::string> notices;
+};
+
+// Game `number` of the log in `dir`; `release` is this program's and `docs`
+// the instructions it would show. A failure is the whole line to show.
+Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const std::string& release,
+                                      engine::DocumentSource& docs);
+
+// The line shown after a replay that did not end as its game did (another
+// release, another document), or "" when it did or was stopped.
+std::string replayEndNotice(int number, bool stopped, bool asRecorded);
+
+}  // namespace app
