@@ -175,13 +175,13 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   // movement to the terminal on its own (dozens of writes for the title);
   // after one, each picture goes out in a single write, and the first
   // picture takes the terminal over again. The endwin comes before the
-  // modes, the keypad and the colours are set up.
+  // modes and the colours are set up; the keypad waits for the first
+  // picture (keypadOn).
   endwin();
 
   cbreak();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   typeahead(-1);  // draw every picture whole, even while keys are waiting
   flowControlOff(outFd);
@@ -308,6 +308,16 @@ void CursesTerminal::draw(const Screen& screen) {
     curs_set(wantCursor);
     cursorShown_ = wantCursor;
   }
+  keypadOn();
+}
+
+// The keypad sends its keys as curses asks it to from the first picture on,
+// and before any key is read: curses' own set-up of the keypad costs a
+// fifth of the first picture, and the player does not wait for it.
+void CursesTerminal::keypadOn() {
+  if (keypadOn_) return;
+  keypad(stdscr, TRUE);
+  keypadOn_ = true;
 }
 
 // The window changed size: take the new size, then redraw the whole picture,
@@ -337,6 +347,7 @@ std::optional<Key> CursesTerminal::readKeyWithin(int milliseconds) {
 }
 
 std::optional<Key> CursesTerminal::waitForKey(const Deadline* deadline) {
+  keypadOn();
   // A stop signal wins over keys already read, however many were pasted.
   if (int sig = pendingStopSignal()) {
     exitStatus_ = 128 + sig;

@@ -41,6 +41,7 @@ class CursesTerminal : public Terminal {
   void draw(const Screen& screen);
   void drawCells(const Screen& screen, int row, int first, int last, int offset);
   int pairFor(int fg, int bg);
+  void keypadOn();
   // A key, or none by `deadline` (never, when there is none).
   std::optional<Key> waitForKey(const Deadline* deadline);
   void endSession(const Screen* last);
@@ -53,6 +54,7 @@ class CursesTerminal : public Terminal {
   int cursorShown_ = -1;
   bool colors16_ = false, colors_ = false, wide_ = false;
   bool altScreen_ = false;
+  bool keypadOn_ = false;
   short pairs_[16][8] = {};
   int nextPair_ = 1;
   KeyDecoder decoder_;
