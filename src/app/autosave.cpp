@@ -1,8 +1,10 @@
-// Saving the game in play at every prompt.
+// Saving the game in play: its latest prompt, once the game waits for the
+// player.
 #include "app/autosave.h"
 
 #include "app/printable.h"
 #include "app/save_game.h"
+#include "terminal/signals.h"
 
 namespace app {
 
@@ -15,6 +17,18 @@ void Autosave::failed(const std::string& message) {
 
 void Autosave::checkpoint(const engine::Game& g) {
   if (!games_ || cannotSave_) return;  // reported once at exit; the game goes on
+  unsaved_ = savePointOf(g);
+  history_ = &g.con.keyHistory();
+}
+
+void Autosave::beforeWait() { save(); }
+
+// The latest prompt goes to disk, unless a stop signal has come: the program
+// is leaving, and a slow disk must not hold it up.
+void Autosave::save() {
+  if (!unsaved_ || terminal::stopRequested()) return;
+  const std::string bytes = encodeSave(*unsaved_, *history_);
+  unsaved_.reset();
   const bool first = !game_;
   if (first) {
     Result<GameLock> started = games_->startGame();
@@ -26,7 +40,7 @@ void Autosave::checkpoint(const engine::Game& g) {
     game_ = std::move(*started);
     newGame_ = true;
   }
-  if (Status saved = games_->save(*game_, encodeSave(g)); !saved) {
+  if (Status saved = games_->save(*game_, bytes); !saved) {
     failed("cannot save the game to " + printable(savePath()) + ": " + saved.error());
     return;
   }
@@ -37,6 +51,7 @@ void Autosave::checkpoint(const engine::Game& g) {
 
 void Autosave::gameEnded() {
   // A finished game cannot be resumed; the next one starts afresh.
+  unsaved_.reset();
   if (game_) games_->forget(std::move(*game_));
   game_.reset();
   cannotSave_ = false;
@@ -50,6 +65,7 @@ std::vector<std::string> Autosave::finish() {
     lines.push_back("darkzone: the game was not saved: " + printable(games_.error()));
     return lines;
   }
+  save();
   if (!failure_.empty()) lines.push_back(failure_);
   lines.insert(lines.end(), notices_.begin(), notices_.end());
   const std::string own = game_ ? game_->id() : "";

@@ -17,6 +17,8 @@ namespace {
 
 Failure lastError() { return fail(std::strerror(errno)); }
 
+constexpr const char* kStopped = "a stop signal came before it was written";
+
 // A descriptor closed when it goes out of scope.
 struct Descriptor {
   int fd;
@@ -45,7 +47,10 @@ Result<std::string> readFile(const std::string& path, std::size_t limit) {
   }
 }
 
-Status writeFileAtomically(const std::string& path, std::string_view bytes, const std::string& tempStem) {
+Status writeFileAtomically(const std::string& path, std::string_view bytes, const std::string& tempStem,
+                           bool (*stopRequested)()) {
+  auto stopped = [&] { return stopRequested != nullptr && stopRequested(); };
+  if (stopped()) return fail(kStopped);
   std::vector<char> temp(tempStem.begin(), tempStem.end());
   for (char c : std::string_view("XXXXXX")) temp.push_back(c);
   temp.push_back('\0');
@@ -53,17 +58,20 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes, cons
   // symbolic link included) is never opened, another name is tried.
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return lastError();
-  auto abandon = [&] {
-    const Failure why = lastError();
+  auto abandon = [&](bool stop) {
+    const Failure why = stop ? fail(kStopped) : lastError();
     ::unlink(temp.data());
     return why;
   };
-  if (common::writeAll(fd, bytes) != common::WriteOutcome::Done || fsync(fd) != 0) {
-    const Failure why = abandon();
+  const common::WriteOutcome wrote = common::writeAll(fd, bytes, stopRequested);
+  if (wrote != common::WriteOutcome::Done || stopped() || fsync(fd) != 0) {
+    const Failure why = abandon(wrote == common::WriteOutcome::Stopped || stopped());
     ::close(fd);
     return why;
   }
-  if (::close(fd) != 0 || ::rename(temp.data(), path.c_str()) != 0) return abandon();
+  if (::close(fd) != 0 || ::rename(temp.data(), path.c_str()) != 0) return abandon(false);
+  // The save is in place; only its directory entry's flush is left.
+  if (stopped()) return {};
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   Descriptor d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};

@@ -20,8 +20,11 @@ Result<std::string> readFile(const std::string& path, std::size_t limit);
 // Write `bytes` to `path` through a temporary file named `tempStem` plus six
 // random characters (in the same directory, created anew with mode 0600),
 // flushed, renamed over `path`; the directory is flushed after. On failure
-// the temporary file is gone and `path` is as it was.
-Status writeFileAtomically(const std::string& path, std::string_view bytes, const std::string& tempStem);
+// the temporary file is gone and `path` is as it was. `stopRequested` (may
+// be null) is asked while writing and before each flush: once it says yes,
+// the write is given up, so a stop signal is not held up by a slow disk.
+Status writeFileAtomically(const std::string& path, std::string_view bytes, const std::string& tempStem,
+                           bool (*stopRequested)() = nullptr);
 
 // `dir` and every missing directory above it, private to the player.
 Status makeDirectories(const std::string& dir);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
 
 namespace app {
 
@@ -86,12 +86,35 @@ std::unique_ptr<engine::DocumentReader> openDocument(const std::vector<std::stri
   return nullptr;
 }
 
+namespace {
+
+// The absolute directory `dir` joined with the relative path `rest`, each
+// "." dropped and each ".." taking away the name before it, on the names
+// alone (as the program's own path is taken: no link is looked at).
+std::string joinedPath(std::string_view dir, std::string_view rest) {
+  std::vector<std::string_view> names;
+  for (std::string_view path : {dir, rest}) {
+    while (!path.empty()) {
+      const std::size_t slash = path.find('/');
+      const std::string_view name = path.substr(0, slash);
+      path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+      if (name.empty() || name == ".") continue;
+      if (name != "..") names.push_back(name);
+      else if (!names.empty()) names.pop_back();
+    }
+  }
+  std::string out;
+  for (std::string_view name : names) (out += '/') += name;
+  return out.empty() ? "/" : out;
+}
+
+}  // namespace
+
 std::vector<std::string> documentDirs(const std::string& executable, const std::string& buildDir,
                                       const std::string& fromProgram, const std::string& installDir) {
   std::vector<std::string> dirs{"", buildDir};
   if (!executable.empty() && executable.front() == '/') {
-    const std::filesystem::path beside = std::filesystem::path(executable).parent_path() / fromProgram;
-    dirs.push_back(beside.lexically_normal().string());
+    dirs.push_back(joinedPath(std::string_view(executable).substr(0, executable.rfind('/')), fromProgram));
   }
   dirs.push_back(installDir);
   std::vector<std::string> unique;

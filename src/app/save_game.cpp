@@ -45,10 +45,10 @@ std::string encoded(const T& value, Transfer transfer) {
   return w.out;
 }
 
-void transferKeys(Writer& w, const console::KeyHistory& keys) {
-  w.flag(keys.kept());
-  w.u32(static_cast<std::uint32_t>(keys.bytes().size()));
-  w.out += keys.bytes();
+void transferKeys(Writer& w, bool kept, std::string_view bytes) {
+  w.flag(kept);
+  w.u32(static_cast<std::uint32_t>(bytes.size()));
+  w.out += bytes;
 }
 
 void transferKeys(Reader& r, console::KeyHistory& keys) {
@@ -141,14 +141,24 @@ Status plausibleAtAPrompt(const engine::GameState& s) {
 
 }  // namespace
 
-std::string encodeSave(const engine::Game& g) {
+SavePoint savePointOf(const engine::Game& g) {
+  const console::KeyHistory& keys = g.con.keyHistory();
+  return SavePoint{g.s, consoleStateOf(g.con), keys.bytes().size(), keys.kept()};
+}
+
+std::string encodeSave(const engine::Game& g) { return encodeSave(savePointOf(g), g.con.keyHistory()); }
+
+std::string encodeSave(const SavePoint& at, const console::KeyHistory& history) {
+  // A history given up after `at` (the game typed past its limit) is saved
+  // as given up: the game keeps none from there on anyway.
+  const bool kept = at.keysKept && history.kept() && history.bytes().size() >= at.keys;
   Writer body;
-  section(body, kGameTag, encoded(g.s, save::transferState<Writer>));
-  section(body, kConsoleTag, encoded(consoleStateOf(g.con), save::transferConsole<Writer>));
+  section(body, kGameTag, encoded(at.state, save::transferState<Writer>));
+  section(body, kConsoleTag, encoded(at.console, save::transferConsole<Writer>));
   Writer keys;
-  transferKeys(keys, g.con.keyHistory());
+  transferKeys(keys, kept, kept ? std::string_view(history.bytes()).substr(0, at.keys) : std::string_view());
   section(body, kKeysTag, keys.out);
-  section(body, kSeedTag, encoded(g.s, save::transferOrigin<Writer>));
+  section(body, kSeedTag, encoded(at.state, save::transferOrigin<Writer>));
 
   Writer file;
   file.raw(kMagic, sizeof kMagic);

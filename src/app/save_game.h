@@ -42,8 +42,22 @@ struct SaveContents {
   console::KeyHistory keys;
 };
 
+// A game as it stands at the command prompt, taken without encoding it, so
+// that it can be saved later: the keys by their count, since the keys typed
+// before a prompt stay as they are after it.
+struct SavePoint {
+  engine::GameState state;
+  ConsoleState console;
+  std::size_t keys = 0;
+  bool keysKept = true;
+};
+SavePoint savePointOf(const engine::Game& g);
+
 // The bytes of a save of `g` as it stands at the command prompt.
 std::string encodeSave(const engine::Game& g);
+// The bytes of a save of the prompt `at`, whose keys are the first of
+// `history` (none when the history has been given up since).
+std::string encodeSave(const SavePoint& at, const console::KeyHistory& history);
 
 // The contents of a save file, or why it cannot be trusted.
 Result<SaveContents> decodeSave(std::string_view bytes);

@@ -17,6 +17,7 @@
 
 #include "app/files.h"
 #include "app/printable.h"
+#include "terminal/signals.h"
 
 namespace app {
 namespace {
@@ -240,7 +241,7 @@ Result<GameLock> UnfinishedGames::claim(const UnfinishedGame& game) const {
 }
 
 Status UnfinishedGames::save(const GameLock& game, std::string_view bytes) const {
-  return writeFileAtomically(savePath(game.id()), bytes, dir_ + "/" + game.id() + ".tmp.");
+  return writeFileAtomically(savePath(game.id()), bytes, dir_ + "/" + game.id() + ".tmp.", terminal::stopRequested);
 }
 
 void UnfinishedGames::removeFiles(const std::string& id, bool withSave) const {

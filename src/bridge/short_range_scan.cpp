@@ -79,14 +79,15 @@ Entry showSectorGrid(Game& g) {
   for (int i = 1; i <= 8; ++i) {
     // Each cell's glyph and a blank, then four blanks: the 20 columns always
     // fit from column 1, so they go out as one text.
-    std::string cells;
-    cells.reserve(20);
+    char cells[8 * 4 + 4];
+    std::size_t n = 0;
     for (int j = 1; j <= 8; ++j) {
-      cells += glyphOf(s.sectorMap.at(i, j));
-      cells += ' ';
+      const std::string_view glyph = glyphOf(s.sectorMap.at(i, j));
+      n += glyph.copy(cells + n, 3);
+      cells[n++] = ' ';
     }
-    cells += "    ";
-    g.con.printText(cells, console::End::None);
+    for (int k = 0; k < 4; ++k) cells[n++] = ' ';
+    g.con.printText(std::string_view(cells, n), console::End::None);
     statusLine(g, i);
   }
   g.con.printText("--------------------------");

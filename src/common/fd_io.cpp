@@ -27,9 +27,17 @@ WriteOutcome writeAll(int fd, std::string_view bytes, bool (*stopRequested)()) {
   return WriteOutcome::Done;
 }
 
-bool canWriteNow(int fd) {
-  pollfd p{fd, POLLOUT, 0};
-  return poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
+namespace {
+
+bool readyNow(int fd, short events) {
+  pollfd p{fd, events, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & events) != 0;
 }
+
+}  // namespace
+
+bool canWriteNow(int fd) { return readyNow(fd, POLLOUT); }
+
+bool canReadNow(int fd) { return readyNow(fd, POLLIN); }
 
 }  // namespace common

@@ -21,4 +21,7 @@ WriteOutcome writeAll(int fd, std::string_view bytes, bool (*stopRequested)() = 
 // cannot).
 bool canWriteNow(int fd);
 
+// True when `fd` has input waiting that a read takes at once.
+bool canReadNow(int fd);
+
 }  // namespace common

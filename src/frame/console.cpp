@@ -3,6 +3,7 @@
 #include "frame/console.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,10 @@
 #include <cstring>
 
 #include "common/secret.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace console {
 
@@ -68,21 +73,37 @@ void leadingDigits(float ax, std::string& digits, int& exp10, bool reference) {
   exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
 }
 
+// Zero or a whole number of at most seven digits, written as it is: its
+// sign's place, its digits and a blank, into `out` (room for 10). The
+// length, or 0 for any other number.
+std::size_t wholeNumberText(float x, char* out) {
+  if (x == 0.0f) {
+    std::memcpy(out, " 0 ", 3);
+    return 3;
+  }
+  const float ax = std::fabs(x);
+  if (!(ax < 10000000.0f)) return 0;
+  const auto v = static_cast<std::uint32_t>(ax);
+  if (static_cast<float>(v) != ax) return 0;
+  char digits[8];
+  int n = 0;
+  for (std::uint32_t rest = v; rest > 0; rest /= 10) digits[n++] = static_cast<char>('0' + rest % 10);
+  std::size_t len = 0;
+  out[len++] = x < 0.0f ? '-' : ' ';
+  while (n > 0) out[len++] = digits[--n];
+  out[len++] = ' ';
+  return len;
+}
+
 std::string format(float x, bool reference) {
+  if (!reference) {
+    char whole[10];
+    if (const std::size_t n = wholeNumberText(x, whole)) return std::string(whole, n);
+  }
   std::string out(1, (x < 0.0f) ? '-' : ' ');
   if (std::isnan(x)) return out + "NAN ";
   if (std::isinf(x)) return out + "INF ";
   if (x == 0.0f) return " 0 ";
-  const float ax = std::fabs(x);
-  if (!reference && ax < 10000000.0f && ax == std::floor(ax)) {
-    // A whole number of at most seven digits is written as it is.
-    char buf[8];
-    int n = 0;
-    for (auto v = static_cast<std::uint32_t>(ax); v > 0; v /= 10) buf[n++] = static_cast<char>('0' + v % 10);
-    while (n > 0) out += buf[--n];
-    out += ' ';
-    return out;
-  }
   // Round the exact expansion to 7 significant digits, ties away from zero:
   // the eighth digit decides.
   std::string digits;
@@ -157,6 +178,17 @@ std::string formatUsing(std::string_view field, float x) {
 // Reading typed lines
 
 NumberReading parseNumber(std::string_view line) {
+  // Most answers are a few plain digits: a whole number below 2^24, which
+  // binary32 holds exactly.
+  if (!line.empty() && line.size() <= 7) {
+    std::uint32_t whole = 0;
+    bool digits = true;
+    for (char c : line) {
+      digits = digits && c >= '0' && c <= '9';
+      whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (digits) return {NumberReading::Status::Ok, static_cast<float>(whole)};
+  }
   std::string t;
   for (char c : line)
     if (c != ' ' && c != '\t' && c != '\n') t += c;
@@ -228,7 +260,7 @@ std::optional<std::string> parseText(std::string_view line) {
 Console::Console(terminal::Terminal& term) : term_(term) { blankScreen(); }
 
 terminal::Cell Console::blankCell() const {
-  return terminal::Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), false};
+  return terminal::Cell{' ', ink_.fg, ink_.bg, false};
 }
 
 // Tell the terminal what was just done to the screen (for a transcript).
@@ -260,41 +292,63 @@ void Console::advanceRow() {
 
 void Console::putChar(std::uint8_t code) {
   terminal::Cell& cell = screen_.at(screen_.cursorRow, screen_.cursorCol);
-  cell = terminal::Cell{code, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), blink_};
+  cell = ink_;
+  cell.code = code;
   report(terminal::ScreenChange::drawn(screen_.cursorRow));
   if (++screen_.cursorCol > screen_.width) advanceRow();
 }
 
 void Console::newLine() { advanceRow(); }
 
+namespace {
+
+// The characters of `text` into consecutive cells, all in the colours of
+// `ink`. A cell is four bytes with its character first: on a processor with
+// SSE2, eight characters widened to 32 bits and joined to the colours make
+// eight cells at once.
+inline __attribute__((always_inline)) void paint(terminal::Cell* cells, const char* text, std::size_t n,
+                                                terminal::Cell ink) {
+  static_assert(sizeof(terminal::Cell) == 4 && offsetof(terminal::Cell, code) == 0);
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  std::uint32_t colours;
+  std::memcpy(&colours, &ink, sizeof colours);
+  colours &= ~std::uint32_t{0xFF};  // little-endian: the character is the low byte
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i paint = _mm_set1_epi32(static_cast<int>(colours));
+  for (; k + 8 <= n; k += 8) {
+    const __m128i chars = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + k)), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), _mm_or_si128(_mm_unpacklo_epi16(chars, zero), paint));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k + 4), _mm_or_si128(_mm_unpackhi_epi16(chars, zero), paint));
+  }
+#endif
+  for (; k < n; ++k) {
+    ink.code = static_cast<std::uint8_t>(text[k]);
+    cells[k] = ink;
+  }
+}
+
+}  // namespace
+
 // An item that does not fit in the rest of the row starts on the next one.
 // It is written a row's worth at a time, in the current colours; reaching
 // the end of a row moves to the next one, as a single character does.
 void Console::writeFitted(std::string_view s) {
-  const int room = screen_.width - screen_.cursorCol + 1;
-  if (screen_.cursorCol > 1 && static_cast<int>(s.size()) > room) advanceRow();
-  const terminal::Cell ink{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), blink_};
+  const int col = screen_.cursorCol;
+  const int room = screen_.width - col + 1;
   if (static_cast<int>(s.size()) < room) {
     // The common case: the item ends before the last column, no wrap.
-    terminal::Cell* cell = &screen_.at(screen_.cursorRow, screen_.cursorCol);
-    for (char ch : s) {
-      terminal::Cell c = ink;
-      c.code = static_cast<std::uint8_t>(ch);
-      std::memcpy(cell++, &c, sizeof c);
-    }
-    if (!s.empty()) report(terminal::ScreenChange::drawn(screen_.cursorRow));
-    screen_.cursorCol += static_cast<int>(s.size());
+    if (s.empty()) return;
+    paint(&screen_.at(screen_.cursorRow, col), s.data(), s.size(), ink_);
+    report(terminal::ScreenChange::drawn(screen_.cursorRow));
+    screen_.cursorCol = col + static_cast<int>(s.size());
     return;
   }
+  if (col > 1 && static_cast<int>(s.size()) > room) advanceRow();
   while (!s.empty()) {
     const int left = screen_.width - screen_.cursorCol + 1;
     const std::size_t n = left < 1 ? 1 : std::min(s.size(), static_cast<std::size_t>(left));
-    terminal::Cell* cell = &screen_.at(screen_.cursorRow, screen_.cursorCol);
-    for (std::size_t k = 0; k < n; ++k) {
-      terminal::Cell c = ink;
-      c.code = static_cast<std::uint8_t>(s[k]);
-      std::memcpy(&cell[k], &c, sizeof c);  // one store per cell
-    }
+    paint(&screen_.at(screen_.cursorRow, screen_.cursorCol), s.data(), n, ink_);
     report(terminal::ScreenChange::drawn(screen_.cursorRow));
     s.remove_prefix(n);
     screen_.cursorCol += static_cast<int>(n);
@@ -323,27 +377,13 @@ void Console::printText(std::string_view s, End end) {
 }
 
 void Console::printNumber(float x, End end) {
-  writeFitted(formatNumber(x));
+  char whole[10];
+  if (const std::size_t n = wholeNumberText(x, whole)) writeFitted(std::string_view(whole, n));
+  else writeFitted(formatNumber(x));
   applyEnd(end);
 }
 
 void Console::printUsing(std::string_view field, float x) { writeFitted(formatUsing(field, x)); }
-
-void Console::locate(int row, int col, int cursor) {
-  row = row < 1 ? 1 : (row > terminal::kRows ? terminal::kRows : row);
-  col = col < 1 ? 1 : (col > screen_.width ? screen_.width : col);
-  screen_.cursorRow = row;
-  screen_.cursorCol = col;
-  if (cursor == 0) screen_.cursorVisible = false;
-  if (cursor == 1) screen_.cursorVisible = true;
-}
-
-void Console::setColor(int fg, int bg, int /*border*/) {
-  fg &= 31;
-  blink_ = fg >= 16;
-  fg_ = fg & 15;
-  bg_ = bg & 7;
-}
 
 void Console::clearScreen() {
   blankScreen();
@@ -367,6 +407,14 @@ void Console::setFunctionKey(int n, std::string text) {
   if (n >= 1 && n <= 10) fkeys_[n] = std::move(text);
 }
 
+// The next key from the terminal, with the screen up to date. When the
+// player has typed nothing ahead the listener has its moment first.
+terminal::Key Console::keyFromTerminal() {
+  if (waitListener_ && !term_.typedAhead()) waitListener_->beforeWait();
+  term_.present(screen_);
+  return term_.readKey();
+}
+
 // The text a function key is still typing comes first; only keys from the
 // terminal go into the history.
 terminal::Key Console::nextKey(bool secret) {
@@ -375,8 +423,7 @@ terminal::Key Console::nextKey(bool secret) {
     pendingKeys_.erase(0, 1);
     return c == 13 ? terminal::Key::enter() : terminal::Key::ch(c);
   }
-  term_.present(screen_);
-  terminal::Key k = term_.readKey();
+  terminal::Key k = keyFromTerminal();
   if (k.kind == terminal::Key::Kind::Closed) throw InputClosed{};
   const bool typesText = k.kind == terminal::Key::Kind::Function && k.code >= 7 && k.code <= 10;
   history_.record(k, secret, typesText ? std::string_view(fkeys_[k.code]) : std::string_view());
@@ -386,8 +433,7 @@ terminal::Key Console::nextKey(bool secret) {
 std::string Console::pollKey() {
   for (;;) {
     if (!pendingKeys_.empty()) pendingKeys_.clear();
-    term_.present(screen_);
-    terminal::Key k = term_.readKey();
+    terminal::Key k = keyFromTerminal();
     using Kind = terminal::Key::Kind;
     history_.record(k, false, {});
     switch (k.kind) {

@@ -43,6 +43,15 @@ std::optional<std::string> parseText(std::string_view line);
 
 inline constexpr int kMaxLine = 255;
 
+// Told each time the console is about to wait for a key that the player has
+// not typed yet, before the screen is brought up to date: the one moment for
+// slow work (the autosave) that keys typed ahead should not each pay for.
+class WaitListener {
+ public:
+  virtual ~WaitListener() = default;
+  virtual void beforeWait() = 0;
+};
+
 class Console {
  public:
   explicit Console(terminal::Terminal& term);
@@ -65,9 +74,19 @@ class Console {
     (item(items), ...);
   }
 
-  // Screen operations. `cursor` 0 hides the cursor, 1 shows it.
-  void locate(int row, int col, int cursor = -1);
-  void setColor(int fg, int bg, int border = 0);
+  // Screen operations. `cursor` 0 hides the cursor, 1 shows it. The two the
+  // game uses most are written here, so that they cost no call.
+  void locate(int row, int col, int cursor = -1) {
+    screen_.cursorRow = row < 1 ? 1 : (row > terminal::kRows ? terminal::kRows : row);
+    screen_.cursorCol = col < 1 ? 1 : (col > screen_.width ? screen_.width : col);
+    if (cursor == 0) screen_.cursorVisible = false;
+    if (cursor == 1) screen_.cursorVisible = true;
+  }
+  // Foreground 0-31 (16 and up blink), background 0-7; the border is not shown.
+  void setColor(int fg, int bg, int /*border*/ = 0) {
+    fg &= 31;
+    ink_ = terminal::Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7), fg >= 16};
+  }
   void clearScreen();
   void setWidth(int width);
   void setTextMode() {}
@@ -87,6 +106,9 @@ class Console {
   void setKeyLine(bool on) { keyLine_ = on; }
   bool keyLine() const { return keyLine_; }
 
+  // Who is told before each wait for the player (nullptr: nobody).
+  void setWaitListener(WaitListener* listener) { waitListener_ = listener; }
+
   // Every key read from the terminal since the game's title.
   KeyHistory& keyHistory() { return history_; }
   const KeyHistory& keyHistory() const { return history_; }
@@ -97,9 +119,9 @@ class Console {
 
   const terminal::Screen& screen() const { return screen_; }
   void restoreScreen(const terminal::Screen& s) { screen_ = s; }
-  int foreground() const { return fg_; }
-  bool blinking() const { return blink_; }
-  int background() const { return bg_; }
+  int foreground() const { return ink_.fg; }
+  bool blinking() const { return ink_.blink; }
+  int background() const { return ink_.bg; }
   void present() { term_.present(screen_); }
   terminal::Terminal& terminal() { return term_; }
 
@@ -119,15 +141,16 @@ class Console {
   terminal::Cell blankCell() const;
   std::string readLine(bool secret);
   terminal::Key nextKey(bool secret);
+  terminal::Key keyFromTerminal();
 
   terminal::Terminal& term_;
   terminal::Screen screen_;
-  int fg_ = 7, bg_ = 0;
-  bool blink_ = false;
+  terminal::Cell ink_{' ', 7, 0, false};  // the colours text is written in
   bool capsLock_ = false;
   bool keyLine_ = true;
   std::array<std::string, 11> fkeys_{};
   std::string pendingKeys_;  // text a function key is still typing
+  WaitListener* waitListener_ = nullptr;
   KeyHistory history_;
 };
 

@@ -66,12 +66,14 @@ Entry run(Entry e, Game& g) {
 }
 
 void runGame(Game& g, Entry first, Entry until) {
+  g.con.setWaitListener(g.checkpoints);
   try {
     for (Entry e = first; e != Entry::Exit && e != until; e = run(e, g)) {
     }
   } catch (const console::InputClosed&) {
     // The keyboard is gone: the game simply ends.
   }
+  g.con.setWaitListener(nullptr);
 }
 
 }  // namespace engine

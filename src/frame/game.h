@@ -51,14 +51,16 @@ class DocumentSource {
   virtual std::unique_ptr<DocumentReader> open() = 0;
 };
 
-// Told each time the game is about to print "COMMAND:", so a front end can
-// save the game there.
-class CheckpointSink {
+// Told each time the game is about to print "COMMAND:", the state a saved
+// game resumes from, so a front end can save the game there; and, while the
+// game runs, before each wait for a key the player has not typed yet (keys
+// typed ahead are played first), when a slow save costs the player nothing.
+class CheckpointSink : public console::WaitListener {
  public:
-  virtual ~CheckpointSink() = default;
   virtual void checkpoint(const struct Game& game) = 0;
   // A game has ended (before the play-again question): its save is void.
   virtual void gameEnded() {}
+  void beforeWait() override {}
 };
 
 // How a finished game ended, with what a record of it needs.

@@ -171,17 +171,17 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
     if (session->savedOk) tcsetattr(outFd, TCSANOW, &session->saved);
     return nullptr;
   }
-  // Until it has been through one endwin and refresh, curses writes every
-  // cursor movement to the terminal on its own (dozens of writes for the
-  // title); after one, each picture goes out in a single write. The cycle
-  // comes before the modes, the keypad and the colours are set up.
+  // Until it has been through one endwin, curses writes every cursor
+  // movement to the terminal on its own (dozens of writes for the title);
+  // after one, each picture goes out in a single write, and the first
+  // picture takes the terminal over again. The endwin comes before the
+  // modes and the colours are set up; the keypad waits for the first
+  // picture (keypadOn).
   endwin();
-  refresh();
 
   cbreak();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   typeahead(-1);  // draw every picture whole, even while keys are waiting
   flowControlOff(outFd);
@@ -189,7 +189,18 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
     start_color();
     t->colors_ = true;
     t->colors16_ = COLORS >= 16;
-    // Our own black background, whatever the terminal's default is.
+    // Our own black background, whatever the terminal's default is. Grey on
+    // black is colour pair 0, the one curses clears the screen with: a cell
+    // it has cleared is then the same as a grey blank of ours, and a first
+    // picture or a redraw sends only the cells that are not blank. Curses
+    // paints pair 0 as grey on black only once it knows which pair the
+    // terminal shows now, which changing pair 0 has made it forget: it is
+    // told pair 0, with nothing sent (the first picture clears the screen in
+    // pair 0 anyway).
+    if (assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK) {
+      t->pairs_[COLOR_WHITE][COLOR_BLACK] = -1;
+      vid_puts(A_NORMAL, 0, nullptr, [](int) { return 0; });
+    }
     bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(t->pairFor(COLOR_WHITE, COLOR_BLACK)));
   }
   t->altScreen_ = usable(tigetstr("smcup"));
@@ -210,6 +221,7 @@ bool CursesTerminal::fitsGame() const { return COLS >= kNeedCols && LINES >= kNe
 
 int CursesTerminal::pairFor(int fg, int bg) {
   short& p = pairs_[fg & 15][bg & 7];
+  if (p < 0) return 0;  // colour pair 0
   if (p == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 32767) {
     init_pair(static_cast<short>(nextPair_), static_cast<short>(fg), static_cast<short>(bg));
     p = static_cast<short>(nextPair_++);
@@ -217,28 +229,40 @@ int CursesTerminal::pairFor(int fg, int bg) {
   return p;
 }
 
-void CursesTerminal::drawCell(int row, int col, const Cell& cell, int offset) {
-  const int fg = cell.fg & 15;
-  const bool bright = fg >= 8;
-  attr_t attr = A_NORMAL;
-  short pair = 0;
-  if (colors_) {
-    const int cf = kPcToCurses[fg & 7] + (bright && colors16_ ? 8 : 0);
-    pair = static_cast<short>(pairFor(cf, kPcToCurses[cell.bg & 7]));
+// The cells of `row` from `first` to `last` (virtual columns), drawn in one
+// call that leaves the cursor where it is, so the bottom-right cell is
+// drawn like any other.
+void CursesTerminal::drawCells(const Screen& screen, int row, int first, int last, int offset) {
+  cchar_t wide[kCols];
+  chtype narrow[kCols];
+  const int n = last - first + 1;
+  for (int k = 0; k < n; ++k) {
+    const Cell& cell = screen.at(row, first + k);
+    if (k > 0 && cell == screen.at(row, first + k - 1)) {  // a run of one cell, as blanks mostly are
+      if (wide_) wide[k] = wide[k - 1];
+      else narrow[k] = narrow[k - 1];
+      continue;
+    }
+    const int fg = cell.fg & 15;
+    const bool bright = fg >= 8;
+    attr_t attr = A_NORMAL;
+    short pair = 0;
+    if (colors_) {
+      const int cf = kPcToCurses[fg & 7] + (bright && colors16_ ? 8 : 0);
+      pair = static_cast<short>(pairFor(cf, kPcToCurses[cell.bg & 7]));
+    }
+    if (bright && !colors16_) attr |= A_BOLD;  // 8 colours or none: bright is bold
+    if (cell.blink) attr |= A_BLINK;
+    const char32_t u = pcToUnicode(cell.code);
+    if (wide_) {
+      const wchar_t text[2] = {static_cast<wchar_t>(u), L'\0'};
+      setcchar(&wide[k], text, attr, pair, nullptr);
+    } else {
+      narrow[k] = static_cast<chtype>(static_cast<unsigned char>(asciiFor(u))) | attr | COLOR_PAIR(pair);
+    }
   }
-  if (bright && !colors16_) attr |= A_BOLD;  // 8 colours or none: bright is bold
-  if (cell.blink) attr |= A_BLINK;
-  const char32_t u = pcToUnicode(cell.code);
-  // The bottom-right cell reports ERR after drawing: not a failure.
-  if (wide_) {
-    wchar_t text[2] = {static_cast<wchar_t>(u), L'\0'};
-    cchar_t cc;
-    setcchar(&cc, text, attr, pair, nullptr);
-    mvadd_wch(row - 1, col - 1 + offset, &cc);
-  } else {
-    mvaddch(row - 1, col - 1 + offset,
-            static_cast<chtype>(static_cast<unsigned char>(asciiFor(u))) | attr | COLOR_PAIR(pair));
-  }
+  if (wide_) mvadd_wchnstr(row - 1, first - 1 + offset, wide, n);
+  else mvaddchnstr(row - 1, first - 1 + offset, narrow, n);
 }
 
 // Keys already read and not yet handed out are answered first: a picture
@@ -258,24 +282,42 @@ void CursesTerminal::draw(const Screen& screen) {
   const int offset = screen.width == 40 ? 20 : 0;
   if (screen.width != shown_.width) fullRedraw_ = true;
   if (fullRedraw_) erase();
+  // After an erase every cell is a grey blank on black: only the others are
+  // drawn, and each run of cells to draw goes in with one call.
+  static constexpr Cell kErased{' ', 7, 0, false};
   const int rows = LINES < kRows ? LINES : kRows;
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= screen.width; ++c) {
-      const Cell& cell = screen.at(r, c);
-      if (fullRedraw_ || !(cell == shown_.at(r, c))) drawCell(r, c, cell, offset);
+      auto changed = [&](int col) { return !(screen.at(r, col) == (fullRedraw_ ? kErased : shown_.at(r, col))); };
+      if (!changed(c)) continue;
+      const int first = c;
+      while (c < screen.width && changed(c + 1)) ++c;
+      drawCells(screen, r, first, c, offset);
     }
   shown_ = screen;
   fullRedraw_ = false;
 
+  int col = screen.cursorCol < 1 ? 1 : (screen.cursorCol > screen.width ? screen.width : screen.cursorCol);
+  int row = screen.cursorRow < 1 ? 1 : (screen.cursorRow > rows ? rows : screen.cursorRow);
+  move(row - 1, col - 1 + offset);
+  refresh();
+  // After the picture, which may be the one that takes the terminal over:
+  // the cursor is hidden or shown on the game's own screen.
   const int wantCursor = screen.cursorVisible ? 1 : 0;
   if (wantCursor != cursorShown_) {
     curs_set(wantCursor);
     cursorShown_ = wantCursor;
   }
-  int col = screen.cursorCol < 1 ? 1 : (screen.cursorCol > screen.width ? screen.width : screen.cursorCol);
-  int row = screen.cursorRow < 1 ? 1 : (screen.cursorRow > rows ? rows : screen.cursorRow);
-  move(row - 1, col - 1 + offset);
-  refresh();
+  keypadOn();
+}
+
+// The keypad sends its keys as curses asks it to from the first picture on,
+// and before any key is read: curses' own set-up of the keypad costs a
+// fifth of the first picture, and the player does not wait for it.
+void CursesTerminal::keypadOn() {
+  if (keypadOn_) return;
+  keypad(stdscr, TRUE);
+  keypadOn_ = true;
 }
 
 // The window changed size: take the new size, then redraw the whole picture,
@@ -292,9 +334,9 @@ void CursesTerminal::followResize() {
   erase();
   const std::string notice = sizeNotice(COLS, LINES);
   mvaddnstr(0, 0, notice.c_str(), COLS);
+  refresh();
   curs_set(0);
   cursorShown_ = 0;
-  refresh();
 }
 
 Key CursesTerminal::readKey() { return *waitForKey(nullptr); }
@@ -305,6 +347,7 @@ std::optional<Key> CursesTerminal::readKeyWithin(int milliseconds) {
 }
 
 std::optional<Key> CursesTerminal::waitForKey(const Deadline* deadline) {
+  keypadOn();
   // A stop signal wins over keys already read, however many were pasted.
   if (int sig = pendingStopSignal()) {
     exitStatus_ = 128 + sig;
@@ -371,6 +414,10 @@ std::optional<Key> CursesTerminal::waitForKey(const Deadline* deadline) {
   sigprocmask(SIG_SETMASK, &normal, nullptr);
   return result;
 }
+
+// Keys decoded and not yet handed out, or bytes the terminal has not passed
+// on yet.
+bool CursesTerminal::typedAhead() { return queuedNext_ < queued_.size() || common::canReadNow(in_); }
 
 // After a stop signal the last picture is skipped when the terminal cannot
 // take it now: a stopped or full terminal would hold the game up.

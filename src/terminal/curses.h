@@ -24,6 +24,7 @@ class CursesTerminal : public Terminal {
 
   void present(const Screen& screen) override;
   Key readKey() override;
+  bool typedAhead() override;
   std::optional<Key> readKeyWithin(int milliseconds) override;
   void close(const Screen& screen) override;
   int exitStatus() const override { return exitStatus_; }
@@ -38,8 +39,9 @@ class CursesTerminal : public Terminal {
   bool fitsGame() const;
   void followResize();
   void draw(const Screen& screen);
-  void drawCell(int row, int col, const Cell& cell, int offset);
+  void drawCells(const Screen& screen, int row, int first, int last, int offset);
   int pairFor(int fg, int bg);
+  void keypadOn();
   // A key, or none by `deadline` (never, when there is none).
   std::optional<Key> waitForKey(const Deadline* deadline);
   void endSession(const Screen* last);
@@ -52,6 +54,7 @@ class CursesTerminal : public Terminal {
   int cursorShown_ = -1;
   bool colors16_ = false, colors_ = false, wide_ = false;
   bool altScreen_ = false;
+  bool keypadOn_ = false;
   short pairs_[16][8] = {};
   int nextPair_ = 1;
   KeyDecoder decoder_;

@@ -141,6 +141,9 @@ std::optional<Key> PlainTerminal::waitForKey(const Deadline* deadline) {
   return result;
 }
 
+// Keys are read a byte at a time, so any byte still unread is one typed ahead.
+bool PlainTerminal::typedAhead() { return common::canReadNow(in_); }
+
 // A resumed game's transcript starts with the screen as it was saved.
 void PlainTerminal::restored(const Screen& screen) { transcript_.note(screen, ScreenChange::cleared()); }
 

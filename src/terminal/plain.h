@@ -20,6 +20,7 @@ class PlainTerminal : public Terminal {
   void present(const Screen& screen) override;
   void changed(const Screen& screen, ScreenChange change) override { transcript_.note(screen, change); }
   Key readKey() override;
+  bool typedAhead() override;
   std::optional<Key> readKeyWithin(int milliseconds) override;
   void close(const Screen& screen) override;
   void restored(const Screen& screen) override;

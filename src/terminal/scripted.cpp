@@ -17,9 +17,11 @@ void ScriptedTerminal::line(std::string_view text) {
 }
 
 Key ScriptedTerminal::readKey() {
+  while (!pauses_.empty() && pauses_.front() <= taken_) pauses_.pop_front();  // waited for
   if (keys_.empty()) return Key::closed();
   Key k = keys_.front();
   keys_.pop_front();
+  ++taken_;
   return k;
 }
 

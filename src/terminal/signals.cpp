@@ -138,15 +138,20 @@ void installStopSignals() {
   sa.sa_sigaction = onStopSignal;
   sa.sa_mask = waitSignals();  // one handler at a time, so the first signal is the one kept
   sa.sa_flags = SA_SIGINFO;    // no SA_RESTART: a blocked call returns at once
+  // Each handler goes in with one call that also tells what was there. The
+  // signals wait meanwhile, so one that comes for a signal found ignored is
+  // dropped when it is ignored again, as if the handler had never been there.
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &sa.sa_mask, &before);
   for (int sig : stopSignals()) {
+    struct sigaction old {};
+    if (sigaction(sig, &sa, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_IGN) continue;
     // A signal the game was started with ignored (nohup) stays ignored; the
     // alarm itself is still needed.
-    if (ignoredAtStart(sig)) {
-      if (sig != SIGALRM) continue;
-      gAlarmIgnored = true;
-    }
-    sigaction(sig, &sa, nullptr);
+    if (sig == SIGALRM) gAlarmIgnored = true;
+    else sigaction(sig, &old, nullptr);
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   // Past a file-size limit a write fails and says so, instead of the
   // program being killed halfway through a save.
   std::signal(SIGXFSZ, SIG_IGN);

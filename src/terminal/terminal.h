@@ -27,6 +27,11 @@ class Terminal {
   // has ended or a signal asked the game to stop.
   virtual Key readKey() = 0;
 
+  // True when a key typed ahead is already waiting, so that the next
+  // readKey() need not wait for the player. A backend that cannot tell says
+  // false.
+  virtual bool typedAhead() { return false; }
+
   // Wait at most `milliseconds` for a key; nullopt when none came in time.
   // For a game that is shown rather than played (a replay), which listens
   // for the viewer's keys between its steps: input that has ended is waited

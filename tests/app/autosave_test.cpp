@@ -1,7 +1,8 @@
-// The autosave: a game saved at a prompt and resumed in a fresh game plays on
-// exactly as if it had never stopped; a game that ends leaves nothing behind
-// and the next game of the run is a new one; a save that fails never stops
-// the game and is reported once.
+// The autosave: keys typed ahead are played before the game saves, and then
+// one save holds the latest prompt; a game saved at a prompt and resumed in a
+// fresh game plays on exactly as if it had never stopped; a game that ends
+// leaves nothing behind and the next game of the run is a new one; a save
+// that fails never stops the game and is reported once.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "app/autosave.h"
 #include "app/files.h"
 #include "app/resume.h"
+#include "app/save_game.h"
 #include "app/state_files.h"
 #include "support/test_game.h"
 
@@ -43,6 +45,7 @@ class CountingSave : public engine::CheckpointSink {
     pending = term_.pending();
     inner_.checkpoint(g);
   }
+  void beforeWait() override { inner_.beforeWait(); }
   void gameEnded() override { inner_.gameEnded(); }
   std::size_t pending = 0;
 
@@ -50,6 +53,70 @@ class CountingSave : public engine::CheckpointSink {
   app::Autosave& inner_;
   terminal::ScriptedTerminal& term_;
 };
+
+// Passes everything on to the autosave and counts the saves it writes: the
+// save file is read after every call, and each change of it is one save. It
+// also keeps the save a game would have at its latest prompt.
+class SaveWatcher : public engine::CheckpointSink {
+ public:
+  explicit SaveWatcher(app::Autosave& inner) : inner_(inner) {}
+  void checkpoint(const engine::Game& g) override {
+    latestPrompt = app::encodeSave(g);
+    inner_.checkpoint(g);
+    look();
+  }
+  void beforeWait() override {
+    inner_.beforeWait();
+    look();
+  }
+  void gameEnded() override { inner_.gameEnded(); }
+  int saves = 0;
+  int savesNotOfTheLatestPrompt = 0;
+  std::string latestPrompt, saved;
+
+ private:
+  void look() {
+    const std::string path = inner_.savePath();
+    const std::string now = path.empty() ? "" : app_test::readFile(path);
+    if (now == saved) return;
+    ++saves;
+    if (now != latestPrompt) ++savesNotOfTheLatestPrompt;
+    saved = now;
+  }
+  app::Autosave& inner_;
+};
+
+TEST(Autosave, KeysTypedAheadArePlayedFirstThenOneSaveHoldsTheLatestPrompt) {
+  TempDir dir;
+  const app::UnfinishedGames games(dir.path);
+  TestGame t;
+  app::Autosave autosave(games, std::nullopt);
+  SaveWatcher watcher(autosave);
+  t.game.checkpoints = &watcher;
+  // A paste: the start of a game and a thousand commands.
+  testing_support::queueStartOfGame(t, 2);
+  const char* const mix[] = {"1", "14", "15", "98", "97"};
+  for (int k = 0; k < 1000; ++k) t.term.line(mix[k % 5]);
+  t.term.pause();
+  // A player typing one command at a time: each prompt is saved.
+  for (int k = 0; k < 3; ++k) {
+    t.term.line("14");
+    t.term.pause();
+  }
+  // A paste that ends at another question: the prompt before that question's
+  // command is the one saved, which is where a resumed game goes on.
+  t.term.type("15\n0\n");
+  t.run();
+  ASSERT_NE(t.screenText().find("COURSE (1-8.9999):?"), std::string::npos) << t.screenText();
+  EXPECT_EQ(watcher.saves, 1 + 3 + 1);
+  EXPECT_EQ(watcher.savesNotOfTheLatestPrompt, 0);
+  const app::Result<app::SaveContents> last = app::decodeSave(watcher.saved);
+  ASSERT_TRUE(last) << last.error();
+  const std::string& keys = last->keys.bytes();
+  EXPECT_EQ(keys.substr(keys.size() - 9), "14\r14\r15\r");
+  EXPECT_EQ(autosave.finish(), std::vector<std::string>{});
+  EXPECT_EQ(watcher.saves, 5) << "nothing was left to save at exit";
+}
 
 TEST(Autosave, AResumedGamePlaysOnExactlyAsTheUninterruptedOne) {
   int resumedGames = 0;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/program_in_pty.h"
+#include "app/save_game.h"
 #include "app/state_files.h"
 
 namespace {
@@ -92,6 +93,32 @@ TEST(ResumeProgram, EverySignalThatEndsTheGameKeepsTheSaveOfTheLastPrompt) {
     ASSERT_TRUE(resumed.waitFor("COMMAND:?")) << resumed.output;
     EXPECT_NE(resumed.output.find("CURRENT POSITION"), std::string::npos) << resumed.output;
   }
+}
+
+// A paste is played to its end, and the game waiting after it has its
+// latest prompt saved, every key of the paste in its history.
+TEST(ResumeProgram, AGameWaitingAfterAPasteHasItsLatestPromptSaved) {
+  TempDir state;
+  std::string paste = " 2\nSECRET\nN\n", commands;
+  for (int k = 0; k < 300; ++k) {
+    paste += k % 2 ? "14\n" : "1\n";
+    commands += k % 2 ? "14\r" : "1\r";
+  }
+  ProgramInPty p{Launch(state.path)};
+  ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
+  p.type(paste);
+  ASSERT_TRUE(p.waitFor("COMMAND:?", 301)) << p.output;
+  p.signal(SIGKILL);
+  EXPECT_EQ(p.finish(), 128 + SIGKILL);
+  const std::vector<std::string> saves = app_test::namesIn(state.path + "/darkzone", ".save");
+  ASSERT_EQ(saves.size(), 1u);
+  const app::Result<app::SaveContents> saved = app::decodeSave(readFile(state.path + "/darkzone/" + saves[0]));
+  ASSERT_TRUE(saved) << saved.error();
+  // The start's three lines, then every command of the paste.
+  const std::string& keys = saved->keys.bytes();
+  ASSERT_GE(keys.size(), commands.size());
+  EXPECT_EQ(keys.substr(keys.size() - commands.size()), commands);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), '\r'), 3 + 300);
 }
 
 TEST(ResumeProgram, EndingTheGameResumedWithPrevLeavesTheOtherGameAlone) {
@@ -187,7 +214,9 @@ TEST(ResumeProgram, AFinishedGameCannotBeResumedAndADamagedSaveOrAPipeIsRefusedA
   {
     ProgramInPty p{Launch(state.path)};
     ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
-    p.type(" 2\nSECRET\nN\n6\nSECRET\n");
+    p.type(" 2\nSECRET\nN\n");
+    ASSERT_TRUE(p.waitFor("COMMAND:?")) << p.output;  // saved there
+    p.type("6\nSECRET\n");
     ASSERT_TRUE(p.waitFor("PLAY AGAIN")) << p.output;
     p.type("N\n");
     EXPECT_EQ(p.finish(), 0);

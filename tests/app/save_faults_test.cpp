@@ -1,7 +1,8 @@
 // What could lose or spoil an unfinished game, tried on the real program: a
 // game killed at any moment, a size limit, a symbolic link planted where the
 // game writes, control bytes in the state directory's path, a game fed from a
-// pipe, and the first start after saves of the old layout.
+// pipe, and the first start after saves of the old layout; and a stop signal
+// in the middle of a save.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +123,31 @@ TEST(SaveFaults, ALinkPlantedAsTheTemporaryFileIsNeverWrittenThrough) {
   EXPECT_EQ(readFile(victim), "the player's own file");
   EXPECT_NE(theLoadableSave(dir), "");
   EXPECT_EQ(countNames(dir, ".tmp."), 0u);
+}
+
+// A stop signal that comes while a save is written (before the data is
+// flushed, or before the write starts) gives the save up: the old file is
+// whole and no temporary file is left; without one the new save is in place.
+int asks = 0, stopFromAsk = 0;
+bool stopFromTheNthAsk() { return ++asks >= stopFromAsk; }
+
+TEST(SaveFaults, AStopSignalDuringASaveLeavesTheOldSaveWhole) {
+  struct Case {
+    int stopFromAsk;  // 0: never
+    bool written;
+  };
+  for (const Case c : {Case{1, false}, Case{2, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.stopFromAsk);
+    TempDir dir;
+    const std::string path = dir.path + "/game.save";
+    app_test::writeFile(path, "the last save");
+    asks = 0;
+    stopFromAsk = c.stopFromAsk == 0 ? 1000 : c.stopFromAsk;
+    const app::Status saved = app::writeFileAtomically(path, "a newer save", path + ".tmp.", stopFromTheNthAsk);
+    EXPECT_EQ(static_cast<bool>(saved), c.written);
+    EXPECT_EQ(readFile(path), c.written ? "a newer save" : "the last save");
+    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"game.save"});
+  }
 }
 
 TEST(SaveFaults, ControlBytesInTheStatePathAreShownEscapedOnOneLine) {

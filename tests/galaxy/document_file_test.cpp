@@ -246,6 +246,11 @@ TEST(DocumentDirs, TheDataBesideTheProgramComesBeforeTheCompiledOne) {
   EXPECT_EQ(app::documentDirs("/usr/games/darkzone", "/src/data", "../share/games/darkzone",
                               "/usr/share/games/darkzone/"),
             (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));
+  // The portable program: its document stands beside it.
+  EXPECT_EQ(app::documentDirs("/home/p/darkzone-1.0/darkzone", "/src/data", ".", ""),
+            (std::vector<std::string>{"", "/src/data", "/home/p/darkzone-1.0"}));
+  EXPECT_EQ(app::documentDirs("/darkzone", "/src/data", "../../data/./x/..", ""),
+            (std::vector<std::string>{"", "/src/data", "/data"}));
   // The program's path unknown: only the fixed places.
   EXPECT_EQ(app::documentDirs("", "/src/data", "../share/games/darkzone", "/usr/share/games/darkzone"),
             (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));

@@ -99,6 +99,47 @@ TEST(RealTerminal, BrightColoursAreBoldWhereTheTerminalHasOnlyEight) {
   }
 }
 
+// Every cell stands on the game's own black, never on the terminal's default
+// background: at the title, back from a Ctrl-Z, on the first screen of the
+// game, and once the window has been too small and large again.
+TEST(RealTerminal, EveryCellStandsOnBlackAfterCtrlZAndAResize) {
+  pty_support::PtyOptions o;
+  o.asJob = true;  // so that Ctrl-Z stops it
+  GameInPty game(o);
+  ASSERT_TRUE(game.started());
+  auto offBlack = [&] {
+    int n = 0;
+    for (int r = 1; r <= 24; ++r)
+      for (int c = 1; c <= 80; ++c) {
+        const VTermScreenCell cell = game.cell(r, c);
+        if (!VTERM_COLOR_IS_INDEXED(&cell.bg) || cell.bg.indexed.idx != 0) ++n;
+      }
+    return n;
+  };
+  ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
+  EXPECT_EQ(offBlack(), 0) << "at the title";
+
+  ASSERT_TRUE(game.waitUntil([&] { return game.waitingIn(SYS_ppoll); }));
+  game.send("\x1a");
+  ASSERT_TRUE(game.waitUntil([&] { return game.stopped(); }));
+  kill(game.pid(), SIGCONT);
+  ASSERT_TRUE(game.waitUntil([&] { return !game.stopped() && game.altScreen(); }));
+  ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
+  game.settle(200);
+  EXPECT_EQ(offBlack(), 0) << "back from Ctrl-Z";
+
+  game.send(" ");
+  ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
+  EXPECT_EQ(offBlack(), 0) << "the first screen of the game";
+
+  game.resize(20, 70);
+  ASSERT_TRUE(game.waitForText("needs 80 x 24")) << game.screenText();
+  game.resize(24, 80);
+  ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
+  game.settle(200);
+  EXPECT_EQ(offBlack(), 0) << "after the resize";
+}
+
 // NO_COLOR (set and not empty) takes the colours away and nothing else: no
 // colour pairs, the terminal's own background, the PC's bright colours bold.
 TEST(RealTerminal, NoColorDrawsWithoutColoursAndBrightAsBold) {
