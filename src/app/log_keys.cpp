@@ -1,10 +1,10 @@
 // Escaping and unescaping the logged keys.
 #include "app/log_keys.h"
 
+#include "common/hex.h"
+
 namespace app {
 namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -37,8 +37,7 @@ std::string escapeKeys(const std::vector<LoggedKey>& keys) {
           out += static_cast<char>(k.code);
         } else {
           out += "\\x";
-          out += kHex[k.code >> 4];
-          out += kHex[k.code & 15];
+          common::appendHex(out, static_cast<std::uint8_t>(k.code));
         }
         break;
     }

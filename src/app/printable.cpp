@@ -1,14 +1,14 @@
 // Escaping text from outside for messages.
 #include "app/printable.h"
 
+#include "common/hex.h"
+
 namespace app {
 namespace {
 
 void escape(std::string& out, unsigned char byte) {
-  static const char kHex[] = "0123456789abcdef";
   out += "\\x";
-  out += kHex[byte >> 4];
-  out += kHex[byte & 15];
+  common::appendHex(out, byte);
 }
 
 // The length of the valid UTF-8 sequence of a printable character starting

@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +15,9 @@
 #include <set>
 
 #include "app/files.h"
+#include "app/host.h"
 #include "app/printable.h"
+#include "common/hex.h"
 #include "terminal/signals.h"
 
 namespace app {
@@ -55,20 +56,10 @@ std::vector<std::string> namesIn(const std::string& dir) {
 }
 
 Result<std::string> newGameId() {
-  unsigned char bytes[kIdLength / 2];
-  std::size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(std::string("no random bytes for a game id: ") + std::strerror(errno));
-    got += static_cast<std::size_t>(n);
-  }
-  static const char kHex[] = "0123456789abcdef";
+  const std::string bytes = SystemRandomBytes().draw(kIdLength / 2);
+  if (bytes.size() != kIdLength / 2) return fail(std::string("no random bytes for a game id: ") + std::strerror(errno));
   std::string id;
-  for (unsigned char b : bytes) {
-    id += kHex[b >> 4];
-    id += kHex[b & 15];
-  }
+  for (char b : bytes) common::appendHex(id, static_cast<std::uint8_t>(b));
   return id;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "common/hex.h"
+
 namespace common {
 namespace {
 
@@ -89,12 +91,8 @@ Digest sha256(std::string_view data) {
 }
 
 std::string toHex(const Digest& d) {
-  static const char* kHex = "0123456789abcdef";
   std::string out;
-  for (std::uint8_t b : d) {
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
+  for (std::uint8_t b : d) appendHex(out, b);
   return out;
 }
 
