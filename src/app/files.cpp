@@ -19,27 +19,18 @@ Failure lastError() { return fail(std::strerror(errno)); }
 
 constexpr const char* kStopped = "a stop signal came before it was written";
 
-// A descriptor closed when it goes out of scope.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 Result<std::string> readFile(const std::string& path, std::size_t limit) {
-  Descriptor f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
-  if (f.fd < 0) return errno == ELOOP ? fail("it is a symbolic link") : lastError();
+  const common::Descriptor f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (f.get() < 0) return errno == ELOOP ? fail("it is a symbolic link") : lastError();
   struct stat st {};
-  if (fstat(f.fd, &st) != 0) return lastError();
+  if (fstat(f.get(), &st) != 0) return lastError();
   if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
   std::string out;
   char buf[64 * 1024];
   for (;;) {
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = common::readSome(f.get(), buf, sizeof buf);
     if (n < 0) return lastError();
     if (n == 0) return out;
     out.append(buf, static_cast<std::size_t>(n));
@@ -74,8 +65,8 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes, cons
   if (stopped()) return {};
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  Descriptor d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (d.fd >= 0) fsync(d.fd);
+  const common::Descriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (d.get() >= 0) fsync(d.get());
   return {};
 }
 

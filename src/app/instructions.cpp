@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/fd_io.h"
+
 namespace app {
 
 DocumentFile::DocumentFile(int fd, bool (*stopRequested)()) : fd_(fd), stopRequested_(stopRequested) {}
@@ -56,10 +58,7 @@ bool DocumentFile::refill() {
     done_ = true;
     return false;
   }
-  ssize_t n;
-  do {
-    n = ::read(fd_, buf_, std::min(sizeof buf_, kDocumentBudget - total_));
-  } while (n < 0 && errno == EINTR && !(stopRequested_ && stopRequested_()));
+  const ssize_t n = common::readSome(fd_, buf_, std::min(sizeof buf_, kDocumentBudget - total_), stopRequested_);
   if (n <= 0) {
     done_ = true;
     return false;

@@ -16,19 +16,7 @@
 namespace app {
 namespace {
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using common::Descriptor;
 
 Failure cannotRead(const std::string& path, const std::string& why) {
   return fail("cannot read the captain's log " + printable(path) + ": " + why);
@@ -68,8 +56,7 @@ Result<LogContents> readOpenLog(int fd, const std::string& path) {
   std::string buf(kChunk, '\0');
   char last = '\n';
   for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), kChunk);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = common::readSome(fd, buf.data(), kChunk);
     if (n < 0) return cannotRead(path, std::strerror(errno));
     if (n == 0) break;
     last = buf[static_cast<std::size_t>(n) - 1];

@@ -1,4 +1,4 @@
-// The whole-buffer write loop.
+// The whole-buffer write loop, the retried read and the scoped descriptor.
 #include "common/fd_io.h"
 
 #include <poll.h>
@@ -7,6 +7,17 @@
 #include <cerrno>
 
 namespace common {
+
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+ssize_t readSome(int fd, void* buf, std::size_t size, bool (*stopRequested)()) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, size);
+    if (n >= 0 || errno != EINTR || (stopRequested && stopRequested())) return n;
+  }
+}
 
 WriteOutcome writeAll(int fd, std::string_view bytes, bool (*stopRequested)()) {
   std::size_t done = 0;
