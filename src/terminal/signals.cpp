@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/fd_io.h"
+
 namespace terminal {
 namespace {
 
@@ -76,16 +78,19 @@ extern "C" void onCrash(int sig) {
   if (gRestore.armed) {
     gRestore.armed = 0;
     tcsetattr(gRestore.fd, TCSANOW, &gRestore.modes);
-    std::size_t done = 0;
-    while (done < gRestore.resetLength) {
-      const ssize_t n = ::write(gRestore.fd, gRestore.reset + done, gRestore.resetLength - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
+    common::writeAll(gRestore.fd, std::string_view(gRestore.reset, gRestore.resetLength));
   }
   // Die of the same signal, so whoever started the game sees the crash.
   std::signal(sig, SIG_DFL);
   raise(sig);
+}
+
+void installFlagHandler(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  sigaction(sig, &sa, nullptr);
 }
 
 void installSuspendHandler();
@@ -110,21 +115,7 @@ extern "C" void onSuspend(int) {
   errno = savedErrno;
 }
 
-void installSuspendHandler() {
-  struct sigaction sa {};
-  sa.sa_handler = onSuspend;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;
-  sigaction(SIGTSTP, &sa, nullptr);
-}
-
-void installFlagHandler(int sig, void (*handler)(int)) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;
-  sigaction(sig, &sa, nullptr);
-}
+void installSuspendHandler() { installFlagHandler(SIGTSTP, onSuspend); }
 
 bool ignoredAtStart(int sig) {
   struct sigaction old {};
