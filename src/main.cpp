@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
   game.seedOverride = *seed;
   game.dailySeed = args.daily;
 
-  // The autosave: the whole game at every command prompt.
+  // The autosave: the game at its latest command prompt, written when the
+  // game waits for the player.
   std::optional<app::Autosave> autosave;
   if (interactive) {
     autosave.emplace(games ? app::Result<app::UnfinishedGames>(*games) : app::fail(saveDir.error()),

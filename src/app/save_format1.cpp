@@ -120,30 +120,25 @@ void read(Reader& r, GameState& s, OldShape& old) {
   r.u64(s.rng.inc);
 }
 
-// The place of `text` in `names`, or -1.
-template <std::size_t N>
-int indexOf(const std::string& text, const char* const (&names)[N]) {
-  for (std::size_t k = 0; k < N; ++k)
-    if (text == names[k]) return static_cast<int>(k);
+// The condition a format-1 save names, or -1.
+int conditionNamed(const std::string& text) {
+  for (int k = 0; k <= static_cast<int>(engine::Condition::Ridiculous); ++k)
+    if (text == engine::conditionName(static_cast<engine::Condition>(k))) return k;
   return -1;
 }
 
 // Today's shape of the values format 1 kept in its own; false when they
 // contradict each other.
 bool convert(const OldShape& old, GameState& s) {
-  static const char* const kConditions[] = {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"};
-  static const char* const kShieldStates[] = {"DOWN", "UP"};
-  const int condition = indexOf(old.condition, kConditions);
-  const int shields = indexOf(old.shieldState, kShieldStates);
+  const int condition = conditionNamed(old.condition);
+  const int shields = old.shieldState == "DOWN" ? 0 : old.shieldState == "UP" ? 1 : -1;
   const int surrender = old.surrender == 0 ? 0 : old.surrender == 1 ? 1 : old.surrender == 5 ? 2 : -1;
-  const bool replacement = old.replacementShip == 1;
+  s.replacementShip = old.replacementShip == 1;
   // Each value the old state kept twice must agree with its copy.
   if (condition < 0 || shields < 0 || surrender < 0 || old.shieldsUp != (shields == 1 ? 200.0f : 0.0f) ||
-      old.shipName != (replacement ? " DERIVA RAVIVO " : " PATHFINDER ") ||
-      old.shipCode != (replacement ? 5.0f : 1.0f))
+      old.shipName != engine::shipName(s) || old.shipCode != static_cast<float>(engine::shipCode(s)))
     return false;
   s.shields = static_cast<engine::Shields>(shields);
-  s.replacementShip = replacement;
   s.condition = static_cast<engine::Condition>(condition);
   s.conditionColour = static_cast<int>(old.conditionColour);
   s.capture = static_cast<engine::Capture>(static_cast<int>(old.capture));
