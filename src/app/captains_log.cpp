@@ -23,19 +23,11 @@ constexpr std::string_view kEndingWords[kEndingCount] = {
     "self-destruct", "entropy", "supernova", "implosion", "teleporter",
 };
 
-// The game's number format without its sign blank and trailing blank.
-std::string gameNumber(float x) {
-  std::string s = console::formatNumber(x);
-  if (!s.empty() && s.back() == ' ') s.pop_back();
-  if (!s.empty() && s.front() == ' ') s.erase(0, 1);
-  return s;
-}
-
 // True when `text` is exactly what the game prints for some number.
 bool isGameNumber(std::string_view text) {
   if (text.empty() || text.size() > 16) return false;
   const console::NumberReading r = console::parseNumber(text);
-  return r.status == console::NumberReading::Status::Ok && gameNumber(r.value) == text;
+  return r.status == console::NumberReading::Status::Ok && console::formatNumberTrimmed(r.value) == text;
 }
 
 // A count of ZARGOTHS: 0 to 9999 in plain digits.
@@ -155,15 +147,15 @@ Result<LogRecord> makeRecord(const FinishedGame& g) {
   r.seed = g.seed;
   r.daily = g.daily;
   r.ending = g.ending;
-  r.stardatesUsed = gameNumber(g.stardatesUsed);
-  r.stardatesAllowed = gameNumber(g.stardatesAllowed);
+  r.stardatesUsed = console::formatNumberTrimmed(g.stardatesUsed);
+  r.stardatesAllowed = console::formatNumberTrimmed(g.stardatesAllowed);
   if (g.zargothsStart < 0 || g.zargothsStart > kMostZargoths)
     return fail("the starting force is not 0 to 9999 ZARGOTHS");
   r.zargothsStart = static_cast<int>(g.zargothsStart);
   // A supernova can take more enemies than were left: all of the starting
   // force is then destroyed, and no more.
   r.zargothsDestroyed = static_cast<int>(std::clamp(g.zargothsStart - g.zargothsLeft, 0.0f, g.zargothsStart));
-  if (g.rating) r.rating = gameNumber(*g.rating);
+  if (g.rating) r.rating = console::formatNumberTrimmed(*g.rating);
   if (g.document) r.document = common::toHex(*g.document);
   r.keys = escapeKeys(g.keys);
   // Too long a game to replay, or one that cannot start the same way.

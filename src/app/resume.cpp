@@ -9,12 +9,6 @@
 namespace app {
 namespace {
 
-std::string numberText(float x) {
-  std::string s = console::formatNumber(x);
-  const std::size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
-  return first == std::string::npos ? s : s.substr(first, last - first + 1);
-}
-
 Result<std::string> readSave(const std::string& path) { return readFile(path, UnfinishedGames::kLargestSave); }
 
 Failure cannotResume(const std::string& path, const std::string& why) {
@@ -93,8 +87,8 @@ std::string unfinishedGamesList(const UnfinishedGames& games) {
     Result<std::string> bytes = readSave(g.path);
     Result<SaveSummary> summary = bytes ? checkSave(*bytes) : fail(bytes.error());
     if (summary) {
-      line += "stardate " + numberText(summary->stardate) + ", " + numberText(summary->enemiesLeft) +
-              " ZARGOTHS left";
+      line += "stardate " + console::formatNumberTrimmed(summary->stardate) + ", " +
+              console::formatNumberTrimmed(summary->enemiesLeft) + " ZARGOTHS left";
     } else {
       line += "cannot be resumed: " + printable(summary.error());
     }

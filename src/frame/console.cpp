@@ -156,6 +156,12 @@ std::string format(float x, bool reference) {
 }  // namespace
 
 std::string formatNumber(float x) { return format(x, false); }
+std::string formatNumberTrimmed(float x) {
+  std::string s = format(x, false);
+  if (!s.empty() && s.back() == ' ') s.pop_back();
+  if (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  return s;
+}
 std::string formatNumberReference(float x) { return format(x, true); }
 
 std::string formatUsing(std::string_view field, float x) {

@@ -26,6 +26,9 @@ struct InputClosed {};
 // The game's number format: sign position, up to 7 significant digits,
 // plain or exponent notation, one trailing blank.
 std::string formatNumber(float x);
+// The same without the blank of a positive sign and the trailing blank, as a
+// number reads inside a sentence or a table ("2413", "-0.5").
+std::string formatNumberTrimmed(float x);
 // The same, always from printf's exact decimal expansion (slow; for tests).
 std::string formatNumberReference(float x);
 // A fixed-width field ("###" or "#"): the value rounded, right-aligned, or in

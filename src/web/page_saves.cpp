@@ -9,10 +9,7 @@ namespace web {
 void PageSaves::checkpoint(const engine::Game& g) { page_.store(app::encodeSave(g), summaryOf(g)); }
 
 SaveSummary summaryOf(const engine::Game& g) {
-  std::string stardate = console::formatNumber(g.s.stardate);
-  stardate.erase(0, stardate.find_first_not_of(' '));
-  stardate.erase(stardate.find_last_not_of(' ') + 1);
-  return {stardate, static_cast<int>(g.s.zargothsLeft)};
+  return {console::formatNumberTrimmed(g.s.stardate), static_cast<int>(g.s.zargothsLeft)};
 }
 
 engine::Entry continueFromPage(Page& page, engine::Game& g) {
