@@ -44,8 +44,12 @@ rm -f build-release/darkzone_*.deb build-static/darkzone-*.tar.gz
 deb=$(ls build-release/darkzone_*.deb)
 echo "=== lintian $deb ==="
 # Info and pedantic tags are shown; an error or a warning fails the build.
+# lintian leaves scratch files behind in its temporary folder: it gets one of
+# its own, removed afterwards.
 status=0
-report=$(lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1) || status=$?
+scratch=$(mktemp -d)
+report=$(TMPDIR="$scratch" lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1) || status=$?
+rm -rf "$scratch"
 grep -v "running with root privileges" <<<"$report" || true
 [ "$status" -eq 0 ] || { echo "lintian found errors or warnings in $deb" >&2; exit 1; }
 ls -l "$deb" build-static/darkzone-*.tar.gz
