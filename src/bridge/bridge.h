@@ -12,11 +12,6 @@ namespace engine {
 Entry commandPrompt(Game& g);
 Entry commandInput(Game& g);
 Entry invalidCommand(Game& g);
-// Refills a docked ship.
-void resupply(GameState& s);
-// A command refused because its device is out of order: the report and an
-// empty line, then the prompt.
-Entry deviceOutOfOrder(Game& g, std::string_view report);
 
 // bridge/short_range_scan.cpp
 Entry shortRangeScan(Game& g);

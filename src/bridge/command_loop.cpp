@@ -2,34 +2,12 @@
 // refilled before every number, and the number is dispatched to its handler.
 #include "bridge/bridge.h"
 
-#include "endings/endings.h"
+#include "rules/rules.h"
 
 namespace engine {
 
-void resupply(GameState& s) {
-  if (s.replacementShip) {
-    s.energy = 2000;
-    s.shieldEnergy = 2000;
-    s.torpedoes = 8;
-  } else {
-    s.energy = s.fullEnergy;
-    s.shieldEnergy = 3000;
-    s.torpedoes = 13;
-  }
-  s.surrender = Surrender::None;
-}
-
-Entry deviceOutOfOrder(Game& g, std::string_view report) {
-  g.con.line(report);
-  g.con.newLine();
-  return Entry::CommandPrompt;
-}
-
 Entry commandPrompt(Game& g) {
-  if (g.s.capture == Capture::Pending) {
-    if (captureOrRescue(g)) return Entry::EnterAtRandomSector;
-    return Entry::GameOver;
-  }
+  if (g.s.capture == Capture::Pending) return Entry::CaptureOrRescue;
   return Entry::CommandInput;
 }
 

@@ -3,6 +3,8 @@
 // on as a move of warp 0, with every hazard of travel.
 #include "bridge/bridge.h"
 
+#include "rules/rules.h"
+
 namespace engine {
 
 Entry damageReport(Game& g) {

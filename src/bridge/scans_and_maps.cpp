@@ -4,6 +4,8 @@
 // galaxy map. None of them takes game time or lets the enemies act.
 #include "bridge/bridge.h"
 
+#include "rules/rules.h"
+
 namespace engine {
 
 namespace {

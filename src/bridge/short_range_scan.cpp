@@ -5,7 +5,7 @@
 
 #include "bridge/bridge.h"
 
-#include "combat/combat.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {

@@ -1,14 +1,10 @@
-// The combat subsystem's entries and helpers: the enemies' return fire and
-// the surrender offer, phasers and shields, photon torpedoes, the death ray
-// and ramming.
+// The combat subsystem's entries and helpers: phasers and shields, photon
+// torpedoes, the death ray and ramming. The enemies' return fire, which
+// every subsystem calls, stands below them all (rules/rules.h).
 #pragma once
 #include "frame/game.h"
 
 namespace engine {
-
-// combat/enemy_attack.cpp: the enemies' return fire. It never ends the game
-// itself; callers test the energy afterwards.
-void enemyAttack(Game& g);
 
 // combat/destroyed_enemy.cpp: the bookkeeping of an enemy in `cell` (whose
 // record, if it has one, is `record`) destroyed by phasers or a torpedo.

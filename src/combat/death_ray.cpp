@@ -4,7 +4,7 @@
 // Ramming destroys the enemy, batters the ship and puts it in the enemy's cell.
 #include "combat/combat.h"
 
-#include "galaxy/galaxy.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 // the quadrant's galaxy value is written anew.
 #include "combat/combat.h"
 
-#include "galaxy/galaxy.h"
+#include "rules/rules.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // Every one of these commands provokes the enemies' return fire.
 #include "combat/combat.h"
 
-#include "bridge/bridge.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {

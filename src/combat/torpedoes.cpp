@@ -5,9 +5,7 @@
 // of a spread are a loop inside it, and only its exits are returned.
 #include "combat/combat.h"
 
-#include "bridge/bridge.h"
-#include "galaxy/galaxy.h"
-#include "navigation/navigation.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {

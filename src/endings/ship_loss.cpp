@@ -5,7 +5,7 @@
 #include "endings/endings.h"
 
 #include "common/secret.h"
-#include "galaxy/galaxy.h"
+#include "rules/rules.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ Entry entropyDeath(Game& g) {
 
 // The captain is sent home to the first starbase left, row by row, and given
 // the replacement ship; with no starbase left he dies at the headquarters.
-bool captureOrRescue(Game& g) {
+Entry captureOrRescue(Game& g) {
   GameState& s = g.s;
   g.con.newLine();
   s.shields = Shields::Down;
@@ -54,7 +54,7 @@ bool captureOrRescue(Game& g) {
     g.con.line("OSWIN GRAVELLO, SCOURGE OF THE UNIVERSE.");
     s.noRescue = true;
     s.ending = GameEnd::Captured;
-    return false;
+    return Entry::GameOver;
   }
 
   s.capture = Capture::CarriedOut;
@@ -72,7 +72,7 @@ bool captureOrRescue(Game& g) {
   g.con.line("TRY TO BE MORE CAREFUL THIS TIME.");
   s.damage = DeviceDamage{};
   g.con.newLine();
-  return true;
+  return Entry::EnterAtRandomSector;
 }
 
 Entry selfDestruct(Game& g) {

@@ -4,8 +4,7 @@
 // fixed order, so one seed always builds the same galaxy.
 #include "galaxy/galaxy.h"
 
-#include "common/secret.h"
-#include "common/sha256.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {
@@ -60,27 +59,7 @@ void fillQuadrants(GameState& s) {
   }
 }
 
-std::string saltedDigest(std::string_view salt, std::string_view text) {
-  common::Sha256 h;
-  h.update(salt);
-  h.update(text);
-  const common::Digest d = h.finish();
-  return std::string(d.begin(), d.end());
-}
-
 }  // namespace
-
-void keepPasswordHash(GameState& s, std::string& password, RandomBytes& saltSource) {
-  std::string salt = saltSource.draw(16);
-  s.passwordHash = saltedDigest(salt, password);
-  s.passwordSalt = std::move(salt);
-  // Only the salted hash is kept: the password itself leaves memory at once.
-  common::wipeSecret(password);
-}
-
-bool passwordMatches(const GameState& s, std::string_view entry) {
-  return saltedDigest(s.passwordSalt, entry) == s.passwordHash;
-}
 
 float enemiesForRoll(float roll, float gameVersion) {
   return gameVersion == 1.0f ? enemiesFor(roll, kShortVersionEnemies)

@@ -6,8 +6,7 @@
 
 #include "navigation/navigation.h"
 
-#include "combat/combat.h"
-#include "galaxy/galaxy.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {

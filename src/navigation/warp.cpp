@@ -4,7 +4,7 @@
 // into another quadrant with the galaxy's edge.
 #include "navigation/navigation.h"
 
-#include "galaxy/galaxy.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 // teleporter to the first starbase of the galaxy. Each has its own gamble.
 #include "navigation/navigation.h"
 
-#include "combat/combat.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "galaxy/galaxy.h"
+#include "rules/rules.h"
 #include "support/test_game.h"
 
 namespace {

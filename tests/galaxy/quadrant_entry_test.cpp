@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "galaxy/galaxy.h"
+#include "rules/rules.h"
 #include "support/test_game.h"
 
 namespace {

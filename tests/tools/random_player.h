@@ -20,6 +20,7 @@
 #include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/scripted.h"
 #include "terminal/transcript.h"
 

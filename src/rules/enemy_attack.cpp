@@ -1,7 +1,7 @@
 // The enemies' return fire: nothing with no enemies, the starbase's shelter
 // when docked, the pass against raised shields, or the surrender offer and the
 // pass against the hull. It never ends the game itself; callers test energy.
-#include "combat/combat.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {

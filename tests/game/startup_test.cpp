@@ -3,7 +3,7 @@
 // the play-again question.
 #include <gtest/gtest.h>
 
-#include "frame/startup.h"
+#include "game/startup.h"
 #include "support/test_game.h"
 
 namespace {
