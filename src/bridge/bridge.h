@@ -23,7 +23,8 @@ Entry showPosition(Game& g);
 Entry showKnownGalaxyMap(Game& g);
 Entry showCommandMenu(Game& g);
 Entry showTrueGalaxy(Game& g);
-// Line k (1-22) of the command menu, 29 characters.
+// Line k (1-22) of the command menu, 29 characters: the commands the table
+// of commands lists (frame/commands.h), then the compass rose.
 inline constexpr int kCommandMenuLines = 22;
 std::string_view commandMenuLine(int k);
 

@@ -2,6 +2,7 @@
 // refilled before every number, and the number is dispatched to its handler.
 #include "bridge/bridge.h"
 
+#include "frame/commands.h"
 #include "rules/rules.h"
 
 namespace engine {
@@ -18,25 +19,10 @@ Entry commandInput(Game& g) {
   if (g.s.condition == Condition::Docked) resupply(g.s);
 
   // The number is compared as command + 1 in single precision, so only the
-  // whole numbers of the table select a handler.
-  struct Route {
-    float number;
-    Entry entry;
-  };
-  static constexpr Route kTable[] = {
-      {0, Entry::WarpMove},          {1, Entry::ShortRangeScan},
-      {2, Entry::LongRangeScan},     {3, Entry::FirePhasers},
-      {4, Entry::FireTorpedoes},     {5, Entry::DamageReport},
-      {6, Entry::SelfDestruct},      {7, Entry::AbandonShip},
-      {8, Entry::RaiseShields},      {9, Entry::LowerShields},
-      {10, Entry::DeathRay},         {11, Entry::Teleport},
-      {12, Entry::ImpulseEngines},   {13, Entry::AttemptRepairs},
-      {14, Entry::ShowPosition},     {15, Entry::ShowKnownGalaxyMap},
-      {98, Entry::ShowCommandMenu},  {99, Entry::ShowTrueGalaxy},
-  };
+  // whole numbers of the table select a command.
   const float key = g.s.command + 1.0f;
-  for (const Route& r : kTable)
-    if (key == r.number + 1.0f) return r.entry;
+  for (const Command& c : kCommands)
+    if (key == c.number + 1.0f) return c.entry;
   return Entry::InvalidCommand;
 }
 

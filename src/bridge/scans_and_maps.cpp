@@ -4,6 +4,9 @@
 // galaxy map. None of them takes game time or lets the enemies act.
 #include "bridge/bridge.h"
 
+#include <iterator>
+
+#include "frame/commands.h"
 #include "rules/rules.h"
 
 namespace engine {
@@ -21,20 +24,25 @@ constexpr const char* kMapHeading2 =
 constexpr const char* kScanRule = "---------------------- #";
 constexpr const char* kMenuBorder = "\xBA";  // double vertical line
 
-// The command menu shown by command 98, line by line, 29 characters each.
-constexpr std::string_view kMenuLines[kCommandMenuLines] = {
-    " 0 = LAY IN COURSE-WARP SPEED", " 1 = SHORT RANGE SENSOR SCAN ",
-    " 2 = LONG RANGE SENSOR SCAN  ", " 3 = FIRE PHASERS            ",
-    " 4 = FIRE PHOTON TORPEDOES   ", " 5 = DAMAGE CONTROL REPORT   ",
-    " 6 = SELF-DESTRUCT           ", " 7 = ABANDON SHIP            ",
-    " 8 = ACTIVATE ENERGY SHEILDS ", " 9 = DEACTIVATE ENERGY SHEILD",
-    "10 = FIRE EXPERIMNT DEATH RAY", "11 = BEAM TO STAR BASE       ",
-    "12 = ENGAGE IMPULSE ENGINES  ", "13 = ATTEMPT REPAIRS TO SHIP ",
-    "14 = PRINT CURRENT POSITION  ", "15 = MAP OF KNOWN GALAXY     ",
-    "                             ", "  Compass Rose     4  3  2   ",
-    "   for Course       \\ | /    ", "   Setting of     5---|---1  ",
-    " Pathfinder and     / | \\    ", "   Torpedoes       6  7  8   ",
+// The command menu's lines, between its borders.
+constexpr int kMenuWidth = 29;
+// Below the commands the menu lists, the compass rose of courses.
+constexpr std::string_view kCompassRose[] = {
+    "                             ", "  Compass Rose     4  3  2   ", "   for Course       \\ | /    ",
+    "   Setting of     5---|---1  ", " Pathfinder and     / | \\    ", "   Torpedoes       6  7  8   ",
 };
+// The box fills rows 1 to 24: a command listed on the menu takes the place
+// of another.
+static_assert(listedCommands() + static_cast<int>(std::size(kCompassRose)) == kCommandMenuLines,
+              "the command menu is 22 lines: the listed commands, then the compass rose");
+constexpr bool menuLinesFit() {
+  for (const Command& c : kCommands)
+    if (c.menuLine && c.menuLine->size() != std::size_t{kMenuWidth}) return false;
+  for (std::string_view line : kCompassRose)
+    if (line.size() != std::size_t{kMenuWidth}) return false;
+  return true;
+}
+static_assert(menuLinesFit(), "every line of the command menu fills the box");
 
 constexpr int kMapColour = 7;
 constexpr int kShipQuadrantColour = 31;  // blinking bright white
@@ -66,7 +74,11 @@ void printMapRowLabel(Game& g, int r) {
 
 }  // namespace
 
-std::string_view commandMenuLine(int k) { return kMenuLines[k - 1]; }
+std::string_view commandMenuLine(int k) {
+  for (const Command& c : kCommands)
+    if (c.menuLine && --k == 0) return *c.menuLine;
+  return kCompassRose[place("command menu", k - 1, static_cast<int>(std::size(kCompassRose)) - 1)];
+}
 
 Entry longRangeScan(Game& g) {
   GameState& s = g.s;
@@ -153,7 +165,7 @@ Entry showCommandMenu(Game& g) {
   // The menu is drawn over the right part of the screen, which is not cleared.
   g.con.setColor(kMapColour, 0);
   g.con.locate(1, 49);
-  g.con.printText(boxEdge('\xC9', 29, '\xBB'));
+  g.con.printText(boxEdge('\xC9', kMenuWidth, '\xBB'));
   for (int k = 1; k <= kCommandMenuLines; ++k) {
     g.con.locate(k + 1, 49);
     g.con.printText(kMenuBorder);
@@ -162,7 +174,7 @@ Entry showCommandMenu(Game& g) {
     g.con.printText(kMenuBorder, End::None);
   }
   g.con.locate(24, 49);
-  g.con.printText(boxEdge('\xC8', 29, '\xBC'), End::None);
+  g.con.printText(boxEdge('\xC8', kMenuWidth, '\xBC'), End::None);
   // Blank the start of row 23: on a full screen the "COMMAND:? 98" that
   // called the menu has just scrolled up there.
   g.con.locate(23, 1);
