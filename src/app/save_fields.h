@@ -23,6 +23,14 @@ void position(IO& io, Position& p, Check c) {
   io.num(p.col, c);
 }
 
+// A quadrant value, saved as its game number.
+template <typename IO>
+void quadrantValue(IO& io, engine::QuadrantValue& q) {
+  float number = q.number();
+  io.num(number, kQuadrant);
+  q = engine::QuadrantValue(number);
+}
+
 // The places 1-8 by 1-8 of a map, row by row.
 template <typename T, typename Each>
 void map(engine::Grid<T>& grid, Each each) {
@@ -64,8 +72,8 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.teleportLimit);
   io.num(s.deathRayRoll, kDraw);
 
-  map(s.galaxy, [&](float& v) { io.num(v, kQuadrant); });
-  map(s.knownGalaxy, [&](float& v) { io.num(v, kQuadrant); });
+  map(s.galaxy, [&](engine::QuadrantValue& q) { quadrantValue(io, q); });
+  map(s.knownGalaxy, [&](engine::QuadrantValue& q) { quadrantValue(io, q); });
   for (Position& commander : s.commanders) position(io, commander, kCell);
   io.num(s.zargothsLeft);
   io.num(s.zargothsStart);

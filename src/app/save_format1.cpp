@@ -79,8 +79,8 @@ void read(Reader& r, GameState& s, OldShape& old) {
   r.num(s.teleportLimit);
   skipNumbers(r, 1);  // the torpedo spread under way: none at a prompt
   r.num(s.deathRayRoll, kDraw);
-  wholeMap([&](int row, int col) { r.num(s.galaxy.at(row, col), kQuadrant); });
-  wholeMap([&](int row, int col) { r.num(s.knownGalaxy.at(row, col), kQuadrant); });
+  wholeMap([&](int row, int col) { quadrantValue(r, s.galaxy.at(row, col)); });
+  wholeMap([&](int row, int col) { quadrantValue(r, s.knownGalaxy.at(row, col)); });
   skipNumbers(r, 3);  // the list's unused place 0
   for (engine::Position& commander : s.commanders) {
     skipNumbers(r, 1);

@@ -47,10 +47,6 @@ static_assert(menuLinesFit(), "every line of the command menu fills the box");
 constexpr int kMapColour = 7;
 constexpr int kShipQuadrantColour = 31;  // blinking bright white
 
-// In the player's chart: never scanned, and destroyed by a supernova.
-constexpr float kNeverScanned = 999;
-constexpr float kDestroyed = 1000;
-
 // Screen row of quadrant row r and column of quadrant column c on both maps.
 int mapRow(int r) { return 2 * r + 2; }
 int mapCol(int c) { return 10 * c - 4; }
@@ -94,13 +90,14 @@ Entry longRangeScan(Game& g) {
 
   for (int di = -1; di <= 1; ++di) {
     const float i = s.quadrant.row + static_cast<float>(di);
-    float value[4] = {0, 0, 0, 0};  // the row's three cells, left to right, from 1
+    QuadrantValue value[4];  // the row's three cells, left to right, from 1
     for (int dj = -1; dj <= 1; ++dj) {
       const float j = s.quadrant.col + static_cast<float>(dj);
       const int k = dj + 2;
-      // Beyond the galaxy's edge the scan reads 999 and charts nothing.
+      // Beyond the galaxy's edge the scan reads 999, as the chart marks a
+      // quadrant not yet seen, and charts nothing.
       if (i < 1 || i > 8 || j < 1 || j > 8) {
-        value[k] = kNeverScanned;
+        value[k] = QuadrantValue::notYetSeen();
       } else {
         value[k] = s.galaxy[Position{i, j}];
         s.knownGalaxy[Position{i, j}] = value[k];
@@ -109,7 +106,7 @@ Entry longRangeScan(Game& g) {
     g.con.put("X", i);
     for (int k = 1; k <= 3; ++k) {
       g.con.printText(" | ", End::None);
-      g.con.printUsing("###", value[k]);
+      g.con.printUsing("###", value[k].number());
     }
     g.con.printText(" |");
     g.con.printText(kScanRule);
@@ -135,15 +132,15 @@ Entry showKnownGalaxyMap(Game& g) {
   for (int r = 1; r <= 8; ++r) {
     printMapRowLabel(g, r);
     for (int c = 1; c <= 8; ++c) {
-      const float known = s.knownGalaxy.at(r, c);
+      const QuadrantValue known = s.knownGalaxy.at(r, c);
       // The ship's quadrant blinks, scanned or not.
       if (static_cast<float>(r) == s.quadrant.row && static_cast<float>(c) == s.quadrant.col)
         g.con.setColor(kShipQuadrantColour, 0);
       g.con.locate(mapRow(r), mapCol(c));
-      if (known == kNeverScanned) g.con.printText("***", End::None);
-      else g.con.printUsing("###", known);
+      if (known == QuadrantValue::notYetSeen()) g.con.printText("***", End::None);
+      else g.con.printUsing("###", known.number());
       // "NOVA  " covers the five columns of the "%1000" just printed.
-      if (known == kDestroyed) {
+      if (known == QuadrantValue::supernova()) {
         g.con.locate(mapRow(r), mapCol(c) - 1);
         g.con.printText("NOVA  ", End::None);
       }
@@ -191,7 +188,7 @@ Entry showTrueGalaxy(Game& g) {
     printMapRowLabel(g, r);
     for (int c = 1; c <= 8; ++c) {
       g.con.locate(mapRow(r), mapCol(c));
-      g.con.printUsing("###", s.galaxy.at(r, c));
+      g.con.printUsing("###", s.galaxy.at(r, c).number());
       g.con.newLine();
     }
   }

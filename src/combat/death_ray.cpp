@@ -34,7 +34,7 @@ Entry annihilateQuadrant(Game& g) {
       if (cell == SectorCode::Commander || cell == SectorCode::Zargoth) cell = SectorCode::Empty;
     }
   s.quadZargoths = 0;
-  s.galaxy[s.quadrant] = intOf(s.quadStarbases * 10.0f + s.quadStars);
+  rewriteGalaxyValue(s);
   removeCommander(s, s.quadrant);
   return Entry::CommandInput;
 }

@@ -97,6 +97,47 @@ struct Enemy {
   float energy = 0;
 };
 
+// The counts a quadrant value encodes.
+struct QuadrantCounts {
+  float enemies, starbases, stars;
+};
+
+// A quadrant's value, in the galaxy and in the player's chart: enemies x 100
+// + starbases x 10 + stars, a game number like any other, or one of two
+// marks. 999 is a quadrant the chart has not yet seen (and what the
+// long-range scan reads beyond the galaxy's edge); 1000 is the remains of a
+// quadrant a supernova destroyed.
+class QuadrantValue {
+ public:
+  constexpr QuadrantValue() = default;
+  // The value as the game number it is, which the maps print and a saved
+  // game holds.
+  constexpr explicit QuadrantValue(float number) : number_(number) {}
+  // enemies x 100 + starbases x 10 + stars, each step rounded to binary32.
+  static QuadrantValue holding(float enemies, float starbases, float stars) {
+    return QuadrantValue(enemies * 100.0f + starbases * 10.0f + stars);
+  }
+  static constexpr QuadrantValue notYetSeen() { return QuadrantValue(999); }
+  static constexpr QuadrantValue supernova() { return QuadrantValue(1000); }
+
+  constexpr float number() const { return number_; }
+  // The counts, decoded with the factor 0.010001 (not 0.01). A supernova's
+  // remains read as ten enemies and nothing else, so no starbase is ever
+  // found there.
+  QuadrantCounts counts() const;
+  // Above 999: a supernova's remains, or ten enemies or more (nine and a
+  // commander). Either way no star there explodes, and no ship may stop there.
+  constexpr bool destroyed() const { return number_ > 999; }
+  // One enemy (a commander) or one starbase more.
+  void addEnemy() { number_ += 100.0f; }
+  void addStarbase() { number_ += 10.0f; }
+
+  constexpr bool operator==(const QuadrantValue&) const = default;
+
+ private:
+  float number_ = 0;
+};
+
 // An 8 x 8 map of the galaxy or of a quadrant, rows and columns 1 to 8 (and
 // an unused row and column 0), addressed by a position or by whole numbers.
 template <typename T>
@@ -164,8 +205,8 @@ struct GameState {
   float deathRayRoll = 0;
 
   // Galaxy and fleet.
-  Grid<float> galaxy{"galaxy"};
-  Grid<float> knownGalaxy{"chart of the known galaxy"};
+  Grid<QuadrantValue> galaxy{"galaxy"};
+  Grid<QuadrantValue> knownGalaxy{"chart of the known galaxy"};
   // The quadrants of the enemy commanders; one whose row is 0 has left the
   // list (destroyed, or lost in a supernova).
   Table<Position, 4> commanders{"commander list"};
@@ -246,17 +287,11 @@ inline bool outOfOrder(const GameState& s, Device d);
 // A box edge: the left corner, `width` double lines, the right corner.
 std::string boxEdge(char left, int width, char right);
 
-// The counts a galaxy value encodes (decoded with the factor 0.010001).
-struct QuadrantCounts {
-  float enemies, starbases, stars;
-};
-QuadrantCounts decodeQuadrant(float value);
 // The first quadrant, row by row, whose galaxy value holds a starbase (a
 // quadrant destroyed by a supernova decodes without one); none when no
 // starbase is left.
 std::optional<Position> firstStarbaseQuadrant(const GameState& s);
-// Enemies x 100 + starbases x 10 + stars of the current quadrant, written
-// back to the galaxy.
+// The current quadrant's counts written back to its galaxy value.
 void rewriteGalaxyValue(GameState& s);
 
 inline bool outOfOrder(const GameState& s, Device d) { return s.damage[d] < 0; }

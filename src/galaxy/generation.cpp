@@ -54,7 +54,7 @@ void fillQuadrants(GameState& s) {
       if (!shortVersion && random(s) > 0.97f) s.quadStarbases = 1;
       s.starbasesTotal = s.starbasesTotal + s.quadStarbases;
       s.quadStars = intOf(8.0f * random(s)) + 1.0f;
-      s.galaxy.at(row, col) = s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
+      s.galaxy.at(row, col) = QuadrantValue::holding(s.quadZargoths, s.quadStarbases, s.quadStars);
     }
   }
 }
@@ -68,7 +68,7 @@ float enemiesForRoll(float roll, float gameVersion) {
 
 void clearKnownGalaxy(GameState& s) {
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = 999;
+    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = QuadrantValue::notYetSeen();
 }
 
 Entry generateGalaxy(Game& g) {
@@ -108,7 +108,7 @@ Entry generateGalaxy(Game& g) {
   if (s.starbasesTotal <= 0) {
     const float row = randomCell(s);
     const float col = randomCell(s);
-    s.galaxy[Position{row, col}] += 10.0f;
+    s.galaxy[Position{row, col}].addStarbase();
     s.starbasesTotal = 1;
   }
 
@@ -134,7 +134,7 @@ Entry generateGalaxy(Game& g) {
     const float row = randomCell(s);
     const float col = randomCell(s);
     s.commanders[i] = Position{row, col};
-    s.galaxy[Position{row, col}] += 100.0f;
+    s.galaxy[Position{row, col}].addEnemy();
     s.zargothsLeft = s.zargothsLeft + 1.0f;
     s.zargothsStart = s.zargothsLeft;
   }

@@ -17,7 +17,7 @@ void clearEnemyTable(GameState& s) {
 
 Entry enterQuadrant(Game& g) {
   GameState& s = g.s;
-  const QuadrantCounts counts = decodeQuadrant(s.galaxy[s.quadrant]);
+  const QuadrantCounts counts = s.galaxy[s.quadrant].counts();
   s.quadZargoths = counts.enemies;
   s.quadStarbases = counts.starbases;
   s.quadStars = counts.stars;

@@ -21,7 +21,7 @@ std::optional<Entry> supernova(Game& g, Position quadrant) {
   g.con.line(kAsterisks);
   g.con.line("********* SUPERNOVA IN QUADRANT", quadrant.row, "-", quadrant.col);
   g.con.line("ALL THE MATTER IN THIS QUADRANT CONVERTED TO ENERGY.");
-  s.knownGalaxy[quadrant] = 1000;
+  s.knownGalaxy[quadrant] = QuadrantValue::supernova();
   if (s.quadrant == quadrant) {
     g.con.newLine();
     g.con.line("UNFORTUNATELY, THE", shipName(s), "WAS IN THIS QUADRANT.");
@@ -32,11 +32,11 @@ std::optional<Entry> supernova(Game& g, Position quadrant) {
   g.con.line("WILL BE TOTALLY ENERGIZED.");
   g.con.line(kAsterisks);
   g.con.newLine();
-  const QuadrantCounts lost = decodeQuadrant(s.galaxy[quadrant]);
+  const QuadrantCounts lost = s.galaxy[quadrant].counts();
   s.starbasesTotal = s.starbasesTotal - lost.starbases;
   s.zargothsLeft = s.zargothsLeft - lost.enemies;
   if (s.zargothsLeft <= 0) return Entry::Victory;
-  s.galaxy[quadrant] = 1000;
+  s.galaxy[quadrant] = QuadrantValue::supernova();
   // Every commander of the quadrant dies with it, not just the first on the
   // list: a survivor's entry would let a tractor beam pull the ship into the
   // dead quadrant, whose value reads as ten enemies nobody counted. The list
@@ -104,7 +104,7 @@ Entry supernovaCheck(Game& g) {
   quadrant.col = randomCell(s);
   // A quadrant already destroyed (or crowded past 999) never explodes, and
   // then no chance is drawn for it.
-  if (s.galaxy[quadrant] <= 999) {
+  if (!s.galaxy[quadrant].destroyed()) {
     if (drawChance(s) >= hundredths(91)) {
       if (const std::optional<Entry> ending = supernova(g, quadrant)) return *ending;
     }

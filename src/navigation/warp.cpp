@@ -45,7 +45,7 @@ Entry crossQuadrant(Game& g, Step step, Position start) {
   s.quadrant.col = keptInGalaxy(s.quadrant.col);
   if (edgeHit && !galaxyEdge(g)) return Entry::EntropyDeath;
   g.con.newLine();
-  if (s.galaxy[s.quadrant] > 999) {
+  if (s.galaxy[s.quadrant].destroyed()) {
     g.con.line("*** HEY STUPID.  YOU WERE WARNED NOT TO STOP IN A");
     g.con.line("QUADRANT WHERE A SUPERNOVA HAD OCCURRED.");
     g.con.line("FOR THIS, ************ YOU DIE ****************");

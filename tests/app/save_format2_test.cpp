@@ -113,9 +113,9 @@ TEST(SaveFormat2, AReleasedSaveReadsFieldByField) {
   EXPECT_EQ(game.number(), s.teleportLimit);
   EXPECT_EQ(game.number(), s.deathRayRoll);
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) EXPECT_EQ(game.number(), s.galaxy.at(r, c)) << r << "-" << c;
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(game.number(), s.galaxy.at(r, c).number()) << r << "-" << c;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) EXPECT_EQ(game.number(), s.knownGalaxy.at(r, c)) << r << "-" << c;
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(game.number(), s.knownGalaxy.at(r, c).number()) << r << "-" << c;
   for (const engine::Position& commander : s.commanders) {
     EXPECT_EQ(game.number(), commander.row);
     EXPECT_EQ(game.number(), commander.col);

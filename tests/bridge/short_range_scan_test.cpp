@@ -27,7 +27,7 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   testing_support::addEnemy(s, 7, 4);
   s.zargothsLeft = 17;
   s.command = 1;
-  ASSERT_EQ(s.knownGalaxy.at(3, 6), 999.0f);
+  ASSERT_EQ(s.knownGalaxy.at(3, 6).number(), 999.0f);
 
   ASSERT_EQ(t.step(Entry::ShortRangeScan), Entry::ShowSectorGrid);
   ASSERT_EQ(t.step(Entry::ShowSectorGrid), Entry::CommandPrompt);
@@ -45,7 +45,7 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   };
   for (int r = 1; r <= 10; ++r) EXPECT_EQ(t.row(r), expected[r - 1]) << "row " << r;
   EXPECT_EQ(t.row(11), "");
-  EXPECT_EQ(s.knownGalaxy.at(3, 6), 112.0f);
+  EXPECT_EQ(s.knownGalaxy.at(3, 6).number(), 112.0f);
   EXPECT_EQ(s.srsCount, 3.0f);
   // The colour of the condition covers the whole scan.
   EXPECT_EQ(t.colours(1), "12x22 7x58");
@@ -167,7 +167,7 @@ TEST(SensorsOut, NoGridNoChartButDockingStillRefills) {
   EXPECT_EQ(t.row(1), "SHORT RANGE SENSORS ARE OUT");
   EXPECT_EQ(t.row(2), "");
   EXPECT_EQ(t.con.screen().cursorRow, 3);
-  EXPECT_EQ(s.knownGalaxy.at(2, 7), 999.0f);
+  EXPECT_EQ(s.knownGalaxy.at(2, 7).number(), 999.0f);
   EXPECT_EQ(s.condition, engine::Condition::Docked);
   EXPECT_EQ(t.fg(1, 1), 9);
   EXPECT_EQ(s.energy, 5000.0f);

@@ -168,8 +168,8 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
       float enemies = 0, starbases = 0;
       for (int r = 1; r <= 8; ++r) {
         for (int c = 1; c <= 8; ++c) {
-          const float value = s.galaxy.at(r, c);
-          const engine::QuadrantCounts q = engine::decodeQuadrant(value);
+          const float value = s.galaxy.at(r, c).number();
+          const engine::QuadrantCounts q = s.galaxy.at(r, c).counts();
           ASSERT_EQ(q.enemies * 100 + q.starbases * 10 + q.stars, value) << r << "-" << c;
           ASSERT_LE(q.enemies, 13.0f);
           ASSERT_LE(q.starbases, 1.0f);
@@ -200,7 +200,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
         int sharing = 0;
         for (int k = 1; k <= 4; ++k)
           sharing += s.commanders[k].row == row && s.commanders[k].col == col;
-        EXPECT_GE(engine::decodeQuadrant(s.galaxy.at(int(row), int(col))).enemies, float(sharing));
+        EXPECT_GE(s.galaxy.at(int(row), int(col)).counts().enemies, float(sharing));
       }
       EXPECT_GE(commanders, 1);
 

@@ -33,7 +33,7 @@ int countLines(const std::vector<std::string>& lines, const std::string& part) {
 void arriving(engine::GameState& s, float value, float srsCount = 2) {
   testing_support::constructedState(s, 2, 3, 5, 5);
   s.sectorMap.at(5, 5) = engine::SectorCode::Empty;
-  s.galaxy.at(2, 3) = value;
+  s.galaxy.at(2, 3) = engine::QuadrantValue(value);
   s.srsCount = srsCount;
 }
 
@@ -176,7 +176,7 @@ TEST(QuadrantEntry, ACrowdedQuadrantPlacesAndFightsAllThirteen) {
     s.commanders[i].row = 2;
     s.commanders[i].col = 3;
   }
-  s.galaxy.at(2, 4) = 201;
+  s.galaxy.at(2, 4) = engine::QuadrantValue(201);
   ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::CommandPrompt);
   EXPECT_EQ(s.quadZargoths, 13.0f);
   EXPECT_EQ(countCells(s, engine::SectorCode::Zargoth), 12);

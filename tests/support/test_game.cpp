@@ -142,7 +142,7 @@ void constructedState(engine::GameState& s, int quadRow, int quadCol, int sector
   s.starbasesTotal = 1;
   s.teleportLimit = 2;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = 999;
+    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = engine::QuadrantValue::notYetSeen();
   s.quadrant.row = static_cast<float>(quadRow);
   s.quadrant.col = static_cast<float>(quadCol);
   s.sector.row = static_cast<float>(sectorRow);
