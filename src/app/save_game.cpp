@@ -124,7 +124,8 @@ Status plausibleAtAPrompt(const engine::GameState& s) {
   auto whole = [](float v) { return v == std::floor(v); };
   auto wholeIn = [&](float v, float lo, float hi) { return whole(v) && v >= lo && v <= hi; };
   bool ok = wholeIn(s.startStardate / 100, 20, 69) && wholeIn(s.missionYears, 10, 35) &&
-            s.fullEnergy == 5000 && s.zargothEnergy == 200 && wholeIn(s.torpedoes, 0, 13) &&
+            s.fullEnergy == engine::kPathfinderSupplies.energy && s.zargothEnergy == 200 &&
+            wholeIn(s.torpedoes, 0, engine::kPathfinderSupplies.torpedoes) &&
             wholeIn(s.edgeCount, 1, 3) && wholeIn(s.srsCount, 2, 3.0e38f) &&
             wholeIn(s.teleportUses, 0, 3.0e38f) && wholeIn(s.teleportLimit, 0, 4) &&
             wholeIn(s.zargothsLeft, 1, 3.0e38f) && wholeIn(s.zargothsStart, 1, 3.0e38f) &&

@@ -7,8 +7,12 @@
 namespace engine {
 
 // combat/destroyed_enemy.cpp: the bookkeeping of an enemy in `cell` (whose
-// record, if it has one, is `record`) destroyed by phasers or a torpedo.
-void enemyDestroyed(GameState& s, Position cell, Enemy* record);
+// record, if it has one, is `record`) destroyed by phasers, a torpedo or
+// ramming. A weapon empties the cell and takes a commander off the list;
+// a rammed enemy's cell takes the ship, and the move that rammed it took a
+// commander off the list already.
+enum class DestroyedBy { Weapon, Ramming };
+void enemyDestroyed(GameState& s, Position cell, Enemy* record, DestroyedBy how);
 
 // combat/phasers_shields.cpp
 // Phasers and torpedoes refused while the shields are up.

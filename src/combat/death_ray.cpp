@@ -112,17 +112,11 @@ Entry deathRay(Game& g) {
 Entry rammingCollision(Game& g) {
   GameState& s = g.s;
   g.con.newLine();
-  s.quadZargoths -= 1;
-  s.zargothsLeft -= 1;
   s.shields = Shields::Down;
-
   // The rammed enemy's record fires no more; an enemy without a record is
   // named by its cell all the same.
   const Position rammed = s.rammedCell;
-  if (Enemy* record = enemyAt(s, rammed)) record->energy = 0;
-
-  s.sectorMap[rammed] = shipCode(s);
-  rewriteGalaxyValue(s);
+  enemyDestroyed(s, rammed, enemyAt(s, rammed), DestroyedBy::Ramming);
   g.con.line("*** EMERGENCY ALERT ***");
   g.con.line("*** COLLISION IMMINENT ***");
   g.con.newLine();

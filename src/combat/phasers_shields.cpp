@@ -46,7 +46,7 @@ Entry firePhasers(Game& g) {
       g.con.line("(", enemy.energy, "LEFT)");
       if (enemy.energy <= 0) {
         g.con.line("*** ZARGOTH AT SECTOR", enemy.at.row, "-", enemy.at.col, "DESTROYED.");
-        enemyDestroyed(s, enemy.at, &enemy);
+        enemyDestroyed(s, enemy.at, &enemy, DestroyedBy::Weapon);
         if (s.zargothsLeft <= 0) return Entry::Victory;
       }
     }

@@ -44,7 +44,7 @@ Flight evasiveAction(Game& g, const Torpedo& t) {
   }
   g.con.newLine();
   g.con.line("*** ZARGOTH DESTROYED ***");
-  enemyDestroyed(s, t.cell, record);
+  enemyDestroyed(s, t.cell, record, DestroyedBy::Weapon);
   return s.zargothsLeft <= 0 ? Flight::Victory : Flight::Done;
 }
 

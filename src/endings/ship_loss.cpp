@@ -42,7 +42,7 @@ Entry captureOrRescue(Game& g) {
   GameState& s = g.s;
   g.con.newLine();
   s.shields = Shields::Down;
-  s.shieldEnergy = 2000;
+  s.shieldEnergy = kDerivaRavivoSupplies.shieldEnergy;
 
   const std::optional<Position> base = firstStarbaseQuadrant(s);
   if (!base) {
@@ -60,8 +60,8 @@ Entry captureOrRescue(Game& g) {
   s.capture = Capture::CarriedOut;
   s.stardate = s.stardate + 1.0f;
   s.quadrant = *base;
-  s.energy = 2000;
-  s.torpedoes = 8;
+  s.energy = kDerivaRavivoSupplies.energy;
+  s.torpedoes = kDerivaRavivoSupplies.torpedoes;
   s.replacementShip = true;
   g.con.line("YOU HAVE BEEN SENT BACK TO HIGHGUARD COMMAND.");
   g.con.line("YOU ARE NOW IN COMMAND OF A NEW STARSHIP,");

@@ -38,6 +38,10 @@ SectorCode shipCode(const GameState& s) {
   return s.replacementShip ? SectorCode::Replacement : SectorCode::Ship;
 }
 
+const Supplies& suppliesOf(const GameState& s) {
+  return s.replacementShip ? kDerivaRavivoSupplies : kPathfinderSupplies;
+}
+
 std::string_view conditionName(Condition c) {
   static constexpr std::string_view kNames[] = {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"};
   return kNames[place("condition names", static_cast<int>(c), 6)];

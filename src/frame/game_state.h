@@ -90,6 +90,16 @@ enum class GameEnd : std::uint8_t {
   TeleporterFault,  // the teleporter reassembled the ship as something else
 };
 
+// What a ship carries when its stores are full.
+struct Supplies {
+  float energy, shieldEnergy, torpedoes;
+};
+// The PATHFINDER's, which a game starts with, and the DERIVA RAVIVO's, which
+// the captain is given after a capture. A docked refill restores those of
+// the ship in command.
+inline constexpr Supplies kPathfinderSupplies{5000, 3000, 13};
+inline constexpr Supplies kDerivaRavivoSupplies{2000, 2000, 8};
+
 // An enemy of the current quadrant: where it stands and the energy it has
 // left. It fires, and is fired upon, only while that energy is above 0.
 struct Enemy {
@@ -164,7 +174,7 @@ struct GameState {
   float startStardate = 0;
   float missionYears = 0;
   float energy = 0;
-  float fullEnergy = 0;  // the first ship's full store, which a docked refill restores
+  float fullEnergy = 0;  // the PATHFINDER's full store, by which the scan judges the condition
   float torpedoes = 0;
   float shieldEnergy = 0;  // the shields' reserve; may fall below 0
   Shields shields = Shields::Down;
@@ -273,6 +283,8 @@ bool answersNo(std::string_view answer);
 // that marks it on the sector map.
 std::string_view shipName(const GameState& s);
 SectorCode shipCode(const GameState& s);
+// The full stores of the ship in command.
+const Supplies& suppliesOf(const GameState& s);
 // The condition as the status panel names it.
 std::string_view conditionName(Condition c);
 // What the sector grid shows for a cell holding `code`.

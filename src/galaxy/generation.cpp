@@ -80,9 +80,9 @@ Entry generateGalaxy(Game& g) {
   g.con.printText("Building the Galaxy........");
   g.con.setColor(9, 0);
 
-  s.fullEnergy = 5000;
+  s.fullEnergy = kPathfinderSupplies.energy;
   s.energy = s.fullEnergy;
-  s.torpedoes = 13;
+  s.torpedoes = kPathfinderSupplies.torpedoes;
   s.zargothEnergy = 200;
 
   s.quadrant.row = randomCell(s);
@@ -98,7 +98,7 @@ Entry generateGalaxy(Game& g) {
   s.deathRayRoll = 0;
   s.zargothsLeft = 0;
   s.shields = Shields::Down;
-  s.shieldEnergy = 3000;
+  s.shieldEnergy = kPathfinderSupplies.shieldEnergy;
 
   fillQuadrants(s);
 

@@ -6,15 +6,10 @@
 namespace engine {
 
 void resupply(GameState& s) {
-  if (s.replacementShip) {
-    s.energy = 2000;
-    s.shieldEnergy = 2000;
-    s.torpedoes = 8;
-  } else {
-    s.energy = s.fullEnergy;
-    s.shieldEnergy = 3000;
-    s.torpedoes = 13;
-  }
+  const Supplies& full = suppliesOf(s);
+  s.energy = full.energy;
+  s.shieldEnergy = full.shieldEnergy;
+  s.torpedoes = full.torpedoes;
   s.surrender = Surrender::None;
 }
 

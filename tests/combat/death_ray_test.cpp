@@ -304,6 +304,9 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     s.sectorMap.at(4, 6) = c.commander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth;
     s.quadZargoths = 1;
     s.damage[engine::Device::LongRangeSensors] = -2;
+    // The move took the rammed commander off the list; a second commander
+    // sharing the quadrant stays on it.
+    s.commanders[2] = engine::Position{3, 7};
     blockedAt(s, 4, 6, 4.0f, 5.6f);
 
     engine::Random copy = s.rng;
@@ -320,6 +323,7 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     EXPECT_EQ(s.quadZargoths, 0);
     EXPECT_EQ(s.zargothsLeft, 9);
     EXPECT_EQ(s.galaxy.at(3, 7).number(), 2);
+    EXPECT_EQ(s.commanders[2], (engine::Position{3, 7}));
     EXPECT_EQ(s.energy, 4500);
     EXPECT_EQ(s.shields, engine::Shields::Down);
     EXPECT_EQ(s.shieldEnergy, 3000);
