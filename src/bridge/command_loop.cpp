@@ -16,6 +16,7 @@ Entry commandInput(Game& g) {
   if (g.checkpoints) g.checkpoints->checkpoint(g);
   g.con.printText("COMMAND:", console::End::None);
   g.s.command = g.con.readNumber();
+  g.s.arrived = false;
   if (g.s.condition == Condition::Docked) resupply(g.s);
 
   // The number is compared as command + 1 in single precision, so only the

@@ -53,7 +53,7 @@ int mapCol(int c) { return 10 * c - 4; }
 
 // The condition colour comes back after a map or the menu, so the prompt is
 // always in the colour of the last condition.
-void restoreConditionColour(Game& g) { g.con.setColor(g.s.conditionColour, 0); }
+void restoreConditionColour(Game& g) { g.con.setColor(static_cast<int>(g.s.conditionColour), 0); }
 
 void printMapHeading(Game& g) {
   g.con.locate(1, 1);

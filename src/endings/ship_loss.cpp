@@ -8,6 +8,16 @@
 #include "rules/rules.h"
 
 namespace engine {
+namespace {
+
+// Being sent home after a capture takes a stardate.
+constexpr float kCaptureStardates = 1.0f;
+// From 9 stardates into the mission on, an abandoned ship is not replaced,
+// and abandoning it costs a stardate.
+constexpr float kLateAbandonment = 9.0f;
+constexpr float kAbandonStardates = 1.0f;
+
+}  // namespace
 
 Entry shipDestroyed(Game& g, LeadIn leadIn) {
   GameState& s = g.s;
@@ -58,7 +68,7 @@ Entry captureOrRescue(Game& g) {
   }
 
   s.capture = Capture::CarriedOut;
-  s.stardate = s.stardate + 1.0f;
+  s.stardate = s.stardate + kCaptureStardates;
   s.quadrant = *base;
   s.energy = kDerivaRavivoSupplies.energy;
   s.torpedoes = kDerivaRavivoSupplies.torpedoes;
@@ -145,11 +155,11 @@ Entry abandonShip(Game& g) {
   s.replacementShip = true;
   s.capture = Capture::Pending;
 
-  if (s.stardate >= s.startStardate + 9.0f) {
+  if (s.stardate >= s.startStardate + kLateAbandonment) {
     // Late in the mission there is no rescue: the report names the first ship.
     s.ending = GameEnd::Abandoned;
     g.con.line("ABANDONING SHIP COSTS 1 STARDATE.");
-    s.stardate = s.stardate + 1.0f;
+    s.stardate = s.stardate + kAbandonStardates;
     g.con.line("*** SO LONG, SPORT ***");
     s.replacementShip = false;
     g.con.newLine();

@@ -47,6 +47,16 @@ std::string_view conditionName(Condition c) {
   return kNames[place("condition names", static_cast<int>(c), 6)];
 }
 
+ConditionColour colourOf(Condition c) {
+  switch (c) {
+    case Condition::Docked: return ConditionColour::Docked;
+    case Condition::Green: return ConditionColour::Green;
+    case Condition::Yellow: return ConditionColour::Yellow;
+    case Condition::Red: return ConditionColour::Red;
+    default: return ConditionColour::None;
+  }
+}
+
 std::string_view glyphOf(SectorCode code) {
   static constexpr std::string_view kGlyphs[7] = {".", "P", "Z", "B", "*", "Q", "C"};
   return kGlyphs[place("sector glyphs", static_cast<int>(code), 6)];

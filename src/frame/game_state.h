@@ -65,9 +65,15 @@ class DeviceDamage {
   std::array<float, 8> values_{};  // place 0 unused
 };
 
+// The short mission or the regular one, chosen before the galaxy is built.
+enum class GameVersion : std::uint8_t { Unchosen, Short, Regular };
 // The ship's condition as the status panel shows it; Unknown (shown as an
 // empty text) until the first short-range scan.
 enum class Condition : std::uint8_t { Unknown, Docked, Green, Yellow, Red, Moving, Ridiculous };
+// The colour a short-range scan shows its condition in, which the maps and
+// the menu go back to afterwards; the values are the console's colours.
+// None before the first scan.
+enum class ConditionColour : std::uint8_t { None = 0, Docked = 9, Green = 10, Red = 12, Yellow = 14 };
 enum class Shields : std::uint8_t { Down, Up };
 // After the enemy's offer was taken, or the ship abandoned.
 enum class Surrender : std::uint8_t { None, Surrendered, Abandoned };
@@ -99,6 +105,15 @@ struct Supplies {
 // the ship in command.
 inline constexpr Supplies kPathfinderSupplies{5000, 3000, 13};
 inline constexpr Supplies kDerivaRavivoSupplies{2000, 2000, 8};
+
+// A save keeps the short-range scans plus 1 as a game number, which counts
+// whole numbers no further than 2^24: the count stops where it does.
+inline constexpr std::uint32_t kMostShortRangeScans = (1u << 24) - 1;
+
+// The energy an enemy is placed with on every arrival: an ordinary cruiser's
+// (which generation keeps as zargothEnergy) and a commander's.
+inline constexpr float kZargothEnergy = 200;
+inline constexpr float kCommanderEnergy = 600;
 
 // An enemy of the current quadrant: where it stands and the energy it has
 // left. It fires, and is fired upon, only while that energy is above 0.
@@ -169,7 +184,7 @@ class Grid {
 // command to a later one say who sets them and who reads them.
 struct GameState {
   // Ship and mission.
-  float gameVersion = 0;  // 1 short, 2 regular
+  GameVersion gameVersion = GameVersion::Unchosen;
   float stardate = 0;
   float startStardate = 0;
   float missionYears = 0;
@@ -182,13 +197,16 @@ struct GameState {
   Position quadrant;             // the ship's quadrant
   Position sector;               // the ship's sector within it
   Condition condition = Condition::Unknown;
-  // The colour of the last condition a short-range scan worked out (9 docked,
-  // 10 green, 12 red, 14 yellow): the maps and the menu go back to it.
-  int conditionColour = 0;
-  // The number read at the last "COMMAND:", or -1 once the ship has arrived
-  // in a quadrant (enterQuadrant): the short-range scan lets the enemies
-  // fire only on the first scan after an arrival.
+  // The colour of the last condition a short-range scan worked out (docked,
+  // green, yellow or red): the maps and the menu go back to it. A moving or
+  // ridiculous ship keeps the colour of its last scan.
+  ConditionColour conditionColour = ConditionColour::None;
+  // The number read at the last "COMMAND:" (a save keeps it).
   float command = 0;
+  // Set by every arrival in a quadrant (enterQuadrant), cleared by the next
+  // "COMMAND:": a short-range scan with no command since the arrival (the
+  // first arrival of a game) lets the enemies fire before the grid.
+  bool arrived = false;
   // The move under way: set by warpMove, impulseEngines and attemptRepairs,
   // read by the travel sequence's stages.
   float course = 0, warp = 0;
@@ -200,9 +218,9 @@ struct GameState {
   float edgeCount = 0;
   std::string passwordSalt;  // random bytes from the operating system
   std::string passwordHash;  // SHA-256 of salt and password: the password itself is not kept
-  // 1 until the game's first short-range scan, then the scans so far plus 1:
-  // the first arrival goes straight to the scan.
-  float srsCount = 0;
+  // The short-range scans made so far: the first arrival of a game, with none
+  // made yet, goes straight to one. Counted up to kMostShortRangeScans.
+  std::uint32_t shortRangeScans = 0;
   // Asked for by the surrender offer or an early abandonment, carried out by
   // the next commandPrompt.
   Capture capture = Capture::None;
@@ -287,6 +305,9 @@ SectorCode shipCode(const GameState& s);
 const Supplies& suppliesOf(const GameState& s);
 // The condition as the status panel names it.
 std::string_view conditionName(Condition c);
+// The colour of a condition a short-range scan works out (docked, green,
+// yellow or red); None for any other.
+ConditionColour colourOf(Condition c);
 // What the sector grid shows for a cell holding `code`.
 std::string_view glyphOf(SectorCode code);
 // The device a drawn number from 1 to 7 names, rounded and checked as a

@@ -16,8 +16,8 @@ namespace engine {
 Entry generateGalaxy(Game& g);
 // Every quadrant of the player's chart marked as never scanned.
 void clearKnownGalaxy(GameState& s);
-// Enemies for a roll in [0, 64): short version (1) or regular version (2).
-float enemiesForRoll(float roll, float gameVersion);
+// Enemies in a new quadrant for a roll in [0, 64).
+float enemiesForRoll(float roll, GameVersion version);
 
 // galaxy/orders.cpp
 Entry showOrders(Game& g);

@@ -39,7 +39,7 @@ Entry enterQuadrant(Game& g) {
   }
   for (const Position& commander : s.commanders) {
     if (commander == s.quadrant && s.quadZargoths > 0) {
-      s.enemies[static_cast<int>(s.quadZargoths)].energy = 600;
+      s.enemies[static_cast<int>(s.quadZargoths)].energy = kCommanderEnergy;
       s.sectorMap[lastEnemy] = SectorCode::Commander;
     }
   }
@@ -51,8 +51,8 @@ Entry enterQuadrant(Game& g) {
     const Position cell = placeInFreeCell(s);
     s.sectorMap[cell] = SectorCode::Star;
   }
-  s.command = -1;
-  if (s.srsCount == 1.0f) return Entry::ShortRangeScan;
+  s.arrived = true;
+  if (s.shortRangeScans == 0) return Entry::ShortRangeScan;
   enemyAttack(g);
   if (s.energy > 0) return Entry::CommandPrompt;
   return Entry::ShipDestroyedFull;

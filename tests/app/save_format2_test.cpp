@@ -82,7 +82,7 @@ TEST(SaveFormat2, AReleasedSaveReadsFieldByField) {
 
   Layout game(sections["GAME"]);
   EXPECT_EQ(game.number(), 2.0f);  // the regular version
-  EXPECT_EQ(s.gameVersion, 2.0f);
+  EXPECT_EQ(s.gameVersion, engine::GameVersion::Regular);
   EXPECT_EQ(game.number(), s.stardate);
   EXPECT_EQ(game.number(), s.startStardate);
   EXPECT_EQ(game.number(), s.missionYears);
@@ -98,14 +98,14 @@ TEST(SaveFormat2, AReleasedSaveReadsFieldByField) {
   }
   EXPECT_EQ(game.byte(), static_cast<int>(s.condition));
   EXPECT_EQ(game.u32(), static_cast<std::uint32_t>(s.conditionColour));
-  EXPECT_EQ(game.number(), s.command);
+  EXPECT_EQ(game.number(), s.arrived ? -1.0f : s.command);  // -1 once arrived since
   EXPECT_EQ(game.number(), s.course);
   EXPECT_EQ(game.number(), s.warp);
   EXPECT_EQ(game.number(), s.timeRoll);
   EXPECT_EQ(game.number(), s.edgeCount);
   EXPECT_EQ(game.text(), s.passwordSalt);
   EXPECT_EQ(game.text(), s.passwordHash);
-  EXPECT_EQ(game.number(), s.srsCount);
+  EXPECT_EQ(game.number(), static_cast<float>(s.shortRangeScans) + 1.0f);
   EXPECT_EQ(game.byte(), static_cast<int>(s.capture));
   EXPECT_EQ(game.byte(), s.noRescue);
   EXPECT_EQ(game.byte(), static_cast<int>(s.surrender));

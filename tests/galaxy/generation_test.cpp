@@ -27,7 +27,7 @@ TEST(VersionQuestion, AsksAgainUntilOneOrTwo) {
   TestGame t;
   const std::string huge(300, '9');  // kept to the line's 255 characters
   EXPECT_EQ(generate(t, "0\n3\nX\n1.5\n" + huge + "\n\x01\x1b" "2\nPW\n"), Entry::ShowOrders);
-  EXPECT_EQ(t.s().gameVersion, 2.0f);
+  EXPECT_EQ(t.s().gameVersion, engine::GameVersion::Regular);
   const std::string shortLine = "                          TO PLAY SHORT VERSION,    ENTER 1";
   const std::string regularLine = "                          TO PLAY REGULAR VERSION,  ENTER 2? ";
   std::vector<std::string> expected = {
@@ -142,7 +142,8 @@ TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
       {2, std::nextafter(0.09999999f, 0.0f), 9},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(engine::enemiesForRoll(c.roll, c.version), c.enemies)
+    EXPECT_EQ(engine::enemiesForRoll(c.roll, c.version == 1 ? engine::GameVersion::Short : engine::GameVersion::Regular),
+              c.enemies)
         << "version " << c.version << ", roll " << c.roll;
 }
 
@@ -250,7 +251,7 @@ TEST(StartingValues, AreSetByGeneration) {
   EXPECT_EQ(s.edgeCount, 1.0f);
   EXPECT_EQ(s.shieldEnergy, 3000.0f);
   EXPECT_EQ(s.shields, engine::Shields::Down);
-  EXPECT_EQ(s.srsCount, 1.0f);
+  EXPECT_EQ(s.shortRangeScans, 0u);
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f);
   EXPECT_EQ(s.teleportUses, 0.0f);
   EXPECT_FALSE(s.replacementShip);
