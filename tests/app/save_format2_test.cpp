@@ -178,6 +178,75 @@ TEST(SaveFormat2, AReleasedSaveReadsFieldByField) {
   EXPECT_EQ(app::encodeSave(t.game), file);
 }
 
+// The values the game keeps in types of their own are saved as the numbers
+// they always were: the version as 1 or 2, the colour as its number, an
+// arrival as the command -1, the short-range scans as their count plus 1
+// (which a game number counts no further than 2^24).
+TEST(SaveFormat2, RetypedValuesKeepTheirNumbers) {
+  struct Case {
+    const char* what;
+    void (*change)(engine::GameState&);
+    float version;
+    std::uint32_t colour;
+    float command, scans;
+  };
+  const Case cases[] = {
+      {"regular, green, command 7", [](engine::GameState& s) { s.command = 7; }, 2, 10, 7, 2},
+      {"short, yellow, arrived since",
+       [](engine::GameState& s) {
+         s.gameVersion = engine::GameVersion::Short;
+         s.conditionColour = engine::ConditionColour::Yellow;
+         s.command = 7;
+         s.arrived = true;
+         s.shortRangeScans = 40;
+       },
+       1, 14, -1, 41},
+      {"-1 typed, docked", [](engine::GameState& s) {
+         s.command = -1;
+         s.conditionColour = engine::ConditionColour::Docked;
+       }, 2, 9, -1, 2},
+      {"as many scans as a game number counts",
+       [](engine::GameState& s) {
+         s.conditionColour = engine::ConditionColour::Red;
+         s.shortRangeScans = engine::kMostShortRangeScans;
+       },
+       2, 12, 0, 16777216},
+  };
+  for (const Case& c : cases) {
+    ts::TestGame t;
+    ts::constructedState(t.s());
+    t.s().passwordHash = std::string(32, 'h');
+    c.change(t.s());
+    const std::string file = app::encodeSave(t.game);
+    std::map<std::string, std::string> sections = sectionsOf(file);
+    Layout game(sections["GAME"]);
+    EXPECT_EQ(game.number(), c.version) << c.what;
+    for (int k = 0; k < 7; ++k) game.number();  // the stardates to the shields' reserve
+    game.byte();                                // the shields
+    game.byte();                                // the ship
+    for (int k = 0; k < 4; ++k) game.number();  // quadrant and sector
+    game.byte();                                // the condition
+    EXPECT_EQ(game.u32(), c.colour) << c.what;
+    EXPECT_EQ(game.number(), c.command) << c.what;
+    for (int k = 0; k < 4; ++k) game.number();  // course, warp, time roll, edge
+    game.text();
+    game.text();
+    EXPECT_EQ(game.number(), c.scans) << c.what;
+
+    // Read back, they are what they were, and written again the same bytes.
+    const app::Result<app::SaveContents> loaded = app::decodeSave(file);
+    ASSERT_TRUE(loaded) << c.what << ": " << loaded.error();
+    const engine::GameState& s = loaded->state;
+    EXPECT_EQ(s.gameVersion, t.s().gameVersion) << c.what;
+    EXPECT_EQ(s.conditionColour, t.s().conditionColour) << c.what;
+    EXPECT_EQ(s.arrived, c.command == -1) << c.what;
+    EXPECT_EQ(s.shortRangeScans, t.s().shortRangeScans) << c.what;
+    ts::TestGame again;
+    app::restoreSave(*loaded, again.game);
+    EXPECT_EQ(app::encodeSave(again.game), file) << c.what;
+  }
+}
+
 // Every line the game wrote since it was resumed, then the colours of the
 // screen's rows as runs ("9x20 12x60").
 std::string playedOn(const ts::TestGame& t) {
