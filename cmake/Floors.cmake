@@ -25,26 +25,29 @@ function(darkzone_room room)
   set_property(GLOBAL APPEND PROPERTY DARKZONE_ROOMS darkzone_${room})
 endfunction()
 
-# Checks that a room cannot reach `header`, a header of a room above it or
-# beside it: compiling an include of it with the room's own include path
-# must fail for want of the file. `room` may also be a program's target.
-function(darkzone_unreachable_header room header)
-  add_test(NAME "floors: ${room} cannot include ${header}"
+# A test that compiles an include of `header` with the include path of
+# `room` (a room's library, or any target): with `reach` UNREACHABLE it
+# passes only when the compiler finds no such file, so `header` belongs to a
+# room above it or beside it; with REACHABLE only when the include builds.
+function(darkzone_include_probe reach room header)
+  # A header that is not there would be out of reach of every room.
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${header})
+    message(FATAL_ERROR "the floors tests probe ${header}, which src/ does not hold")
+  endif()
+  if(reach STREQUAL "UNREACHABLE")
+    set(name "floors: ${room} cannot include ${header}")
+  else()
+    set(name "floors: ${room} includes ${header}")
+  endif()
+  add_test(NAME ${name}
     COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only
       "-I$<JOIN:$<TARGET_PROPERTY:${room},INCLUDE_DIRECTORIES>,;-I>"
       "-DPROBED_HEADER=\"${header}\"" ${PROJECT_SOURCE_DIR}/tests/floors/include_probe.cpp
     COMMAND_EXPAND_LISTS)
-  set_tests_properties("floors: ${room} cannot include ${header}" PROPERTIES
-    PASS_REGULAR_EXPRESSION "${header}[^\n]*(No such file or directory|file not found)")
-endfunction()
-
-# ... and that it does reach `header`, one of its own or of a room below.
-function(darkzone_reachable_header room header)
-  add_test(NAME "floors: ${room} includes ${header}"
-    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only
-      "-I$<JOIN:$<TARGET_PROPERTY:${room},INCLUDE_DIRECTORIES>,;-I>"
-      "-DPROBED_HEADER=\"${header}\"" ${PROJECT_SOURCE_DIR}/tests/floors/include_probe.cpp
-    COMMAND_EXPAND_LISTS)
+  if(reach STREQUAL "UNREACHABLE")
+    set_tests_properties(${name} PROPERTIES
+      PASS_REGULAR_EXPRESSION "${header}[^\n]*(No such file or directory|file not found)")
+  endif()
 endfunction()
 
 # The floors as tests: for each room, the headers it must not reach (the
@@ -52,27 +55,27 @@ endfunction()
 # for want of the probed header. A few headers it must reach show the probe
 # itself builds.
 function(darkzone_floors_tests)
-  darkzone_unreachable_header(darkzone_common terminal/terminal.h)
-  darkzone_reachable_header(darkzone_terminal common/fd_io.h)
-  darkzone_unreachable_header(darkzone_terminal frame/console.h)
-  darkzone_reachable_header(darkzone_frame terminal/terminal.h)
+  darkzone_include_probe(UNREACHABLE darkzone_common terminal/terminal.h)
+  darkzone_include_probe(REACHABLE darkzone_terminal common/fd_io.h)
+  darkzone_include_probe(UNREACHABLE darkzone_terminal frame/console.h)
+  darkzone_include_probe(REACHABLE darkzone_frame terminal/terminal.h)
   foreach(above rules/rules.h galaxy/galaxy.h game/run.h app/save_game.h)
-    darkzone_unreachable_header(darkzone_frame ${above})
+    darkzone_include_probe(UNREACHABLE darkzone_frame ${above})
   endforeach()
-  darkzone_reachable_header(darkzone_rules frame/game.h)
+  darkzone_include_probe(REACHABLE darkzone_rules frame/game.h)
   foreach(subsystem ${DARKZONE_SUBSYSTEMS})
-    darkzone_unreachable_header(darkzone_rules ${subsystem}/${subsystem}.h)
-    darkzone_unreachable_header(darkzone_${subsystem} game/run.h)
+    darkzone_include_probe(UNREACHABLE darkzone_rules ${subsystem}/${subsystem}.h)
+    darkzone_include_probe(UNREACHABLE darkzone_${subsystem} game/run.h)
     foreach(beside ${DARKZONE_SUBSYSTEMS})
       if(NOT beside STREQUAL subsystem)
-        darkzone_unreachable_header(darkzone_${subsystem} ${beside}/${beside}.h)
+        darkzone_include_probe(UNREACHABLE darkzone_${subsystem} ${beside}/${beside}.h)
       endif()
     endforeach()
   endforeach()
-  darkzone_reachable_header(darkzone_bridge rules/rules.h)
-  darkzone_reachable_header(darkzone_game combat/combat.h)
-  darkzone_unreachable_header(darkzone_game app/save_game.h)
-  darkzone_reachable_header(darkzone_app game/run.h)
-  darkzone_unreachable_header(darkzone_app web/page.h)
-  darkzone_reachable_header(darkzone_web app/save_game.h)
+  darkzone_include_probe(REACHABLE darkzone_bridge rules/rules.h)
+  darkzone_include_probe(REACHABLE darkzone_game combat/combat.h)
+  darkzone_include_probe(UNREACHABLE darkzone_game app/save_game.h)
+  darkzone_include_probe(REACHABLE darkzone_app game/run.h)
+  darkzone_include_probe(UNREACHABLE darkzone_app web/page.h)
+  darkzone_include_probe(REACHABLE darkzone_web app/save_game.h)
 endfunction()
