@@ -4,6 +4,7 @@
 // galaxy map. None of them takes game time or lets the enemies act.
 #include "bridge/bridge.h"
 
+#include <array>
 #include <iterator>
 
 #include "frame/commands.h"
@@ -35,10 +36,19 @@ constexpr std::string_view kCompassRose[] = {
 // of another.
 static_assert(listedCommands() + static_cast<int>(std::size(kCompassRose)) == kCommandMenuLines,
               "the command menu is 22 lines: the listed commands, then the compass rose");
-constexpr bool menuLinesFit() {
+
+// The menu's lines, the listed commands then the compass rose, gathered once.
+constexpr std::array<std::string_view, kCommandMenuLines> gatherMenuLines() {
+  std::array<std::string_view, kCommandMenuLines> lines{};
+  std::size_t k = 0;
   for (const Command& c : kCommands)
-    if (c.menuLine && c.menuLine->size() != std::size_t{kMenuWidth}) return false;
-  for (std::string_view line : kCompassRose)
+    if (c.menuLine) lines[k++] = *c.menuLine;
+  for (std::string_view line : kCompassRose) lines[k++] = line;
+  return lines;
+}
+constexpr std::array<std::string_view, kCommandMenuLines> kMenuLines = gatherMenuLines();
+constexpr bool menuLinesFit() {
+  for (std::string_view line : kMenuLines)
     if (line.size() != std::size_t{kMenuWidth}) return false;
   return true;
 }
@@ -70,11 +80,7 @@ void printMapRowLabel(Game& g, int r) {
 
 }  // namespace
 
-std::string_view commandMenuLine(int k) {
-  for (const Command& c : kCommands)
-    if (c.menuLine && --k == 0) return *c.menuLine;
-  return kCompassRose[place("command menu", k - 1, static_cast<int>(std::size(kCompassRose)) - 1)];
-}
+std::string_view commandMenuLine(int k) { return kMenuLines[static_cast<std::size_t>(k - 1)]; }
 
 Entry longRangeScan(Game& g) {
   GameState& s = g.s;
