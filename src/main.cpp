@@ -22,6 +22,7 @@
 #include "app/unfinished_games.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/curses.h"
 #include "terminal/plain.h"
 #include "terminal/signals.h"

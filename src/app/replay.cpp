@@ -7,6 +7,7 @@
 
 #include "app/host.h"
 #include "endings/endings.h"
+#include "game/run.h"
 
 namespace app {
 namespace {

@@ -18,6 +18,7 @@
 #include "app/replay_command.h"
 #include "app/save_game.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "galaxy/galaxy.h"
 #include "support/log_records.h"
 #include "support/recorded_game.h"
