@@ -153,7 +153,7 @@ int hexDigit(char c) {
 Result<void> checkFields(const SharedGame& g) {
   if (!isReleaseName(g.release)) return fail("its release is not digits and dots");
   if (g.keys.empty()) return fail("it holds no keys");
-  if (g.keys.size() > kMaxKeysText) return fail("its keys are longer than the captain's log keeps");
+  if (g.keys.size() > kMaxKeysText) return fail("it holds more keys than the log keeps");
   return {};
 }
 
@@ -195,7 +195,7 @@ Result<std::string> unpackKeys(std::string_view packed) {
     }
     keys.push_back(keyOf(symbol));
     escaped += escapedLength(keys.back());
-    if (escaped > kMaxKeysText) return fail("its keys are longer than the captain's log keeps");
+    if (escaped > kMaxKeysText) return fail("it holds more keys than the log keeps");
   }
   return escapeKeys(keys);
 }
@@ -268,8 +268,7 @@ Result<SharedGame> decodeShareCode(std::string_view code) {
       code[kCodePrefix.size()] < '1' || code[kCodePrefix.size()] > '9')
     return fail("it is not a replay code (those start with DZ1)");
   if (code[kCodePrefix.size()] != kFormat)
-    return fail("it was made by a newer release of the game (format " + std::string(1, code[kCodePrefix.size()]) +
-                ")");
+    return fail("it comes from a newer release (format " + std::string(1, code[kCodePrefix.size()]) + ")");
   const std::string_view text = code.substr(kCodePrefix.size() + 1);
   if (text.size() > kMaxCodeLength) return fail("it is longer than any code");
   for (char c : text)

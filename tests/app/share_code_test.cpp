@@ -131,7 +131,7 @@ TEST(ShareCode, ADamagedCutOrForeignCodeIsRefusedWithItsReason) {
   const std::string notACode = "it is not a replay code (those start with DZ1)";
   const std::string damaged = "it is damaged or cut short";
   const std::string cut = "it is cut short";
-  const std::string tooLong = "its keys are longer than the captain's log keeps";
+  const std::string tooLong = "it holds more keys than the log keeps";
   struct Case {
     const char* name;
     std::string code;
@@ -143,7 +143,7 @@ TEST(ShareCode, ADamagedCutOrForeignCodeIsRefusedWithItsReason) {
       {"another prefix", "DX1" + valid.substr(3), notACode},
       {"the prefix in lower case", "dz1" + valid.substr(3), notACode},
       {"format 0", "DZ0" + valid.substr(3), notACode},
-      {"a newer format", "DZ2" + valid.substr(3), "it was made by a newer release of the game (format 2)"},
+      {"a newer format", "DZ2" + valid.substr(3), "it comes from a newer release (format 2)"},
       {"a changed first character", changedAt(valid, 3), damaged},
       {"a changed character in the middle", changedAt(valid, valid.size() / 2), damaged},
       {"a changed last character", changedAt(valid, valid.size() - 1), damaged},
@@ -182,6 +182,8 @@ TEST(ShareCode, ADamagedCutOrForeignCodeIsRefusedWithItsReason) {
     } else {
       ASSERT_FALSE(g);
       EXPECT_EQ(g.error(), c.reason);
+      // As the program says it, on one line of a terminal.
+      EXPECT_LE(std::string("darkzone: cannot replay the code: ").size() + g.error().size(), 80u);
     }
   }
 }
