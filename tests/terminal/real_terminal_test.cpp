@@ -42,7 +42,8 @@ TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
   EXPECT_TRUE(game.altScreen());
-  EXPECT_FALSE(game.cursorVisible());
+  // The cursor is hidden just after the picture is drawn.
+  EXPECT_TRUE(game.waitUntil([&] { return !game.cursorVisible(); }));
   // The 40-column title stands at terminal columns 21-60.
   EXPECT_EQ(game.row(5), std::string(38, ' ') + "IBM");
   EXPECT_EQ(game.row(10), std::string(24, ' ') + "╒" + [] {
@@ -157,7 +158,7 @@ TEST(RealTerminal, NoColorDrawsWithoutColoursAndBrightAsBold) {
     EXPECT_EQ(game.row(5), std::string(38, ' ') + "IBM") << c.value;
     EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │") << c.value;
     EXPECT_EQ(game.row(23), std::string(26, ' ') + "Press space bar to continue") << c.value;
-    EXPECT_FALSE(game.cursorVisible()) << c.value;
+    EXPECT_TRUE(game.waitUntil([&] { return !game.cursorVisible(); })) << c.value;
     for (const auto& [r, col] : {std::pair{5, 39}, {10, 25}, {23, 27}}) {
       const VTermScreenCell cell = game.cell(r, col);
       if (c.colours) {
