@@ -117,7 +117,7 @@ TEST(LogFile, DamagedLinesAreSkippedAndCountedAndARecordNeverJoinsACutLine) {
       good,
       good.substr(0, good.size() / 2),            // truncated
       badSum,                                     // a bad checksum
-      "DZLOG2\tfrom a newer release",             // another format
+      "DZLOG9\tfrom a newer release",             // another format
       std::string("\x01\xff\x00junk\r", 9),       // binary junk
       std::string(3 * app::kMaxLineLength, 'Z'),  // a huge line
       "",                                         // an empty line is nothing at all
@@ -156,7 +156,7 @@ TEST(LogFile, AHugeLogKeepsTheLatestGamesAndTheReplaysOfTheLatestAndTheBest) {
   std::string text;
   for (int n = 1; n <= kGames; ++n) {
     text += app::formatLine(numbered(n, ratingOf(n))) + "\n";
-    if (n == 9990) text += "DZLOG2\ta newer release's game\n";
+    if (n == 9990) text += "DZLOG9\ta newer release's game\n";
   }
   writeFile(path, text);
 
@@ -164,7 +164,7 @@ TEST(LogFile, AHugeLogKeepsTheLatestGamesAndTheReplaysOfTheLatestAndTheBest) {
   const app::LogContents log = readBack(path);
   EXPECT_EQ(log.entries.size(), app::kKeptGames);
   EXPECT_EQ(log.skipped, 1u);  // the newer release's line, kept as it stands
-  EXPECT_NE(readFile(path).find("DZLOG2\ta newer release's game\n"), std::string::npos);
+  EXPECT_NE(readFile(path).find("DZLOG9\ta newer release's game\n"), std::string::npos);
   const std::vector<const LogRecord*> records = log.records();
   ASSERT_EQ(records.size(), app::kKeptGames - 1);
   const int firstKept = kGames + 1 - static_cast<int>(records.size()) + 1;

@@ -110,7 +110,7 @@ TEST(PageLog, DamagedLinesAreSkippedNeverFatal) {
   const std::string good = app::formatLine(testing_support::recordOf(testing_support::sampleGame()));
   std::string badSum = good;
   badSum.back() = badSum.back() == '0' ? '1' : '0';
-  const std::string newer = "DZLOG2\ta newer release's game";
+  const std::string newer = "DZLOG9\ta newer release's game";
   BrowserGame b;
   b.page.log = good + "\n" + badSum + "\n" + std::string("\x01\xff junk", 7) + "\n" + newer + "\n" +
                good.substr(0, 30);  // cut short: no line break
