@@ -28,7 +28,7 @@ int runLogCommand(Arguments::LogView view) {
     return 2;
   }
   const std::string path = logPath(*dir);
-  const Result<LogContents> log = readLog(path);
+  const Result<LogContents> log = readLog(path, KeysKept::none());  // a listing shows no keys
   if (!log) {
     note(log.error());
     return 2;

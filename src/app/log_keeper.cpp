@@ -13,7 +13,7 @@ void LogKeeper::gameFinished(const engine::Game& g, const engine::Outcome& outco
   if (!dir_) return failed("cannot write the captain's log: " + dir_.error());
   const Result<LogRecord> record = recordOfEnding(outcome, g.con.keyHistory(), now_(), release_);
   if (!record) return failed("the game was not written to the captain's log: " + record.error());
-  if (Status written = appendToLog(*dir_, *record); !written) failed(written.error());
+  if (Result<LogAppend> written = appendToLog(*dir_, *record); !written) failed(written.error());
 }
 
 std::vector<std::string> LogKeeper::finish() const {

@@ -11,7 +11,7 @@ Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const 
                                       engine::DocumentSource& docs) {
   const std::string which = "darkzone: cannot replay game " + std::to_string(number) + ": ";
   const std::string path = logPath(dir);
-  Result<LogContents> log = readLog(path);
+  Result<LogContents> log = readLog(path, KeysKept::ofGame(static_cast<std::size_t>(number)));
   if (!log) return fail("darkzone: " + log.error());
   const std::vector<const LogRecord*> records = log->records();
   if (records.empty()) return fail(which + "no game is in the captain's log yet (" + printable(path) + ")");

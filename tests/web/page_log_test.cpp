@@ -112,8 +112,9 @@ TEST(PageLog, DamagedLinesAreSkippedNeverFatal) {
   badSum.back() = badSum.back() == '0' ? '1' : '0';
   const std::string newer = "DZLOG9\ta newer release's game";
   BrowserGame b;
-  b.page.log = good + "\n" + badSum + "\n" + std::string("\x01\xff junk", 7) + "\n" + newer + "\n" +
-               good.substr(0, 30);  // cut short: no line break
+  const std::string before = good + "\n" + badSum + "\n" + std::string("\x01\xff junk", 7) + "\n" + newer + "\n" +
+                             good.substr(0, 30);  // cut short: no line break
+  b.page.log = before;
 
   web::showLog(b.page);
   EXPECT_EQ(b.page.listingSkipped, 4u);
@@ -124,12 +125,12 @@ TEST(PageLog, DamagedLinesAreSkippedNeverFatal) {
   b.page.line("SECRET");
   b.page.line("N");
   b.play();
-  // What could be read is kept (a newer release's line as it stands), and
-  // the new game follows it.
+  // Every line is kept where it stood, byte for byte, those that cannot be
+  // read included, and the new game follows on a line of its own.
   const app::LogContents log = app::logOfText(b.page.log);
   ASSERT_EQ(log.entries.size(), 3u) << b.page.log;
-  EXPECT_EQ(log.skipped, 1u);
-  EXPECT_EQ(b.page.log.substr(0, good.size() + newer.size() + 2), good + "\n" + newer + "\n");
+  EXPECT_EQ(log.skipped, 4u);
+  EXPECT_EQ(b.page.log.substr(0, before.size() + 1), before + "\n");
   EXPECT_EQ(log.records()[1]->ending, app::Ending::SelfDestruct);
 }
 
