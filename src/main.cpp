@@ -155,10 +155,11 @@ int main(int argc, char** argv) {
                      resumed ? std::optional<app::GameLock>(std::move(resumed->lock)) : std::nullopt);
     game.checkpoints = &*autosave;
   }
-  // The captain's log: a record of every game that ends.
+  // The captain's log: a record of every game that ends, in step with the
+  // removal of its save.
   std::optional<app::LogKeeper> logKeeper;
   if (interactive) {
-    logKeeper.emplace(saveDir, DARKZONE_VERSION);
+    logKeeper.emplace(saveDir, DARKZONE_VERSION, app::momentNow, &*autosave);
     game.outcomes = &*logKeeper;
   }
   engine::Entry first = engine::Entry::StartUp;

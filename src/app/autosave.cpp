@@ -57,6 +57,15 @@ void Autosave::gameEnded() {
   cannotSave_ = false;
 }
 
+Result<GameLock> Autosave::takeEndedGame() {
+  unsaved_.reset();
+  if (!games_) return fail(games_.error());
+  if (!game_) return games_->startGame();
+  GameLock held = std::move(*game_);
+  game_.reset();
+  return held;
+}
+
 std::string Autosave::savePath() const { return game_ && games_ ? games_->savePath(game_->id()) : ""; }
 
 std::vector<std::string> Autosave::finish() {

@@ -10,7 +10,11 @@
 namespace web {
 
 void PageLog::gameFinished(const engine::Game& g, const engine::Outcome& outcome) {
-  const app::Result<app::LogRecord> record = app::recordOfEnding(outcome, g.con.keyHistory(), now_(), release_);
+  // The record carries the game's id, so the game's save, should it outlast
+  // this moment, is never continued (continueFromPage).
+  const std::string id = page_.gameId();
+  const app::Result<app::LogRecord> record =
+      app::recordOfEnding(outcome, g.con.keyHistory(), now_(), release_, app::isGameIdText(id) ? id : "");
   if (!record) return notKept();
   // Read afresh at each ending: another tab may have logged a game since.
   const std::string log = page_.storedLog();

@@ -1,9 +1,10 @@
 // The browser's captain's log: each game that ends in the page adds the
 // terminal game's record to the log the page keeps, never the password; a
-// game continued after a reload is logged once, as if never reloaded; damaged
-// lines are skipped; the log keeps what the terminal game's keeps; a browser
-// that will not keep it is told once and play goes on; and the page's
-// listing is darkzone --log's.
+// game continued after a reload is logged once, as if never reloaded, and a
+// stored game whose ending is in the log is dropped, never continued;
+// damaged lines are skipped and kept; the log keeps what the terminal
+// game's keeps; a browser that will not keep it is told once and play goes
+// on; and the page's listing is darkzone --log's.
 #include "web/page_log.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,35 @@ TEST(PageLog, AGameContinuedAfterAReloadIsLoggedOnceWhenItEnds) {
   // The same record, keys from the title on included, as the game never
   // reloaded.
   EXPECT_EQ(second.page.log, whole.page.log);
+}
+
+TEST(PageLog, AStoredGameWhoseEndingIsInTheLogIsDroppedNotContinued) {
+  BrowserGame first;
+  first.queueStart();
+  first.play();  // stored at its first prompt
+  BrowserGame ending;
+  ending.page.toContinue = first.page.stored;
+  ending.page.line("6");
+  ending.page.line("SECRET");
+  ending.page.line("N");
+  ending.play();
+  const std::vector<app::LogRecord> records = recordsIn(ending.page.log);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].game, "tab-game-1");
+
+  // The browser lost the dropping of the save but kept the log: the page
+  // hands the save over again, and it is dropped instead of continued.
+  BrowserGame again;
+  again.page.log = ending.page.log;
+  again.page.toContinue = first.page.stored;
+  again.page.keys.push_back(" ");
+  again.play();
+  EXPECT_EQ(again.page.gamesEnded, 1);
+  EXPECT_EQ(again.page.log, ending.page.log);
+  std::string screen;
+  for (const std::string& row : again.screenRows()) screen += row + "\n";
+  EXPECT_NE(screen.find("DARK ZONE GAME"), std::string::npos) << screen;  // a new game
+  EXPECT_EQ(screen.find("COMMAND"), std::string::npos) << screen;
 }
 
 TEST(PageLog, DamagedLinesAreSkippedNeverFatal) {
