@@ -83,7 +83,7 @@ std::vector<std::string> Autosave::finish() {
   if (newGame_) {
     std::size_t others = 0;
     for (const UnfinishedGame& g : games_->list())
-      if (g.id != own) ++others;
+      if (g.id != own && g.regular) ++others;
     if (others > 0)
       lines.push_back("darkzone: " + std::to_string(others) + " other unfinished game" + (others == 1 ? " is" : "s are") +
                       " saved; darkzone --resume list shows them");

@@ -142,6 +142,7 @@ std::vector<UnfinishedGame> UnfinishedGames::list() const {
     struct stat st {};
     if (lstat(g.path.c_str(), &st) != 0) continue;
     g.savedAt = st.st_mtim;
+    g.regular = S_ISREG(st.st_mode);
     g.playedElsewhere = !g.id.empty() && lockHeld(lockPath(g.id));
     games.push_back(std::move(g));
   }
@@ -255,11 +256,11 @@ bool UnfinishedGames::completeEnding(const std::string& id) const {
 }
 
 Result<GameLock> UnfinishedGames::claim(const UnfinishedGame& game) const {
-  if (game.id.empty()) {
-    struct stat st {};
-    const bool regular = lstat(game.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    return fail(regular ? "it could not be taken over from the old layout" : "it is not a regular file");
-  }
+  struct stat st {};
+  const bool found = lstat(game.path.c_str(), &st) == 0;
+  // Anything but a regular file is refused before any lock is made for it.
+  if (found && !S_ISREG(st.st_mode)) return fail(S_ISLNK(st.st_mode) ? "it is a symbolic link" : "it is not a regular file");
+  if (game.id.empty()) return fail(found ? "it could not be taken over from the old layout" : "it is not a regular file");
   // A program only glancing at the lock (a listing) holds it for a moment.
   Result<GameLock> held = lock(game.id, 10);
   if (!held) return held;
@@ -305,7 +306,9 @@ void UnfinishedGames::release(GameLock game) const {
 
 std::vector<std::string> UnfinishedGames::prune(const GameLock& own) const {
   std::vector<std::string> removed;
-  const std::vector<UnfinishedGame> games = list();
+  std::vector<UnfinishedGame> games = list();
+  games.erase(std::remove_if(games.begin(), games.end(), [](const UnfinishedGame& g) { return !g.regular; }),
+              games.end());
   for (std::size_t k = kKept; k < games.size(); ++k) {
     const UnfinishedGame& g = games[k];
     if (g.id.empty() || g.id == own.id() || g.playedElsewhere) continue;

@@ -34,6 +34,9 @@ struct UnfinishedGame {
   std::string path;        // its save
   timespec savedAt{};      // when it was last saved
   bool playedElsewhere = false;  // another program holds its lock
+  // A regular file: anything else named like a save (a symbolic link, a
+  // pipe, a directory) is listed, to be refused by name, but is no game.
+  bool regular = true;
 };
 
 // When a game was last saved, as the player reads it: "2026-12-24 13:05".
