@@ -14,6 +14,10 @@ Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const 
   Result<LogContents> log = readLog(path, KeysKept::ofGame(static_cast<std::size_t>(number)));
   if (!log) return fail("darkzone: " + log.error());
   const std::vector<const LogRecord*> records = log->records();
+  if (records.empty() && log->skipped > 0)
+    return fail(which + "the captain's log " + printable(path) + " holds no game that can be read (" +
+                std::to_string(log->skipped) + (log->skipped == 1 ? " line" : " lines") +
+                " skipped: damaged, or from another release)");
   if (records.empty()) return fail(which + "no game is in the captain's log yet (" + printable(path) + ")");
   if (static_cast<std::size_t>(number) > records.size())
     return fail(which + "the captain's log holds " +
