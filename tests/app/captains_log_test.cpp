@@ -218,7 +218,6 @@ TEST(CaptainsLog, RecordsAreMadeOnlyOfValuesAGameCanHave) {
       {"an impossible starting force", [](FinishedGame& g) { g.zargothsStart = 10000; }},
       {"a function key no keyboard has", [](FinishedGame& g) { g.keys = {{LoggedKey::Kind::Function, 11}}; }},
       {"a time outside the calendar", [](FinishedGame& g) { g.endedAt = 400000000000; }},
-      {"an offset of a day", [](FinishedGame& g) { g.utcOffset = 86400; }},
   };
   for (const Case& c : cases) {
     FinishedGame g = sampleGame();

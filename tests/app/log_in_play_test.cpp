@@ -1,9 +1,9 @@
 // The captain's log as the real program keeps it, on a pseudo-terminal as a
 // player plays: each finished game appends its record, past damaged lines
-// and through a trim of a full log; a log that cannot be written leaves the
-// games playing and is one line at exit; two games ending together give two
-// whole records; and a password typed in a game is found nowhere under the
-// state directory, saves included.
+// and through a trim of a full log, whatever the time zone; a log that
+// cannot be written leaves the games playing and is one line at exit; two
+// games ending together give two whole records; and a password typed in a
+// game is found nowhere under the state directory, saves included.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -90,6 +90,27 @@ TEST(LogInPlay, EachGameAppendsItsRecordPastDamagedLinesAndThroughATrim) {
     EXPECT_EQ(newest.seed, 7);
     EXPECT_EQ(newest.release, DARKZONE_VERSION);
     EXPECT_TRUE(newest.hasReplay());
+  }
+}
+
+TEST(LogInPlay, AGameIsLoggedWhateverTheTimeZone) {
+  struct Case {
+    const char* zone;
+    const char* offset;  // as the record's time ends
+  };
+  // POSIX zones a day or more from UTC: the record's time is written in UTC.
+  for (const Case c : {Case{"XXX-24:30", "+00:00"}, Case{"XXX+24", "+00:00"}, Case{"XXX-05:45", "+05:45"}}) {
+    SCOPED_TRACE(c.zone);
+    TempDir state;
+    Launch launch(state.path);
+    launch.env = {{"TZ", c.zone}};
+    ProgramInPty p{launch};
+    EXPECT_EQ(playShortGames(p, 1), 0);
+    EXPECT_EQ(occurrences(p.output, "captain's log"), 0u) << p.output;
+    const app::LogContents log = logIn(state.path + "/darkzone");
+    ASSERT_EQ(log.records().size(), 1u);
+    const std::string& time = log.records()[0]->time;
+    EXPECT_EQ(time.substr(time.size() - 6), c.offset) << time;
   }
 }
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/state_files.h"
@@ -32,6 +33,7 @@ struct Launch {
   std::string cwd;            // "" leaves the test's own
   long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes; SIGXFSZ is then ignored
   bool unprivileged = false;  // run as nobody (65534) when the test runs as root, so file modes apply
+  std::vector<std::pair<std::string, std::string>> env;  // more variables
   // Run in the test once the program's process exists, before it starts.
   std::function<void(pid_t)> beforeStart;
 };
@@ -49,6 +51,7 @@ class ProgramInPty {
       setenv("TERM", "dumb", 1);
       setenv("XDG_STATE_HOME", launch.stateHome.c_str(), 1);
       setenv("DARKZONE_SEED", launch.seed.c_str(), 1);
+      for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
       if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
       if (launch.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
       if (launch.fileSizeLimit >= 0) {
