@@ -12,6 +12,7 @@
 
 #include "app/arguments.h"
 #include "app/autosave.h"
+#include "app/files.h"
 #include "app/host.h"
 #include "app/instructions.h"
 #include "app/log_command.h"
@@ -59,10 +60,13 @@ int replay(const app::Arguments& args) {
     return 2;
   }
   for (const std::string& line : found->notices) std::fprintf(stderr, "%s\n", line.c_str());
-  std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
   std::unique_ptr<terminal::Terminal> term = openTerminal(args.plain);
   const app::ReplayOutcome played = app::playBack(found->record, *term, docs, isatty(1) != 0);
+  if (!played.outputFailure.empty()) {
+    std::fprintf(stderr, "darkzone: cannot write the replay's transcript: %s\n", played.outputFailure.c_str());
+    return played.exitStatus;
+  }
   const std::string notice = app::replayEndNotice(args.replayNumber, played.stopped, played.asRecorded);
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
   return played.exitStatus;
@@ -77,21 +81,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   const app::Arguments& args = *parsed;
+  // A listing whose reader goes away (`darkzone --log | head`) ends quietly:
+  // its write fails and says so, and nothing more is wanted.
+  std::signal(SIGPIPE, SIG_IGN);
   switch (args.action) {
     case app::Arguments::Action::Help:
-      std::fputs(app::helpText().c_str(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return app::printListing(app::helpText(), "the usage");
     case app::Arguments::Action::Version:
-      std::puts("darkzone " DARKZONE_VERSION);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return app::printListing("darkzone " DARKZONE_VERSION "\n", "the version");
     case app::Arguments::Action::ListUnfinished: {
       const app::Result<std::string> dir = app::saveDirectory();
       if (!dir) {
         std::fprintf(stderr, "darkzone: cannot list the unfinished games: %s\n", dir.error().c_str());
         return 2;
       }
-      std::fputs(app::unfinishedGamesList(app::UnfinishedGames(*dir)).c_str(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return app::printListing(app::unfinishedGamesList(app::UnfinishedGames(*dir)), "the list of unfinished games");
     }
     case app::Arguments::Action::ListLog:
       return app::runLogCommand(args.logView);
@@ -135,7 +139,6 @@ int main(int argc, char** argv) {
   } else if (interactive && games) {
     games->tidy();
   }
-  std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
 
   std::unique_ptr<terminal::Terminal> term = openTerminal(args.plain);
@@ -170,6 +173,8 @@ int main(int argc, char** argv) {
   }
   engine::runGame(game, first);
   term->close(con.screen());
+  if (const std::string failure = term->outputFailure(); !failure.empty())
+    std::fprintf(stderr, "darkzone: cannot write the game's transcript: %s\n", failure.c_str());
   if (autosave)
     for (const std::string& line : autosave->finish()) std::fprintf(stderr, "%s\n", line.c_str());
   if (logKeeper)

@@ -1,4 +1,4 @@
-// Safe whole-file reads and atomic writes.
+// Safe whole-file reads, atomic writes, and listings on standard output.
 #include "app/files.h"
 
 #include <fcntl.h>
@@ -141,6 +141,13 @@ Status makeDirectories(const std::string& dir) {
   if (stat(dir.c_str(), &st) != 0) return lastError();
   if (!S_ISDIR(st.st_mode)) return fail(std::strerror(ENOTDIR));
   return {};
+}
+
+int printListing(std::string_view text, const std::string& what) {
+  if (common::writeAll(1, text) == common::WriteOutcome::Done || errno == EPIPE) return 0;
+  const std::string line = "darkzone: cannot write " + what + ": " + std::strerror(errno) + "\n";
+  (void)common::writeAll(2, line);
+  return 1;
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // keeps: a read opens only a regular file, never follows a symbolic link and
 // cannot block on a pipe; a write goes to a fresh private temporary file
 // beside the target, is flushed to disk and renamed over it, so a crash, a
-// full disk or a size limit leaves the old file whole.
+// full disk or a size limit leaves the old file whole. And a listing's text
+// written to standard output, its failure told apart from its reader leaving.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -60,5 +61,11 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes, cons
 
 // `dir` and every missing directory above it, private to the player.
 Status makeDirectories(const std::string& dir);
+
+// `text` on standard output, for what a listing prints: the exit status, 0
+// when it was all written or when its reader went away (a pipe into `head`
+// takes what it wants), else 1 after one line on standard error saying that
+// `what` could not be written, and why.
+int printListing(std::string_view text, const std::string& what);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/calendar.h"
+#include "app/files.h"
 #include "app/log_file.h"
 #include "app/log_listing.h"
 #include "app/printable.h"
@@ -37,10 +38,7 @@ int runLogCommand(Arguments::LogView view) {
   const std::string text = records.empty()
                                ? "No game is in the captain's log yet (" + printable(path) + ").\n"
                                : formatListing(records, view, dailySeed(std::time(nullptr)));
-  if (common::writeAll(1, text) != common::WriteOutcome::Done) {
-    note(std::string("cannot write the listing: ") + std::strerror(errno));
-    return 1;
-  }
+  if (const int status = printListing(text, "the listing"); status != 0) return status;
   if (log->skipped > 0)
     note(printable(path) + ": " + std::to_string(log->skipped) + (log->skipped == 1 ? " line" : " lines") +
          " skipped (damaged, or from another release)");

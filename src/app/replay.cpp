@@ -54,6 +54,7 @@ class ReplayKeyboard : public terminal::Terminal {
   void restored(const terminal::Screen& screen) override { shown_.restored(screen); }
   void close(const terminal::Screen& screen) override { shown_.close(screen); }
   int exitStatus() const override { return shown_.exitStatus(); }
+  std::string outputFailure() const override { return shown_.outputFailure(); }
 
   Key readKey() override {
     if (stopped_ || next_ == keys_.size()) return Key::closed();
@@ -121,6 +122,7 @@ ReplayOutcome playBack(const LogRecord& record, terminal::Terminal& term, engine
   if (!out.stopped && paced) keyboard.hold();
   keyboard.close(con.screen());
   out.exitStatus = keyboard.exitStatus();
+  out.outputFailure = keyboard.outputFailure();
   out.stopped = keyboard.stopped();
   // Ended as the game did: the same values in its record, and the same keys
   // typed, placeholders and all.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "common/fd_io.h"
 #include "terminal/cp437.h"
@@ -56,7 +57,8 @@ void PlainTerminal::restoreInput() {
 
 // Write what the transcript has produced. A reader that has gone (a closed
 // pipe, a terminal that hung up) ends the game at the next read, as the
-// keyboard going away does.
+// keyboard going away does; so does any other failure to write (a full disk),
+// which is said at exit.
 void PlainTerminal::writeOut() {
   const std::vector<TranscriptPiece> pieces = transcript_.take();
   if (outputLost_ || pieces.empty()) return;
@@ -66,9 +68,9 @@ void PlainTerminal::writeOut() {
     for (char c : piece.text) appendUtf8(bytes, pcToUnicode(static_cast<std::uint8_t>(c)));
     if (piece.endsLine) bytes += '\n';
   }
-  if (common::writeAll(out_, bytes, stopRequested) == common::WriteOutcome::Failed &&
-      (errno == EPIPE || errno == EIO))
-    outputLost_ = true;
+  if (common::writeAll(out_, bytes, stopRequested) != common::WriteOutcome::Failed) return;
+  outputLost_ = true;
+  if (errno != EPIPE && !(errno == EIO && isatty(out_))) outputFailure_ = std::strerror(errno);
 }
 
 void PlainTerminal::present(const Screen& screen) {

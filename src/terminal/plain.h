@@ -24,7 +24,8 @@ class PlainTerminal : public Terminal {
   std::optional<Key> readKeyWithin(int milliseconds) override;
   void close(const Screen& screen) override;
   void restored(const Screen& screen) override;
-  int exitStatus() const override { return exitStatus_; }
+  int exitStatus() const override { return exitStatus_ != 0 ? exitStatus_ : outputFailure_.empty() ? 0 : 1; }
+  std::string outputFailure() const override { return outputFailure_; }
 
  private:
   void writeOut();
@@ -38,7 +39,8 @@ class PlainTerminal : public Terminal {
   struct Saved;
   Saved* saved_ = nullptr;
   KeyDecoder decoder_;
-  bool outputLost_ = false;  // the reader of the transcript has gone
+  bool outputLost_ = false;  // the transcript can no longer be written: the game ends at the next read
+  std::string outputFailure_;  // why, when it is not that its reader has gone
   bool watchOutput_ = true;
   bool inputEnded_ = false;  // seen by a wait with a deadline, which waits it out
   int exitStatus_ = 0;
