@@ -1,8 +1,10 @@
 // The program: reads its arguments and DARKZONE_SEED, picks the terminal backend, hands the
 // engine its clock and document, runs the game (or plays a logged one back)
 // and leaves the terminal as it found it.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,18 @@
 #include "terminal/signals.h"
 
 namespace {
+
+// A standard descriptor the program was started without (`darkzone 1>&-`)
+// is held on /dev/null, opened the wrong way round: a write to it (or a
+// read) still fails as on a closed one, and no file the program opens (a
+// game's lock, a save) can take its number and receive the transcript.
+void holdClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != fd) ::close(held);
+  }
+}
 
 // Curses when both ends are a terminal it can drive and the player has not
 // asked for the transcript (--plain, for screen readers and session logs);
@@ -75,6 +89,7 @@ int replay(const app::Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  holdClosedStandardDescriptors();
   const app::Result<app::Arguments> parsed = app::parseArguments(argc, argv);
   if (!parsed) {
     std::fprintf(stderr, "%s\n", parsed.error().c_str());

@@ -1,7 +1,9 @@
 // What the program writes on standard output and what comes of it when that
 // fails: into a full disk every kind of output (a piped game, a replay, each
 // listing) is one line on standard error and exit status 1; when its reader
-// has gone (a pipe into `head`) it ends quietly with status 0.
+// has gone (a pipe into `head`) it ends quietly with status 0; a game
+// started at a terminal with its standard output closed says so, and none
+// of the files it opens takes the transcript.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/files.h"
 #include "app/program_in_pty.h"
 
 namespace {
@@ -83,6 +86,22 @@ TEST(OutputFaults, AFullDiskIsOneLineAndStatusOneAndAReaderGoneEndsQuietly) {
     EXPECT_EQ(gone.status, 0) << name;
     EXPECT_EQ(gone.err, "") << name;
   }
+}
+
+TEST(OutputFaults, AGameStartedWithItsStandardOutputClosedSaysSoAndNoFileTakesItsTranscript) {
+  TempDir state;
+  ASSERT_TRUE(app::makeDirectories(state.path + "/darkzone"));
+  Launch launch(state.path);
+  launch.closedFds = {1};  // darkzone 1>&- at a terminal
+  ProgramInPty p{launch};
+  p.type(" 1\nPW\nN\n14\n");
+  EXPECT_EQ(p.finish(), 1);
+  const std::string line = "darkzone: cannot write the game's transcript: Bad file descriptor\n";
+  ASSERT_GE(p.output.size(), line.size());
+  EXPECT_EQ(p.output.substr(p.output.size() - line.size()), line) << p.output;  // after the terminal's own echo
+  EXPECT_EQ(p.output.find("darkzone:"), p.output.size() - line.size()) << p.output;
+  for (const std::string& name : app_test::namesIn(state.path + "/darkzone"))
+    EXPECT_EQ(app_test::readFile(state.path + "/darkzone/" + name).find("COMMAND"), std::string::npos) << name;
 }
 
 }  // namespace

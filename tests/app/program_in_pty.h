@@ -34,6 +34,7 @@ struct Launch {
   long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes; SIGXFSZ is then ignored
   bool unprivileged = false;  // run as nobody (65534) when the test runs as root, so file modes apply
   std::vector<std::pair<std::string, std::string>> env;  // more variables
+  std::vector<int> closedFds;                             // standard descriptors it starts without
   // Run in the test once the program's process exists, before it starts.
   std::function<void(pid_t)> beforeStart;
 };
@@ -59,6 +60,7 @@ class ProgramInPty {
         setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_IGN);
       }
+      for (int fd : launch.closedFds) close(fd);
       std::vector<std::string> args = launch.args;
       std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
       for (std::string& a : args) argv.push_back(a.data());
