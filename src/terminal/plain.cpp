@@ -23,7 +23,9 @@ struct PlainTerminal::Saved {
 PlainTerminal::PlainTerminal(int inFd, int outFd)
     : in_(inFd), out_(outFd), transcript_(isatty(outFd) != 0) {
   // On a terminal the console does the echo, so a password never appears,
-  // and Ctrl-S is a key like any other instead of freezing the output.
+  // and Ctrl-S is a key like any other instead of freezing the output. Keys
+  // typed before the game started (the terminal has echoed them) are kept
+  // for it, as curses keeps them.
   if (isatty(in_)) {
     saved_ = new Saved;
     if (tcgetattr(in_, &saved_->tio) == 0) {
@@ -32,7 +34,7 @@ PlainTerminal::PlainTerminal(int inFd, int outFd)
       game.c_iflag &= ~static_cast<tcflag_t>(IXON);
       game.c_cc[VMIN] = 1;
       game.c_cc[VTIME] = 0;
-      tcsetattr(in_, TCSAFLUSH, &game);
+      tcsetattr(in_, TCSANOW, &game);
       termiosSaved_ = true;
       armCrashRestore(in_, saved_->tio, std::string());
       armSuspend(game);
