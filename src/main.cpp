@@ -97,8 +97,10 @@ int main(int argc, char** argv) {
   }
   const app::Arguments& args = *parsed;
   // A listing whose reader goes away (`darkzone --log | head`) ends quietly:
-  // its write fails and says so, and nothing more is wanted.
-  std::signal(SIGPIPE, SIG_IGN);
+  // its write fails and says so, and nothing more is wanted. (A game and a
+  // replay take SIGPIPE with the stop signals.)
+  if (args.action != app::Arguments::Action::Play && args.action != app::Arguments::Action::Replay)
+    std::signal(SIGPIPE, SIG_IGN);
   switch (args.action) {
     case app::Arguments::Action::Help:
       return app::printListing(app::helpText(), "the usage");

@@ -21,7 +21,7 @@ struct PlainTerminal::Saved {
 };
 
 PlainTerminal::PlainTerminal(int inFd, int outFd)
-    : in_(inFd), out_(outFd), transcript_(isatty(outFd) != 0) {
+    : in_(inFd), out_(outFd), outIsTerminal_(isatty(outFd) != 0), transcript_(outIsTerminal_) {
   // On a terminal the console does the echo, so a password never appears,
   // and Ctrl-S is a key like any other instead of freezing the output. Keys
   // typed before the game started (the terminal has echoed them) are kept
@@ -72,7 +72,8 @@ void PlainTerminal::writeOut() {
   }
   if (common::writeAll(out_, bytes, stopRequested) != common::WriteOutcome::Failed) return;
   outputLost_ = true;
-  if (errno != EPIPE && !(errno == EIO && isatty(out_))) outputFailure_ = std::strerror(errno);
+  if (errno == EIO && outIsTerminal_) hungUp();
+  else if (errno != EPIPE) outputFailure_ = std::strerror(errno);
 }
 
 void PlainTerminal::present(const Screen& screen) {
@@ -118,6 +119,7 @@ std::optional<Key> PlainTerminal::waitForKey(const Deadline* deadline) {
     }
     if (p[1].revents & (POLLERR | POLLHUP)) {
       outputLost_ = true;
+      if (outIsTerminal_) hungUp();
       break;
     }
     if (p[1].revents & POLLNVAL) watchOutput_ = false;  // no output at all: nothing to watch
@@ -136,13 +138,20 @@ std::optional<Key> PlainTerminal::waitForKey(const Deadline* deadline) {
       continue;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    // End of input or a read error: the keyboard is gone. A wait with a
-    // deadline waits it out.
+    // End of input or a read error: the keyboard is gone (a terminal whose
+    // modes the game set, hung up). A wait with a deadline waits it out.
     inputEnded_ = true;
+    if (termiosSaved_) hungUp();
     if (!deadline) break;
   }
   sigprocmask(SIG_SETMASK, &normal, nullptr);
   return result;
+}
+
+// The terminal hung up: the program ends as the kernel's SIGHUP, on its
+// way, would end it.
+void PlainTerminal::hungUp() {
+  if (exitStatus_ == 0) exitStatus_ = hangUpStatus();
 }
 
 // Keys are read a byte at a time, so any byte still unread is one typed ahead.

@@ -32,8 +32,10 @@ class PlainTerminal : public Terminal {
   // A key, or none by `deadline` (never, when there is none).
   std::optional<Key> waitForKey(const Deadline* deadline);
   void restoreInput();
+  void hungUp();
 
   int in_, out_;
+  bool outIsTerminal_;  // known at the start: a terminal that has hung up no longer says it is one
   Transcript transcript_;
   bool termiosSaved_ = false;
   struct Saved;

@@ -149,11 +149,9 @@ class ProgramInPty {
 
 constexpr const char* kTitle = "Press space bar to continue";
 
-// A closed window ends the game: as end of input, or as the hang-up signal.
-inline void expectHungUp(ProgramInPty& p) {
-  const int status = p.finish();
-  EXPECT_TRUE(status == 0 || status == 128 + SIGHUP) << status;
-}
+// A closed window ends the game as the hang-up signal does, whichever the
+// game sees first: its keyboard gone, or the signal.
+inline void expectHungUp(ProgramInPty& p) { EXPECT_EQ(p.finish(), 128 + SIGHUP); }
 
 // A new game at a terminal played up to its first prompt (seed 7, the given
 // version and password), then the window closed: its save stays behind.
