@@ -116,28 +116,31 @@ Status rewrite(int fd, const std::string& dir, const std::string& path, LogAddit
 
 std::string logPath(const std::string& dir) { return dir + "/log"; }
 
-Result<LogContents> readLog(const std::string& path, KeysKept keys) {
+Result<LogReading> readLogLines(const std::string& path, LineVisitor& visitor,
+                                const std::function<bool()>& readAgain) {
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (fd.get() < 0) {
-    if (errno == ENOENT) return LogContents{};
+    if (errno == ENOENT) return LogReading{};
     return cannotRead(path, openError());
   }
   if (!isRegular(fd.get())) return cannotRead(path, "it is not a regular file");
   if (!lock(fd.get(), LOCK_SH)) return cannotRead(path, std::strerror(errno));
-  // One game's keys: its number counts back from the newest record, so the
-  // records are counted first.
-  std::size_t records = 0;
-  if (keys.number != KeysKept::kAll && keys.number != 0) {
-    LogContents counted;
-    LogContentsReader count(counted, KeysKept::none());
-    if (Result<bool> read = readLines(fd.get(), path, count); !read) return fail(read.error());
-    records = counted.records().size();
-  }
+  LogReading reading{true, true};
+  do {
+    const Result<bool> read = readLines(fd.get(), path, visitor);
+    if (!read) return fail(read.error());
+    reading.endsWithLineBreak = *read;
+  } while (readAgain && readAgain());
+  return reading;
+}
+
+Result<LogContents> readLog(const std::string& path, Keys keys) {
   LogContents out;
-  LogContentsReader reader(out, keys, records);
-  const Result<bool> read = readLines(fd.get(), path, reader);
+  LogContentsReader reader(out, keys);
+  const Result<LogReading> read = readLogLines(path, reader);
   if (!read) return fail(read.error());
-  out.endsWithLineBreak = *read;
+  if (!read->found) return LogContents{};
+  out.endsWithLineBreak = read->endsWithLineBreak;
   return out;
 }
 

@@ -7,6 +7,7 @@
 // file are private, and anything but a regular file (a symbolic link above
 // all) is refused.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "app/log_lines.h"
@@ -17,10 +18,20 @@ namespace app {
 // `dir`/log.
 std::string logPath(const std::string& dir);
 
-// The log at `path`, read under a shared lock, with the keys of the records
-// `keys` names. A missing file is an empty log; a file that cannot be read
-// is a failure naming it.
-Result<LogContents> readLog(const std::string& path, KeysKept keys = KeysKept::all());
+// What a reading of the log found.
+struct LogReading {
+  bool found = false;             // false: there is no log yet
+  bool endsWithLineBreak = true;  // false: its last line was cut short
+};
+
+// The log at `path` read under a shared lock, from its start, line by line
+// to `visitor`, and again for as long as `readAgain` (may be empty) says so
+// after a reading. A file that cannot be read is a failure naming it.
+Result<LogReading> readLogLines(const std::string& path, LineVisitor& visitor,
+                                const std::function<bool()>& readAgain = {});
+
+// The whole log at `path` (readLogLines), its records' keys kept or not.
+Result<LogContents> readLog(const std::string& path, Keys keys = Keys::Kept);
 
 // What became of a game given to the log.
 enum class LogAppend {

@@ -71,12 +71,6 @@ void LogLineReader::endLine() {
   overlong_ = false;
 }
 
-LogContentsReader::LogContentsReader(LogContents& out, KeysKept keys, std::size_t records)
-    : out_(out), keepAllKeys_(keys.number == KeysKept::kAll) {
-  if (!keepAllKeys_ && keys.number > 0 && keys.number <= records) keepKeysOf_ = records - keys.number;
-  out_.found = true;
-}
-
 void LogContentsReader::line(std::string_view text, ParsedLine& parsed) {
   if (text.empty()) return;  // an empty line is nothing at all
   if (parsed.kind != LineKind::Record) {
@@ -84,8 +78,7 @@ void LogContentsReader::line(std::string_view text, ParsedLine& parsed) {
     if (parsed.kind == LineKind::Foreign) out_.entries.push_back(LogEntry{true, {}, std::string(text)});
     return;
   }
-  const std::size_t index = recordIndex_++;
-  if (!keepAllKeys_ && keepKeysOf_ != index) parsed.record.keys.clear();
+  if (keys_ == Keys::Dropped) std::string().swap(parsed.record.keys);  // its room goes too
   out_.entries.push_back(LogEntry{false, std::move(parsed.record), {}});
 }
 
@@ -93,16 +86,9 @@ void LogContentsReader::longLine(std::string_view, bool ends) {
   if (ends) ++out_.skipped;
 }
 
-LogContents logOfText(std::string_view text, KeysKept keys) {
+LogContents logOfText(std::string_view text, Keys keys) {
   LogContents out;
-  std::size_t records = 0;
-  if (keys.number != KeysKept::kAll && keys.number != 0) {
-    LogContents counted;
-    LogContentsReader count(counted, KeysKept::none());
-    readText(text, count);
-    records = counted.records().size();
-  }
-  LogContentsReader reader(out, keys, records);
+  LogContentsReader reader(out, keys);
   out.endsWithLineBreak = readText(text, reader);
   out.found = !text.empty();
   return out;

@@ -73,35 +73,24 @@ struct LogContents {
   std::vector<const LogRecord*> records() const;
 };
 
-// Which records keep their keys as the log is read into LogContents (the
-// keys are what takes room): every one, none (a listing), or one game's, by
-// its number in the log (1 the newest).
-struct KeysKept {
-  static KeysKept all() { return KeysKept{kAll}; }
-  static KeysKept none() { return KeysKept{0}; }
-  static KeysKept ofGame(std::size_t number) { return KeysKept{number}; }
-  static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
-  std::size_t number;
-};
+// Whether records keep their keys as the log is read into LogContents: a
+// listing shows none, and they are what takes room.
+enum class Keys { Kept, Dropped };
 
-// Reads lines into LogContents. With the keys of one game kept, the number
-// of records must be known first: `records` is that count (from an earlier
-// reading with KeysKept::none()).
+// Reads lines into LogContents.
 class LogContentsReader : public LineVisitor {
  public:
-  LogContentsReader(LogContents& out, KeysKept keys, std::size_t records = 0);
+  LogContentsReader(LogContents& out, Keys keys) : out_(out), keys_(keys) { out_.found = true; }
   void line(std::string_view text, ParsedLine& parsed) override;
   void longLine(std::string_view piece, bool ends) override;
 
  private:
   LogContents& out_;
-  bool keepAllKeys_;
-  std::optional<std::size_t> keepKeysOf_;  // the one record whose keys are kept, by its index from the oldest
-  std::size_t recordIndex_ = 0;
+  Keys keys_;
 };
 
 // The log kept as `text`; an empty text is no log yet.
-LogContents logOfText(std::string_view text, KeysKept keys = KeysKept::all());
+LogContents logOfText(std::string_view text, Keys keys = Keys::Kept);
 
 // Adding one game to the log and keeping what the log keeps, in readings of
 // the log's lines that each hold a few records at a time. The survey (a

@@ -29,7 +29,7 @@ void PageLog::notKept() {
 }
 
 void showLog(Page& page) {
-  const app::LogContents log = app::logOfText(page.storedLog(), app::KeysKept::none());
+  const app::LogContents log = app::logOfText(page.storedLog(), app::Keys::Dropped);
   const std::vector<const app::LogRecord*> records = log.records();
   app::Listing listing;
   if (records.empty()) listing.none = "No games yet.";

@@ -114,6 +114,63 @@ TEST(LogInPlay, AGameIsLoggedWhateverTheTimeZone) {
   }
 }
 
+// The sanitizers' own bookkeeping needs far more room than the game.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(LogInPlay, AFullLogIsKeptTrimmedListedAndReplayedWithTheMemoryOfAFewRecords) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more room than the limit leaves";
+  // 10,000 games, the latest 100 and ten more with replays near the
+  // longest kept: a log of some 28 MB, read and written anew under a limit
+  // of 12 MB for everything the program maps.
+  constexpr long kLimit = 12L << 20;
+  std::string full;
+  for (int n = 1; n <= static_cast<int>(app::kKeptGames); ++n) {
+    app::FinishedGame g = testing_support::sampleGame();
+    g.seed = static_cast<std::uint16_t>(n);
+    g.rating = n <= 10 ? 90000.0f + static_cast<float>(n) : -5000.0f;
+    g.keys.clear();
+    if (n <= 10 || n > static_cast<int>(app::kKeptGames) - 100)
+      g.keys.assign(app::kMaxKeysText / 2 - 10, app::LoggedKey{app::LoggedKey::Kind::Enter, 0});
+    full += app::formatLine(testing_support::recordOf(g)) + "\n";
+  }
+  ASSERT_GT(full.size(), 25u << 20);
+  TempDir state;
+  const std::string dir = state.path + "/darkzone";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  app_test::writeFile(app::logPath(dir), full);
+  Launch launch(state.path);
+  launch.addressSpaceLimit = kLimit;
+  ProgramInPty p{launch};
+  EXPECT_EQ(playShortGames(p, 1), 0);
+  EXPECT_EQ(p.output.find("darkzone:"), std::string::npos) << p.output;
+  const app::LogContents log = logIn(dir);
+  EXPECT_EQ(log.skipped, 0u);
+  ASSERT_EQ(log.records().size(), app::kKeptGames);
+  EXPECT_EQ(log.records().back()->ending, app::Ending::SelfDestruct);
+  EXPECT_FALSE(log.records()[app::kKeptGames - 101]->hasReplay());  // no longer among the latest 100
+  EXPECT_TRUE(log.records()[0]->hasReplay());                       // among the best
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--log"}, std::vector<std::string>{"--log", "all"},
+                                               std::vector<std::string>{"--replay", "1"}}) {
+    const app_test::Piped r = app_test::runPiped(state.path, args, "", kLimit);
+    EXPECT_EQ(r.status, 0) << args.back() << r.err;
+    EXPECT_EQ(r.err, "") << args.back();
+    EXPECT_NE(r.out.find(args[0] == "--log" ? "The captain's log holds 10000 games." : "ENTROPY OF PATHFINDER MAXIMIZED"),
+              std::string::npos)
+        << args.back();
+  }
+}
+
 TEST(LogInPlay, ALogThatCannotBeWrittenLeavesTheGamesPlayingAndIsOneLineAtExit) {
   TempDir state;
   chmod(state.path.c_str(), 0755);  // so an unprivileged player reaches what is inside

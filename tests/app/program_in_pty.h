@@ -32,6 +32,7 @@ struct Launch {
   std::string seed = "7";     // DARKZONE_SEED
   std::string cwd;            // "" leaves the test's own
   long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes; SIGXFSZ is then ignored
+  long addressSpaceLimit = -1;  // RLIMIT_AS in bytes
   bool unprivileged = false;  // run as nobody (65534) when the test runs as root, so file modes apply
   std::vector<std::pair<std::string, std::string>> env;  // more variables
   std::vector<int> closedFds;                             // standard descriptors it starts without
@@ -55,6 +56,10 @@ class ProgramInPty {
       for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
       if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
       if (launch.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+      if (launch.addressSpaceLimit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(launch.addressSpaceLimit), static_cast<rlim_t>(launch.addressSpaceLimit)};
+        setrlimit(RLIMIT_AS, &limit);
+      }
       if (launch.fileSizeLimit >= 0) {
         const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -170,7 +175,9 @@ struct Piped {
   int status = -1;
   std::string out, err;
 };
-inline Piped runPiped(const std::string& state, std::vector<std::string> args, const std::string& keys) {
+// `addressSpaceLimit` is RLIMIT_AS in bytes (-1: none).
+inline Piped runPiped(const std::string& state, std::vector<std::string> args, const std::string& keys,
+                      long addressSpaceLimit = -1) {
   TempDir io;
   writeFile(io.path + "/keys", keys);
   const pid_t pid = fork();
@@ -181,6 +188,10 @@ inline Piped runPiped(const std::string& state, std::vector<std::string> args, c
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
     setenv("XDG_STATE_HOME", state.c_str(), 1);
     setenv("DARKZONE_SEED", "7", 1);
+    if (addressSpaceLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(addressSpaceLimit), static_cast<rlim_t>(addressSpaceLimit)};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
