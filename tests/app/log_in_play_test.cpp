@@ -19,11 +19,10 @@ namespace {
 
 using app_test::kTitle;
 using app_test::Launch;
+using app_test::playShortGames;
 using app_test::ProgramInPty;
 using app_test::TempDir;
 
-// A short game to the self-destruct at the first command.
-constexpr const char* kShortGame = " 1\nPW\nN\n6\nPW\n";
 
 app::LogContents logIn(const std::string& dir) {
   app::Result<app::LogContents> log = app::readLog(app::logPath(dir));
@@ -35,18 +34,6 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
-}
-
-// Games played to their ends in one run, answering yes to play again
-// between them: the program's exit status.
-int playShortGames(ProgramInPty& p, int games) {
-  for (int g = 1; g <= games; ++g) {
-    EXPECT_TRUE(p.waitFor(kTitle, g)) << p.output;
-    p.type(kShortGame);
-    EXPECT_TRUE(p.waitFor("PLAY AGAIN", g)) << p.output;
-    p.type(g < games ? "Y\n" : "N\n");
-  }
-  return p.finish();
 }
 
 app::LogRecord numbered(int n) {

@@ -17,7 +17,6 @@
 
 namespace {
 
-using app_test::kTitle;
 using app_test::Launch;
 using app_test::ProgramInPty;
 using app_test::TempDir;
@@ -43,11 +42,7 @@ Ran runInto(bool fullDisk, const std::string& state, std::vector<std::string> ar
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
     setenv("XDG_STATE_HOME", state.c_str(), 1);
     setenv("DARKZONE_SEED", "7", 1);
-    std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(DARKZONE_BINARY, argv.data());
-    _exit(127);
+    app_test::execProgram(std::move(args));
   }
   close(gone[1]);
   int ws = 0;
@@ -59,11 +54,7 @@ TEST(OutputFaults, AFullDiskIsOneLineAndStatusOneAndAReaderGoneEndsQuietly) {
   TempDir state;
   {
     ProgramInPty p{Launch(state.path)};
-    ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
-    p.type(" 1\nPW\nN\n6\nPW\n");
-    ASSERT_TRUE(p.waitFor("PLAY AGAIN")) << p.output;
-    p.type("N\n");
-    ASSERT_EQ(p.finish(), 0);
+    ASSERT_EQ(app_test::playShortGames(p, 1), 0);  // a game in the log to replay
   }
   const struct {
     std::vector<std::string> args;

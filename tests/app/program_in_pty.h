@@ -24,6 +24,15 @@
 
 namespace app_test {
 
+// In a child process: becomes the program with `args`.
+[[noreturn]] inline void execProgram(std::vector<std::string> args) {
+  std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(DARKZONE_BINARY, argv.data());
+  _exit(127);
+}
+
 struct Launch {
   explicit Launch(std::string state, std::vector<std::string> arguments = {}, std::string seedValue = "7")
       : args(std::move(arguments)), stateHome(std::move(state)), seed(std::move(seedValue)) {}
@@ -66,12 +75,7 @@ class ProgramInPty {
         ::signal(SIGXFSZ, SIG_IGN);
       }
       for (int fd : launch.closedFds) close(fd);
-      std::vector<std::string> args = launch.args;
-      std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(DARKZONE_BINARY, argv.data());
-      _exit(127);
+      execProgram(launch.args);
     }
     close(go[0]);
     if (pid_ > 0 && launch.beforeStart) launch.beforeStart(pid_);
@@ -169,6 +173,19 @@ inline void leaveAGameAtItsPrompt(const std::string& state, int version, const s
   expectHungUp(p);
 }
 
+// Games played to their ends in one run, each to the self-destruct at its
+// first command, answering yes to play again between them: the program's
+// exit status.
+inline int playShortGames(ProgramInPty& p, int games) {
+  for (int g = 1; g <= games; ++g) {
+    EXPECT_TRUE(p.waitFor(kTitle, g)) << p.output;
+    p.type(" 1\nPW\nN\n6\nPW\n");
+    EXPECT_TRUE(p.waitFor("PLAY AGAIN", g)) << p.output;
+    p.type(g < games ? "Y\n" : "N\n");
+  }
+  return p.finish();
+}
+
 // The program with its input and output in pipes: the exit status, standard
 // output and standard error.
 struct Piped {
@@ -192,11 +209,7 @@ inline Piped runPiped(const std::string& state, std::vector<std::string> args, c
       const rlimit limit{static_cast<rlim_t>(addressSpaceLimit), static_cast<rlim_t>(addressSpaceLimit)};
       setrlimit(RLIMIT_AS, &limit);
     }
-    std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(DARKZONE_BINARY, argv.data());
-    _exit(127);
+    execProgram(std::move(args));
   }
   int ws = 0;
   waitpid(pid, &ws, 0);

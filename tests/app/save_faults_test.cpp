@@ -159,11 +159,7 @@ TEST(SaveFaults, OddEntriesNamedLikeSavesAreNoGamesAndALinkedLogIsRefusedInOneLi
   // A game played to its end: the log's link is refused in one line, and no
   // other unfinished game is spoken of.
   ProgramInPty p{Launch(state.path)};
-  ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
-  p.type(" 1\nPW\nN\n6\nPW\n");
-  ASSERT_TRUE(p.waitFor("PLAY AGAIN")) << p.output;
-  p.type("N\n");
-  EXPECT_EQ(p.finish(), 0);
+  EXPECT_EQ(app_test::playShortGames(p, 1), 0);
   const std::string after = p.output.substr(p.output.find("PLAY AGAIN"));
   EXPECT_EQ(after.find("unfinished game"), std::string::npos) << after;
   EXPECT_NE(after.find("\ndarkzone: cannot write the captain's log " + dir + "/log: it is a symbolic link"),
