@@ -222,8 +222,6 @@ bool LogAddition::rewriteNeeded() const {
   return std::any_of(replays_.begin(), replays_.end(), [&](const Placed& p) { return !replayKept(p.record); });
 }
 
-std::string LogAddition::addedLine() const { return addedLine_; }
-
 LineVisitor& LogAddition::rewrite(std::function<void(std::string_view)> write) {
   visitor_ = std::make_unique<Rewrite>(*this, std::move(write));
   return *visitor_;

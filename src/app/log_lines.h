@@ -116,7 +116,7 @@ class LogAddition {
   // appended.
   bool rewriteNeeded() const;
   // The added record's line with its line break, for an append.
-  std::string addedLine() const;
+  const std::string& addedLine() const { return addedLine_; }
 
   // The visitor of the rewrite reading: each line of the new log, with its
   // line break, goes to `write` (in pieces, for a long damaged line);
