@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -48,18 +49,50 @@ bool lock(int fd, int how) {
 
 enum class Locked { Yes, NotNow, Failed };
 
-// The exclusive lock, tried again every few milliseconds until `deadline`:
-// another program's hold ends the wait then, and a stop signal at once (its
-// handler cuts a nap short).
+extern "C" void onWaitTick(int) {}
+
+// The exclusive lock, waited for until `deadline` in the kernel's queue of
+// waiters, so a program that takes the lock again and again cannot keep this
+// one out: a timer interrupts the wait every 50 ms to look at the time, and
+// a stop signal's own handler cuts it short at once. (Without a timer, the
+// lock is tried every few milliseconds instead.)
 Locked lockBy(int fd, std::chrono::steady_clock::time_point deadline, bool (*stopRequested)()) {
-  for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Locked::Yes;
-    if (errno != EWOULDBLOCK && errno != EINTR) return Locked::Failed;
-    if ((stopRequested != nullptr && stopRequested()) || std::chrono::steady_clock::now() >= deadline)
-      return Locked::NotNow;
-    const timespec nap{0, 5 * 1000 * 1000};
-    nanosleep(&nap, nullptr);
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Locked::Yes;
+  if (errno != EWOULDBLOCK && errno != EINTR) return Locked::Failed;
+  struct sigaction tick {}, before {};
+  tick.sa_handler = onWaitTick;
+  sigemptyset(&tick.sa_mask);
+  sigaction(SIGURG, &tick, &before);
+  sigevent ticks{};
+  ticks.sigev_notify = SIGEV_SIGNAL;
+  ticks.sigev_signo = SIGURG;
+  timer_t timer{};
+  const bool timed = timer_create(CLOCK_MONOTONIC, &ticks, &timer) == 0;
+  if (timed) {
+    const itimerspec every{{0, 50 * 1000 * 1000}, {0, 50 * 1000 * 1000}};
+    timer_settime(timer, 0, &every, nullptr);
   }
+  Locked result = Locked::NotNow;
+  for (;;) {
+    if ((stopRequested != nullptr && stopRequested()) || std::chrono::steady_clock::now() >= deadline) break;
+    if (flock(fd, timed ? LOCK_EX : LOCK_EX | LOCK_NB) == 0) {
+      result = Locked::Yes;
+      break;
+    }
+    if (errno != EINTR && errno != EWOULDBLOCK) {
+      result = Locked::Failed;
+      break;
+    }
+    if (!timed) {
+      const timespec nap{0, 5 * 1000 * 1000};
+      nanosleep(&nap, nullptr);
+    }
+  }
+  const int why = errno;
+  if (timed) timer_delete(timer);
+  sigaction(SIGURG, &before, nullptr);
+  errno = why;
+  return result;
 }
 
 // True when `path` no longer names the file open on `fd`: a trim renamed a

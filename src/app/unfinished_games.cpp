@@ -158,7 +158,7 @@ void UnfinishedGames::tidy() const {
   // Endings left halfway: each record goes into the log, the game's files go.
   for (const std::string& name : namesIn(dir_)) {
     const std::optional<GameFile> f = gameFile(name);
-    if (f && f->kind == ".end" && !completeEnding(f->id)) break;  // the log is busy: next time
+    if (f && f->kind == ".end" && !completeEnding(f->id)) break;  // the log takes none now: next time
   }
   removeLogLeftovers(dir_);
   // The old layout's saves become games of their own, keeping their times.

@@ -107,8 +107,8 @@ class UnfinishedGames {
   std::string lockPath(const std::string& id) const { return dir_ + "/" + id + ".lock"; }
   void removeFiles(const std::string& id, bool withSave) const;
   // Adds the kept ending of a game no program is playing to the log, then
-  // lets the game go; false when the log was held by another program too
-  // long, so the ending waits for another start.
+  // lets the game go; false when the log would not take it (held by another
+  // program too long, or refused), so the ending waits for another start.
   bool completeEnding(const std::string& id) const;
   // Takes `id`'s lock (its file made when missing), trying again `waits`
   // times 2 ms apart while another program holds it.

@@ -205,9 +205,8 @@ TEST(LogEnding, AStopSignalWhileTheLogIsHeldEndsTheGameAtOnceAndHandsTheTerminal
     game.send(" 1\rPW\rN\r");
     ASSERT_TRUE(game.waitForText("COMMAND:")) << game.screenText();
     game.send("6\rPW\r");
-    // Waiting for the log, between its tries.
-    ASSERT_TRUE(game.waitUntil([&] { return game.waitingIn(SYS_clock_nanosleep) || game.waitingIn(SYS_nanosleep); }))
-        << game.screenText();
+    // Waiting for the log.
+    ASSERT_TRUE(game.waitUntil([&] { return game.waitingIn(SYS_flock); })) << game.screenText();
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.waitForExit(900), 128 + SIGTERM);
     EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "");
