@@ -292,8 +292,15 @@ TEST(LogFile, TwoProcessesAppendingAtOnceEachWriteWholeRecords) {
       close(go[1]);
       char byte;
       (void)!read(go[0], &byte, 1);  // both start together
+      // A record deferred (the other process kept the log for a second) is
+      // the caller's to add again, as a game's ending is added at the next
+      // start.
       for (int k = 0; k < kEach; ++k)
-        if (!app::appendToLog(dir, numbered(c * 1000 + k))) _exit(1);
+        for (;;) {
+          const app::Result<app::LogAppend> added = app::appendToLog(dir, numbered(c * 1000 + k));
+          if (!added) _exit(1);
+          if (*added != app::LogAppend::Deferred) break;
+        }
       _exit(0);
     }
   }
