@@ -1,8 +1,10 @@
 // The program: reads its arguments and DARKZONE_SEED, picks the terminal backend, hands the
 // engine its clock and document, runs the game (or plays a logged or shared one back)
 // and leaves the terminal as it found it.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 
 #include "app/arguments.h"
 #include "app/autosave.h"
+#include "app/files.h"
 #include "app/host.h"
 #include "app/instructions.h"
 #include "app/log_command.h"
@@ -29,6 +32,18 @@
 #include "terminal/signals.h"
 
 namespace {
+
+// A standard descriptor the program was started without (`darkzone 1>&-`)
+// is held on /dev/null, opened the wrong way round: a write to it (or a
+// read) still fails as on a closed one, and no file the program opens (a
+// game's lock, a save) can take its number and receive the transcript.
+void holdClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != fd) ::close(held);
+  }
+}
 
 // Curses when both ends are a terminal it can drive and the player has not
 // asked for the transcript (--plain, for screen readers and session logs);
@@ -70,12 +85,15 @@ int replay(const app::Arguments& args) {
     return 2;
   }
   for (const std::string& line : logged ? logged->notices : shared->notices) std::fprintf(stderr, "%s\n", line.c_str());
-  std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
   std::unique_ptr<terminal::Terminal> term = openTerminal(args.plain);
   const bool paced = isatty(1) != 0;
   const app::ReplayOutcome played =
       logged ? app::playBack(logged->record, *term, docs, paced) : app::playBack(shared->game, *term, docs, paced);
+  if (!played.outputFailure.empty()) {
+    std::fprintf(stderr, "darkzone: cannot write the replay's transcript: %s\n", played.outputFailure.c_str());
+    return played.exitStatus;
+  }
   const std::string notice =
       logged ? app::replayEndNotice(args.replayNumber, played.stopped, played.asRecorded)
              : app::replayEndNotice(app::kSharedGameName, played.stopped, played.asRecorded);
@@ -86,27 +104,30 @@ int replay(const app::Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  holdClosedStandardDescriptors();
   const app::Result<app::Arguments> parsed = app::parseArguments(argc, argv);
   if (!parsed) {
     std::fprintf(stderr, "%s\n", parsed.error().c_str());
     return 2;
   }
   const app::Arguments& args = *parsed;
+  // A listing whose reader goes away (`darkzone --log | head`) ends quietly:
+  // its write fails and says so, and nothing more is wanted. (A game and a
+  // replay take SIGPIPE with the stop signals.)
+  if (args.action != app::Arguments::Action::Play && args.action != app::Arguments::Action::Replay)
+    std::signal(SIGPIPE, SIG_IGN);
   switch (args.action) {
     case app::Arguments::Action::Help:
-      std::fputs(app::helpText().c_str(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return app::printListing(app::helpText(), "the usage");
     case app::Arguments::Action::Version:
-      std::puts("darkzone " DARKZONE_VERSION);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return app::printListing("darkzone " DARKZONE_VERSION "\n", "the version");
     case app::Arguments::Action::ListUnfinished: {
       const app::Result<std::string> dir = app::saveDirectory();
       if (!dir) {
         std::fprintf(stderr, "darkzone: cannot list the unfinished games: %s\n", dir.error().c_str());
         return 2;
       }
-      std::fputs(app::unfinishedGamesList(app::UnfinishedGames(*dir)).c_str(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return app::printListing(app::unfinishedGamesList(app::UnfinishedGames(*dir)), "the list of unfinished games");
     }
     case app::Arguments::Action::ListLog:
       return app::runLogCommand(args.logView);
@@ -152,7 +173,6 @@ int main(int argc, char** argv) {
   } else if (interactive && games) {
     games->tidy();
   }
-  std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
 
   std::unique_ptr<terminal::Terminal> term = openTerminal(args.plain);
@@ -172,10 +192,11 @@ int main(int argc, char** argv) {
                      resumed ? std::optional<app::GameLock>(std::move(resumed->lock)) : std::nullopt);
     game.checkpoints = &*autosave;
   }
-  // The captain's log: a record of every game that ends.
+  // The captain's log: a record of every game that ends, in step with the
+  // removal of its save.
   std::optional<app::LogKeeper> logKeeper;
   if (interactive) {
-    logKeeper.emplace(saveDir, DARKZONE_VERSION);
+    logKeeper.emplace(saveDir, DARKZONE_VERSION, app::momentNow, &*autosave);
     game.outcomes = &*logKeeper;
   }
   engine::Entry first = engine::Entry::StartUp;
@@ -186,6 +207,8 @@ int main(int argc, char** argv) {
   }
   engine::runGame(game, first);
   term->close(con.screen());
+  if (const std::string failure = term->outputFailure(); !failure.empty())
+    std::fprintf(stderr, "darkzone: cannot write the game's transcript: %s\n", failure.c_str());
   if (autosave)
     for (const std::string& line : autosave->finish()) std::fprintf(stderr, "%s\n", line.c_str());
   if (logKeeper)

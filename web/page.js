@@ -247,6 +247,8 @@ const page = {
     countGames();
   },
 
+  gameId() { return gameId; },
+
   gameEnded() {
     dropGame(gameId);
     release(gameId);

@@ -57,6 +57,15 @@ void Autosave::gameEnded() {
   cannotSave_ = false;
 }
 
+Result<GameLock> Autosave::takeEndedGame() {
+  unsaved_.reset();
+  if (!games_) return fail(games_.error());
+  if (!game_) return games_->startGame();
+  GameLock held = std::move(*game_);
+  game_.reset();
+  return held;
+}
+
 std::string Autosave::savePath() const { return game_ && games_ ? games_->savePath(game_->id()) : ""; }
 
 std::vector<std::string> Autosave::finish() {
@@ -74,7 +83,7 @@ std::vector<std::string> Autosave::finish() {
   if (newGame_) {
     std::size_t others = 0;
     for (const UnfinishedGame& g : games_->list())
-      if (g.id != own) ++others;
+      if (g.id != own && g.regular) ++others;
     if (others > 0)
       lines.push_back("darkzone: " + std::to_string(others) + " other unfinished game" + (others == 1 ? " is" : "s are") +
                       " saved; darkzone --resume list shows them");

@@ -29,6 +29,12 @@ class Autosave : public engine::CheckpointSink {
   void beforeWait() override;
   void gameEnded() override;
 
+  // The game has just ended: its hold, handed over so that its ending can be
+  // kept beside it before it goes (LogKeeper), or a fresh game's when it was
+  // never saved; a failure when there is nowhere to keep it. gameEnded then
+  // leaves it alone.
+  Result<GameLock> takeEndedGame();
+
   // The program is leaving: a prompt not saved yet is saved (unless a stop
   // signal asked the program to leave at once), the game is let go (its save
   // kept) and the lines for stderr come back, each a whole line without its

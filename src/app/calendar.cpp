@@ -62,9 +62,11 @@ std::uint16_t dailySeed(std::int64_t unixSeconds) {
 }
 
 Result<std::string> isoTime(std::int64_t unixSeconds, int utcOffsetSeconds) {
-  const int offsetMinutes = static_cast<int>(floorDiv(utcOffsetSeconds + 30, 60));
-  if (offsetMinutes <= -24 * 60 || offsetMinutes >= 24 * 60)
-    return fail("the time zone's offset from UTC is a day or more");
+  int offsetMinutes = static_cast<int>(floorDiv(utcOffsetSeconds + 30, 60));
+  // The form has two digits for the offset's hours, and a reader takes no
+  // more than 23: a zone a day or more from UTC (POSIX allows them) is
+  // written as UTC, the moment still exact.
+  if (offsetMinutes <= -24 * 60 || offsetMinutes >= 24 * 60) offsetMinutes = 0;
   // Years 0001-9999 fit the four digits of the form.
   constexpr std::int64_t kFirst = -62135596800;  // 0001-01-01T00:00:00
   constexpr std::int64_t kLast = 253402300799;   // 9999-12-31T23:59:59

@@ -29,8 +29,8 @@ std::uint16_t dailySeed(std::int64_t unixSeconds);
 // "2025-03-01T14:03:07+01:00": the moment `unixSeconds` as a clock
 // `utcOffsetSeconds` east of UTC shows it. An offset with stray seconds (old
 // local mean times) is taken to the nearest whole minute, so the text always
-// names the moment exactly. Fails outside the years 0001-9999 or for an
-// offset of a day or more.
+// names the moment exactly; one of a day or more is written as UTC
+// (+00:00). Fails outside the years 0001-9999.
 Result<std::string> isoTime(std::int64_t unixSeconds, int utcOffsetSeconds);
 
 // True for a text isoTime could have written: the form above, a real date,

@@ -11,10 +11,13 @@
 namespace app {
 namespace {
 
-// The first field of every line: the log's name and the version of its format.
+// The first field of every line: the log's name and the version of its
+// format. The second format is the first with the game's id after the tag.
 constexpr std::string_view kTagPrefix = "DZLOG";
 constexpr std::string_view kTag = "DZLOG1";
-constexpr std::size_t kFieldCount = 15;  // the tag and the checksum included
+constexpr std::string_view kTagWithId = "DZLOG2";
+constexpr std::size_t kFieldCount = 15;  // of the first format, the tag and the checksum included
+constexpr std::size_t kMostIdLength = 32;
 constexpr std::size_t kChecksumLength = 16;
 constexpr int kMostZargoths = 9999;
 
@@ -83,6 +86,7 @@ Result<void> check(const LogRecord& r) {
   if (!r.document.empty() && !isDigest(r.document)) return fail("the document's digest is not SHA-256 in hex");
   if (r.keys.size() > kMaxKeysText) return fail("the keys are longer than the log keeps");
   if (!r.keys.empty() && !r.seed) return fail("the keys of a game whose seed is unknown");
+  if (!r.game.empty() && !isGameIdText(r.game)) return fail("the game's id is not lower-case letters, digits and dashes");
   return {};
 }
 
@@ -91,6 +95,12 @@ Result<void> check(const LogRecord& r) {
 bool isReleaseName(std::string_view text) { return isRelease(text); }
 
 std::string_view endingWord(Ending ending) { return kEndingWords[static_cast<int>(ending)]; }
+
+bool isGameIdText(std::string_view text) {
+  return !text.empty() && text.size() <= kMostIdLength && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-';
+  });
+}
 
 std::optional<Ending> endingNamed(std::string_view word) {
   for (int k = 0; k < kEndingCount; ++k)
@@ -160,6 +170,7 @@ Result<LogRecord> makeRecord(const FinishedGame& g) {
   if (g.rating) r.rating = console::formatNumberTrimmed(*g.rating);
   if (g.document) r.document = common::toHex(*g.document);
   r.keys = escapeKeys(g.keys);
+  r.game = g.game;
   // Too long a game to replay, or one that cannot start the same way.
   if (r.keys.size() > kMaxKeysText || !r.seed) r.keys.clear();
   if (Result<void> ok = check(r); !ok) return fail(ok.error());
@@ -167,12 +178,13 @@ Result<LogRecord> makeRecord(const FinishedGame& g) {
 }
 
 Result<LogRecord> recordOfEnding(const engine::Outcome& outcome, const console::KeyHistory& keys,
-                                 const Moment& ended, const std::string& release) {
+                                 const Moment& ended, const std::string& release, const std::string& id) {
   Result<FinishedGame> game = finishedGameOf(outcome, keys);
   if (!game) return fail(game.error());
   game->endedAt = ended.unixSeconds;
   game->utcOffset = ended.utcOffset;
   game->release = release;
+  game->game = id;
   return makeRecord(*game);
 }
 
@@ -183,7 +195,12 @@ std::string formatLine(const LogRecord& r) {
     body += text;
     body += '\t';
   };
-  field(kTag);
+  if (r.game.empty()) {
+    field(kTag);
+  } else {
+    field(kTagWithId);
+    field(r.game);
+  }
   field(r.time);
   field(r.release);
   field(r.shortVersion ? "short" : "regular");
@@ -210,7 +227,7 @@ ParsedLine parseLine(std::string_view line) {
   if (line.size() > kMaxLineLength) return damaged("the line is longer than any record");
   const std::size_t tab = line.find('\t');
   const std::string_view tag = line.substr(0, tab);
-  if (tag != kTag) {
+  if (tag != kTag && tag != kTagWithId) {
     // Another version of the format: "DZLOG" and a number, then a tab.
     const std::string_view number = tag.substr(std::min(tag.size(), kTagPrefix.size()));
     const bool ours = tab != std::string_view::npos && tag.substr(0, kTagPrefix.size()) == kTagPrefix &&
@@ -220,12 +237,19 @@ ParsedLine parseLine(std::string_view line) {
     out.kind = LineKind::Foreign;
     return out;
   }
-  const std::vector<std::string_view> f = splitTabs(line);
-  if (f.size() != kFieldCount) return damaged("the line does not have the fields of a record");
+  std::vector<std::string_view> f = splitTabs(line);
+  const bool withId = tag == kTagWithId;
+  if (f.size() != kFieldCount + (withId ? 1 : 0)) return damaged("the line does not have the fields of a record");
   const std::size_t sumAt = line.size() - f.back().size();
   if (f.back() != checksum(line.substr(0, sumAt))) return damaged("the checksum does not match");
 
   LogRecord& r = out.record;
+  if (withId) {
+    // The id, then the fields of the first format in their places.
+    r.game = f[1];
+    if (r.game.empty()) return damaged("the game's id is empty");
+    f.erase(f.begin() + 1);
+  }
   r.time = f[1];
   r.release = f[2];
   if (f[3] != "short" && f[3] != "regular") return damaged("the version is neither short nor regular");

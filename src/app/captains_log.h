@@ -3,10 +3,11 @@
 // regular version, its seed and whether it was the galaxy of the day, how it
 // ended, the stardates it took of those allowed, the enemies destroyed of the
 // starting force, the rating as the game printed it, and what replays it
-// exactly (the instructions document it read and the keys typed). Every field
-// is checked when a record is made and when a line is read back, so a
-// damaged or foreign line is told apart, and nothing but these values (the
-// password above all) can ever be written into the log.
+// exactly (the instructions document it read and the keys typed), and the
+// game's id, which tells that the game has ended, so its save can never be
+// continued. Every field is checked when a record is made and when a line is
+// read back, so a damaged or foreign line is told apart, and nothing but these
+// values (the password above all) can ever be written into the log.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -63,6 +64,7 @@ struct FinishedGame {
   std::optional<float> rating;             // the rating the game printed, if it printed one
   std::optional<common::Digest> document;  // the DARKZONE.DOC the game read, if it read one
   std::vector<LoggedKey> keys;             // from the title on; empty when not known
+  std::string game;                        // the game's id (isGameIdText); empty when it has none
 };
 
 // What the game says of a finished game and the keys typed in it, as the log
@@ -85,6 +87,11 @@ struct LogRecord {
   std::string rating;    // as the game printed it, without the blanks; empty when none
   std::string document;  // the document's SHA-256 in hex; empty when none was read
   std::string keys;      // escaped (log_keys.h); empty when the game has no replay
+  // The game's id, which no other game has: the name of its save at a
+  // terminal, the page's own id in the browser. Once a record holds it, the
+  // game has ended and its save is not continued. Empty in a record of the
+  // log's first format, which kept no id.
+  std::string game;
 
   bool hasReplay() const { return !keys.empty(); }
   bool operator==(const LogRecord&) const = default;
@@ -101,18 +108,25 @@ inline constexpr std::size_t kMaxLineLength = kMaxKeysText + 1024;
 Result<LogRecord> makeRecord(const FinishedGame& game);
 
 // The record of a game that has just ended, at `ended`, played by the
-// program's `release`: finishedGameOf and makeRecord in one, as every keeper
-// of the log takes it.
+// program's `release`, whose id is `game` ("" for none): finishedGameOf and
+// makeRecord in one, as every keeper of the log takes it.
 Result<LogRecord> recordOfEnding(const engine::Outcome& outcome, const console::KeyHistory& keys,
-                                 const Moment& ended, const std::string& release);
+                                 const Moment& ended, const std::string& release, const std::string& game = "");
+
+// True for a text that can be a game's id in the log: 1 to 32 lower-case
+// letters, digits and dashes (a terminal game's id is 16 hex digits, the
+// browser's a few groups of base-36 digits).
+bool isGameIdText(std::string_view text);
 
 // The record as its line, without the line end: the format tag, the fields
-// separated by tabs, and a checksum of all that.
+// separated by tabs, and a checksum of all that. A record with a game's id
+// is written in the log's second format, the id right after the tag; one
+// without, in the first, as the first release wrote it.
 std::string formatLine(const LogRecord& record);
 
 // What a line of the log turned out to be.
 enum class LineKind {
-  Record,   // a record of this release's format
+  Record,   // a record of a format this release reads (the first or the second)
   Foreign,  // a line of another format of the log (a newer release's)
   Damaged,  // anything else
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/calendar.h"
+#include "app/files.h"
 #include "app/log_file.h"
 #include "app/log_listing.h"
 #include "app/printable.h"
@@ -28,21 +29,19 @@ int runLogCommand(Arguments::LogView view) {
     return 2;
   }
   const std::string path = logPath(*dir);
-  const Result<LogContents> log = readLog(path);
-  if (!log) {
-    note(log.error());
+  // Read line by line, holding only the games shown, however large the log.
+  ListingReader listing(view, dailySeed(std::time(nullptr)));
+  const Result<LogReading> read = readLogLines(path, listing, [&] { return listing.readAgain(); });
+  if (!read) {
+    note(read.error());
     return 2;
   }
-  const std::vector<const LogRecord*> records = log->records();
-  const std::string text = records.empty()
+  const std::string text = listing.records() == 0
                                ? "No game is in the captain's log yet (" + printable(path) + ").\n"
-                               : formatListing(records, view, dailySeed(std::time(nullptr)));
-  if (common::writeAll(1, text) != common::WriteOutcome::Done) {
-    note(std::string("cannot write the listing: ") + std::strerror(errno));
-    return 1;
-  }
-  if (log->skipped > 0)
-    note(printable(path) + ": " + std::to_string(log->skipped) + (log->skipped == 1 ? " line" : " lines") +
+                               : listing.text();
+  if (const int status = printListing(text, "the listing"); status != 0) return status;
+  if (const std::size_t skipped = listing.skipped(); skipped > 0)
+    note(printable(path) + ": " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
          " skipped (damaged, or from another release)");
   return 0;
 }

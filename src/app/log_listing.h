@@ -6,11 +6,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/arguments.h"
 #include "app/captains_log.h"
+#include "app/log_lines.h"
 
 namespace app {
 
@@ -46,5 +48,36 @@ Listing listLog(const std::vector<const LogRecord*>& records, Arguments::LogView
 // The same listing as text, each line ending in a line break.
 std::string formatListing(const std::vector<const LogRecord*>& records, Arguments::LogView view,
                           std::uint16_t todaysSeed);
+
+// formatListing's text made as the log's lines are read (LogLineReader),
+// holding only the games it shows: the best ratings and the latest games, or
+// today's daily games. The view of every game reads the log twice: the first
+// reading finds the columns' widths, the second makes each game's line.
+class ListingReader : public LineVisitor {
+ public:
+  ListingReader(Arguments::LogView view, std::uint16_t todaysSeed);
+  ~ListingReader() override;
+  void line(std::string_view text, ParsedLine& parsed) override;
+  void longLine(std::string_view piece, bool ends) override;
+  // After a reading: true when the log is to be read once more.
+  bool readAgain();
+  std::size_t records() const { return records_; }
+  std::size_t skipped() const { return skipped_; }
+  // The text, once the readings are done.
+  std::string text() const;
+
+ private:
+  struct Kept;
+  struct Columns;
+  Arguments::LogView view_;
+  std::uint16_t todaysSeed_;
+  int reading_ = 1;
+  std::size_t records_ = 0, skipped_ = 0;
+  std::vector<Kept> best_, shown_;  // the best ratings, best first; the other games shown, oldest first
+  // The view of every game: the columns, and its lines, oldest first.
+  std::unique_ptr<Columns> columns_;
+  std::string lines_;
+  std::vector<std::size_t> lineStarts_;
+};
 
 }  // namespace app

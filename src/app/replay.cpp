@@ -55,6 +55,7 @@ class ReplayKeyboard : public terminal::Terminal {
   void restored(const terminal::Screen& screen) override { shown_.restored(screen); }
   void close(const terminal::Screen& screen) override { shown_.close(screen); }
   int exitStatus() const override { return shown_.exitStatus(); }
+  std::string outputFailure() const override { return shown_.outputFailure(); }
 
   Key readKey() override {
     if (stopped_ || next_ == keys_.size()) return Key::closed();
@@ -126,6 +127,7 @@ Replayed replay(std::uint16_t seed, const std::string& escapedKeys, const std::s
   if (!keyboard.stopped() && paced) keyboard.hold();
   keyboard.close(con.screen());
   out.outcome.exitStatus = keyboard.exitStatus();
+  out.outcome.outputFailure = keyboard.outputFailure();
   out.outcome.stopped = keyboard.stopped();
   const Result<FinishedGame> replayed = finishedGameOf(engine::outcomeOf(game.s), con.keyHistory());
   if (replayed) {

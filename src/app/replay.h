@@ -6,6 +6,8 @@
 // entry that matched it stood, '%' for an entry that did not, so the stars
 // and every outcome repeat. Nothing is saved or logged.
 #pragma once
+#include <string>
+
 #include "app/captains_log.h"
 #include "app/share_code.h"
 #include "frame/game.h"
@@ -21,7 +23,8 @@ inline constexpr int kLineEndWait = 200;
 struct ReplayOutcome {
   bool stopped = false;     // the viewer stopped it, or a signal did
   bool asRecorded = false;  // it ended as the game did, with the same keys
-  int exitStatus = 0;       // for the program: 0, or 128 + the signal
+  int exitStatus = 0;       // for the program: 0, 1 when the transcript could not be written, or 128 + the signal
+  std::string outputFailure;  // why the transcript could not be written, or ""
 };
 
 // Plays `record` back on `term` (the record must have a replay), from the

@@ -6,19 +6,58 @@
 #include "galaxy/galaxy.h"
 
 namespace app {
+namespace {
+
+// The log read twice, holding one record at most: the records counted, then
+// game `number` back from the newest taken whole.
+class NumberedGame : public LineVisitor {
+ public:
+  explicit NumberedGame(std::size_t number) : number_(number) {}
+  void line(std::string_view text, ParsedLine& parsed) override {
+    if (text.empty()) return;  // an empty line is nothing at all
+    if (parsed.kind != LineKind::Record) {
+      if (!counted_) ++skipped;
+      return;
+    }
+    if (!counted_) ++records;
+    else if (index_++ == records - number_) game = std::move(parsed.record);
+  }
+  void longLine(std::string_view, bool ends) override {
+    if (ends && !counted_) ++skipped;
+  }
+  bool readAgain() {
+    if (counted_ || number_ == 0 || number_ > records) return false;
+    counted_ = true;
+    return true;
+  }
+
+  std::size_t records = 0, skipped = 0;
+  std::optional<LogRecord> game;
+
+ private:
+  std::size_t number_;
+  bool counted_ = false;
+  std::size_t index_ = 0;
+};
+
+}  // namespace
 
 Result<LogRecord> findLoggedReplay(const std::string& dir, int number, const std::string& doing) {
   const std::string which = "darkzone: cannot " + doing + " game " + std::to_string(number) + ": ";
   const std::string path = logPath(dir);
-  Result<LogContents> log = readLog(path);
-  if (!log) return fail("darkzone: " + log.error());
-  const std::vector<const LogRecord*> records = log->records();
-  if (records.empty()) return fail(which + "no game is in the captain's log yet (" + printable(path) + ")");
-  if (static_cast<std::size_t>(number) > records.size())
+  NumberedGame log(static_cast<std::size_t>(number));
+  if (Result<LogReading> read = readLogLines(path, log, [&] { return log.readAgain(); }); !read)
+    return fail("darkzone: " + read.error());
+  if (log.records == 0 && log.skipped > 0)
+    return fail(which + "the captain's log " + printable(path) + " holds no game that can be read (" +
+                std::to_string(log.skipped) + (log.skipped == 1 ? " line" : " lines") +
+                " skipped: damaged, or from another release)");
+  if (log.records == 0) return fail(which + "no game is in the captain's log yet (" + printable(path) + ")");
+  if (!log.game)
     return fail(which + "the captain's log holds " +
-                (records.size() == 1 ? std::string("1 game") : std::to_string(records.size()) + " games") +
+                (log.records == 1 ? std::string("1 game") : std::to_string(log.records) + " games") +
                 " (darkzone --log lists them)");
-  const LogRecord& record = *records[records.size() - static_cast<std::size_t>(number)];
+  const LogRecord& record = *log.game;
   if (!record.hasReplay())
     return fail(which + "its keys were not kept (the log keeps them for the latest 100 games and the ten best, "
                         "and for no game resumed from an older save)");

@@ -70,7 +70,7 @@ Result<GameToResume> findGameToResume(const UnfinishedGames& games, Arguments::R
   Result<std::string> bytes = readSave(chosen->path);
   if (!bytes) return cannotResume(chosen->path, bytes.error());
   if (Result<SaveSummary> checked = checkSave(*bytes); !checked)
-    return cannotResume(chosen->path, checked.error() + " (darkzone --resume list shows the others)");
+    return cannotResume(chosen->path, checked.error() + (all.size() > 1 ? " (darkzone --resume list shows the others)" : ""));
   return GameToResume{std::move(*held), chosen->path, std::move(*bytes)};
 }
 

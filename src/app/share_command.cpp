@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/files.h"
 #include "app/log_file.h"
 #include "app/replay_command.h"
 #include "app/unfinished_games.h"
@@ -32,11 +33,7 @@ int runShareCommand(int number) {
     note("darkzone: cannot share game " + std::to_string(number) + ": " + code.error());
     return 2;
   }
-  if (common::writeAll(1, *code + "\n" + resultLine(*record) + "\n") != common::WriteOutcome::Done) {
-    note(std::string("darkzone: cannot write the code: ") + std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return printListing(*code + "\n" + resultLine(*record) + "\n", "the code");
 }
 
 Result<CodeToReplay> findCodeToReplay(std::string_view code, const std::string& release,

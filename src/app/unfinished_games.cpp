@@ -14,8 +14,10 @@
 #include <cstring>
 #include <set>
 
+#include "app/captains_log.h"
 #include "app/files.h"
 #include "app/host.h"
+#include "app/log_file.h"
 #include "app/printable.h"
 #include "common/hex.h"
 #include "terminal/signals.h"
@@ -32,7 +34,7 @@ bool isGameId(std::string_view s) {
 }
 
 // What a file of the directory is to the games: the id it belongs to, and
-// the part after the id (".save", ".lock" or ".tmp.<anything>").
+// the part after the id (".save", ".lock", ".end" or ".tmp.<anything>").
 struct GameFile {
   std::string id;
   std::string_view kind;
@@ -40,7 +42,7 @@ struct GameFile {
 std::optional<GameFile> gameFile(std::string_view name) {
   if (name.size() <= kIdLength || !isGameId(name.substr(0, kIdLength))) return std::nullopt;
   const std::string_view kind = name.substr(kIdLength);
-  if (kind == ".save" || kind == ".lock" || kind.rfind(".tmp.", 0) == 0)
+  if (kind == ".save" || kind == ".lock" || kind == ".end" || kind.rfind(".tmp.", 0) == 0)
     return GameFile{std::string(name.substr(0, kIdLength)), kind};
   return std::nullopt;
 }
@@ -125,17 +127,22 @@ GameLock::~GameLock() {
 
 std::vector<UnfinishedGame> UnfinishedGames::list() const {
   std::vector<UnfinishedGame> games;
-  for (const std::string& name : namesIn(dir_)) {
+  const std::vector<std::string> names = namesIn(dir_);
+  std::set<std::string> ended;
+  for (const std::string& name : names)
+    if (const std::optional<GameFile> f = gameFile(name); f && f->kind == ".end") ended.insert(f->id);
+  for (const std::string& name : names) {
     UnfinishedGame g;
     if (name != kOldSave && name != kOldPrev) {
       const std::optional<GameFile> f = gameFile(name);
-      if (!f || f->kind != ".save") continue;
+      if (!f || f->kind != ".save" || ended.count(f->id)) continue;
       g.id = f->id;
     }
     g.path = dir_ + "/" + name;
     struct stat st {};
     if (lstat(g.path.c_str(), &st) != 0) continue;
     g.savedAt = st.st_mtim;
+    g.regular = S_ISREG(st.st_mode);
     g.playedElsewhere = !g.id.empty() && lockHeld(lockPath(g.id));
     games.push_back(std::move(g));
   }
@@ -148,6 +155,12 @@ std::vector<UnfinishedGame> UnfinishedGames::list() const {
 }
 
 void UnfinishedGames::tidy() const {
+  // Endings left halfway: each record goes into the log, the game's files go.
+  for (const std::string& name : namesIn(dir_)) {
+    const std::optional<GameFile> f = gameFile(name);
+    if (f && f->kind == ".end" && !completeEnding(f->id)) break;  // the log takes none now: next time
+  }
+  removeLogLeftovers(dir_);
   // The old layout's saves become games of their own, keeping their times.
   for (std::string_view old : {kOldPrev, kOldSave}) {
     const std::string path = dir_ + "/" + std::string(old);
@@ -167,7 +180,7 @@ void UnfinishedGames::tidy() const {
     if (!f) continue;
     if (f->kind == ".save") saved.insert(f->id);
     else if (f->kind == ".lock") locks.insert(f->id);
-    else leftovers.insert(f->id);
+    else if (f->kind != ".end") leftovers.insert(f->id);
   }
   for (const std::string& id : locks)
     if (!saved.count(id)) leftovers.insert(id);
@@ -215,12 +228,39 @@ Result<GameLock> UnfinishedGames::startGame() const {
   return fail("cannot find a free game id in " + printable(dir_));
 }
 
-Result<GameLock> UnfinishedGames::claim(const UnfinishedGame& game) const {
-  if (game.id.empty()) {
-    struct stat st {};
-    const bool regular = lstat(game.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    return fail(regular ? "it could not be taken over from the old layout" : "it is not a regular file");
+bool UnfinishedGames::completeEnding(const std::string& id) const {
+  Result<GameLock> held = lock(id, 0);
+  if (!held) return true;  // its program is ending it now
+  if (!exists(endingPath(id))) {  // it has just been completed elsewhere
+    release(std::move(*held));
+    return true;
   }
+  Result<std::string> text = readFile(endingPath(id), kMaxLineLength + 1);
+  std::string line = text ? *text : std::string();
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  const ParsedLine parsed = parseLine(line);
+  if (parsed.kind == LineKind::Foreign) {  // a newer release's: it completes it
+    release(std::move(*held));
+    return true;
+  }
+  if (parsed.kind == LineKind::Record) {
+    const Result<LogAppend> added = appendToLog(dir_, parsed.record);
+    if (!added || *added == LogAppend::Deferred) {
+      release(std::move(*held));
+      return false;
+    }
+  }
+  // In the log now, or damaged past reading: the ended game's files go.
+  forget(std::move(*held));
+  return true;
+}
+
+Result<GameLock> UnfinishedGames::claim(const UnfinishedGame& game) const {
+  struct stat st {};
+  const bool found = lstat(game.path.c_str(), &st) == 0;
+  // Anything but a regular file is refused before any lock is made for it.
+  if (found && !S_ISREG(st.st_mode)) return fail(S_ISLNK(st.st_mode) ? "it is a symbolic link" : "it is not a regular file");
+  if (game.id.empty()) return fail(found ? "it could not be taken over from the old layout" : "it is not a regular file");
   // A program only glancing at the lock (a listing) holds it for a moment.
   Result<GameLock> held = lock(game.id, 10);
   if (!held) return held;
@@ -235,6 +275,17 @@ Status UnfinishedGames::save(const GameLock& game, std::string_view bytes) const
   return writeFileAtomically(savePath(game.id()), bytes, dir_ + "/" + game.id() + ".tmp.", terminal::stopRequested);
 }
 
+Status UnfinishedGames::keepEnding(const GameLock& game, std::string_view recordLine) const {
+  // Written whole even after a stop signal: it is small, and it is what
+  // keeps the game from being continued after its ending.
+  std::string text(recordLine);
+  text += '\n';
+  if (Status kept = writeFileAtomically(endingPath(game.id()), text, dir_ + "/" + game.id() + ".tmp."); !kept)
+    return kept;
+  removeFiles(game.id(), true);
+  return {};
+}
+
 void UnfinishedGames::removeFiles(const std::string& id, bool withSave) const {
   if (withSave) unlink(savePath(id).c_str());
   for (const std::string& name : namesIn(dir_)) {
@@ -245,6 +296,7 @@ void UnfinishedGames::removeFiles(const std::string& id, bool withSave) const {
 
 void UnfinishedGames::forget(GameLock game) const {
   removeFiles(game.id(), true);
+  unlink(endingPath(game.id()).c_str());
   unlink(lockPath(game.id()).c_str());
 }
 
@@ -254,7 +306,9 @@ void UnfinishedGames::release(GameLock game) const {
 
 std::vector<std::string> UnfinishedGames::prune(const GameLock& own) const {
   std::vector<std::string> removed;
-  const std::vector<UnfinishedGame> games = list();
+  std::vector<UnfinishedGame> games = list();
+  games.erase(std::remove_if(games.begin(), games.end(), [](const UnfinishedGame& g) { return !g.regular; }),
+              games.end());
   for (std::size_t k = kKept; k < games.size(); ++k) {
     const UnfinishedGame& g = games[k];
     if (g.id.empty() || g.id == own.id() || g.playedElsewhere) continue;

@@ -365,8 +365,11 @@ std::optional<Key> CursesTerminal::waitForKey(const Deadline* deadline) {
   sigprocmask(SIG_BLOCK, &wake, &normal);
   std::optional<Key> result = Key::closed();
   // The end of input ends a plain read; a wait with a deadline waits it out.
+  // The keyboard is a terminal: its input ends when it hangs up, and the
+  // program ends as the kernel's SIGHUP, on its way, would end it.
   auto inputGone = [&] {
     inputEnded_ = true;
+    if (exitStatus_ == 0) exitStatus_ = hangUpStatus();
     return deadline == nullptr;
   };
   for (;;) {

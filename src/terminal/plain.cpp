@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "common/fd_io.h"
 #include "terminal/cp437.h"
@@ -20,9 +21,11 @@ struct PlainTerminal::Saved {
 };
 
 PlainTerminal::PlainTerminal(int inFd, int outFd)
-    : in_(inFd), out_(outFd), transcript_(isatty(outFd) != 0) {
+    : in_(inFd), out_(outFd), outIsTerminal_(isatty(outFd) != 0), transcript_(outIsTerminal_) {
   // On a terminal the console does the echo, so a password never appears,
-  // and Ctrl-S is a key like any other instead of freezing the output.
+  // and Ctrl-S is a key like any other instead of freezing the output. Keys
+  // typed before the game started (the terminal has echoed them) are kept
+  // for it, as curses keeps them.
   if (isatty(in_)) {
     saved_ = new Saved;
     if (tcgetattr(in_, &saved_->tio) == 0) {
@@ -31,7 +34,7 @@ PlainTerminal::PlainTerminal(int inFd, int outFd)
       game.c_iflag &= ~static_cast<tcflag_t>(IXON);
       game.c_cc[VMIN] = 1;
       game.c_cc[VTIME] = 0;
-      tcsetattr(in_, TCSAFLUSH, &game);
+      tcsetattr(in_, TCSANOW, &game);
       termiosSaved_ = true;
       armCrashRestore(in_, saved_->tio, std::string());
       armSuspend(game);
@@ -56,7 +59,8 @@ void PlainTerminal::restoreInput() {
 
 // Write what the transcript has produced. A reader that has gone (a closed
 // pipe, a terminal that hung up) ends the game at the next read, as the
-// keyboard going away does.
+// keyboard going away does; so does any other failure to write (a full disk),
+// which is said at exit.
 void PlainTerminal::writeOut() {
   const std::vector<TranscriptPiece> pieces = transcript_.take();
   if (outputLost_ || pieces.empty()) return;
@@ -66,9 +70,10 @@ void PlainTerminal::writeOut() {
     for (char c : piece.text) appendUtf8(bytes, pcToUnicode(static_cast<std::uint8_t>(c)));
     if (piece.endsLine) bytes += '\n';
   }
-  if (common::writeAll(out_, bytes, stopRequested) == common::WriteOutcome::Failed &&
-      (errno == EPIPE || errno == EIO))
-    outputLost_ = true;
+  if (common::writeAll(out_, bytes, stopRequested) != common::WriteOutcome::Failed) return;
+  outputLost_ = true;
+  if (errno == EIO && outIsTerminal_) hungUp();
+  else if (errno != EPIPE) outputFailure_ = std::strerror(errno);
 }
 
 void PlainTerminal::present(const Screen& screen) {
@@ -114,6 +119,7 @@ std::optional<Key> PlainTerminal::waitForKey(const Deadline* deadline) {
     }
     if (p[1].revents & (POLLERR | POLLHUP)) {
       outputLost_ = true;
+      if (outIsTerminal_) hungUp();
       break;
     }
     if (p[1].revents & POLLNVAL) watchOutput_ = false;  // no output at all: nothing to watch
@@ -132,13 +138,20 @@ std::optional<Key> PlainTerminal::waitForKey(const Deadline* deadline) {
       continue;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    // End of input or a read error: the keyboard is gone. A wait with a
-    // deadline waits it out.
+    // End of input or a read error: the keyboard is gone (a terminal whose
+    // modes the game set, hung up). A wait with a deadline waits it out.
     inputEnded_ = true;
+    if (termiosSaved_) hungUp();
     if (!deadline) break;
   }
   sigprocmask(SIG_SETMASK, &normal, nullptr);
   return result;
+}
+
+// The terminal hung up: the program ends as the kernel's SIGHUP, on its
+// way, would end it.
+void PlainTerminal::hungUp() {
+  if (exitStatus_ == 0) exitStatus_ = hangUpStatus();
 }
 
 // Keys are read a byte at a time, so any byte still unread is one typed ahead.

@@ -24,21 +24,25 @@ class PlainTerminal : public Terminal {
   std::optional<Key> readKeyWithin(int milliseconds) override;
   void close(const Screen& screen) override;
   void restored(const Screen& screen) override;
-  int exitStatus() const override { return exitStatus_; }
+  int exitStatus() const override { return exitStatus_ != 0 ? exitStatus_ : outputFailure_.empty() ? 0 : 1; }
+  std::string outputFailure() const override { return outputFailure_; }
 
  private:
   void writeOut();
   // A key, or none by `deadline` (never, when there is none).
   std::optional<Key> waitForKey(const Deadline* deadline);
   void restoreInput();
+  void hungUp();
 
   int in_, out_;
+  bool outIsTerminal_;  // known at the start: a terminal that has hung up no longer says it is one
   Transcript transcript_;
   bool termiosSaved_ = false;
   struct Saved;
   Saved* saved_ = nullptr;
   KeyDecoder decoder_;
-  bool outputLost_ = false;  // the reader of the transcript has gone
+  bool outputLost_ = false;  // the transcript can no longer be written: the game ends at the next read
+  std::string outputFailure_;  // why, when it is not that its reader has gone
   bool watchOutput_ = true;
   bool inputEnded_ = false;  // seen by a wait with a deadline, which waits it out
   int exitStatus_ = 0;

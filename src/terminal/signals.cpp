@@ -22,6 +22,8 @@ volatile std::sig_atomic_t gContinued = 0;
 // another process is told from the alarm by its origin. When SIGALRM was
 // ignored at start, only the alarm is acted on.
 bool gAlarmIgnored = false;
+// A hang-up ends the game as SIGHUP would, unless SIGHUP was ignored at start.
+bool gHangUpIgnored = false;
 
 // What the handlers need to hand the terminal back, prepared while the
 // program is still sound.
@@ -42,7 +44,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 // report a fault of the program itself.
 std::vector<int> stopSignals() {
   std::vector<int> all = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
-                          SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO};
+                          SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPIPE};
 #ifdef SIGPWR
   all.push_back(SIGPWR);
 #endif
@@ -58,6 +60,10 @@ void restoreModes() {
 }
 
 extern "C" void onStopSignal(int sig, siginfo_t* info, void*) {
+  // A write of the game's own to a pipe nobody reads any more raises SIGPIPE
+  // as from the game itself: the write fails and says so, and the game ends
+  // from there. Sent by another process, SIGPIPE is a stop signal.
+  if (sig == SIGPIPE && (info == nullptr || info->si_code == SI_KERNEL || info->si_pid == getpid())) return;
   const bool alarmFired = sig == SIGALRM && info != nullptr && info->si_code == SI_KERNEL;
   if (gStopSignal != 0) {
     // The game has not ended within a second of the first stop signal.
@@ -141,6 +147,7 @@ void installStopSignals() {
     // alarm itself is still needed.
     if (sig == SIGALRM) gAlarmIgnored = true;
     else sigaction(sig, &old, nullptr);
+    if (sig == SIGHUP) gHangUpIgnored = true;
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   // Past a file-size limit a write fails and says so, instead of the
@@ -149,6 +156,8 @@ void installStopSignals() {
 }
 
 int pendingStopSignal() { return gStopSignal; }
+
+int hangUpStatus() { return gHangUpIgnored ? 0 : 128 + SIGHUP; }
 
 bool stopRequested() { return gStopSignal != 0; }
 

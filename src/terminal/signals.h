@@ -1,8 +1,9 @@
 // Signals and the terminal. Every signal whose default action would end the
 // game (hang-up, Ctrl-C, Ctrl-\, kill, the user, timer, resource and
-// real-time signals) only sets a flag and arms a one-second alarm; a
-// backend's blocking read sees the flag, so the game ends from its own loop
-// with the terminal handed back properly. When the game cannot get there in
+// real-time signals, and a SIGPIPE sent by another process) only sets a
+// flag and arms a one-second alarm; a backend's blocking read sees the flag,
+// so the game ends from its own loop with the terminal handed back
+// properly. When the game cannot get there in
 // time (a write blocked by a terminal that has stopped reading), the alarm
 // puts the terminal's modes back and ends the program. A crash cannot wait
 // either: its handler puts the saved modes back and writes a reset string
@@ -21,6 +22,10 @@ namespace terminal {
 void installStopSignals();
 // The signal that asked the game to stop (the first one), or 0.
 int pendingStopSignal();
+// The exit status of a game whose terminal hung up (its keyboard gone, the
+// kernel's SIGHUP on its way): 128 + SIGHUP, as if that signal had come
+// first; 0 when SIGHUP was ignored at start (nohup).
+int hangUpStatus();
 // The same as a yes or no, for common::writeAll.
 bool stopRequested();
 

@@ -4,6 +4,7 @@
 // delivers keys; it knows nothing of the game.
 #pragma once
 #include <optional>
+#include <string>
 
 #include "terminal/key.h"
 #include "terminal/screen.h"
@@ -52,8 +53,14 @@ class Terminal {
   virtual void close(const Screen& screen) { present(screen); }
 
   // Exit status the program should end with after Kind::Closed (0 for end of
-  // input, 128 + signal after a signal).
+  // input, 128 + signal after a signal, 1 when the output could not be
+  // written).
   virtual int exitStatus() const { return 0; }
+
+  // Why the screen's output could not be written (a full disk, a closed
+  // descriptor), for one line at exit; "" when it was written, or when its
+  // reader went away (a pipe into `head`), which ends the game quietly.
+  virtual std::string outputFailure() const { return ""; }
 };
 
 }  // namespace terminal

@@ -43,6 +43,10 @@ EM_JS(void, darkzone_refused, (const char* why), { Module.darkzonePage.refused(U
 
 EM_JS(void, darkzone_game_ended, (), { Module.darkzonePage.gameEnded(); });
 
+// The id of the tab's game, written into buf (an id is a few dozen ASCII
+// characters at most; a longer one arrives cut off and is not logged).
+EM_JS(void, darkzone_game_id, (char* buf, int size), { stringToUTF8(Module.darkzonePage.gameId() ?? '', buf, size); });
+
 // The log's text, kept for darkzone_copy_log; returns its length in UTF-8.
 EM_JS(int, darkzone_stored_log, (), {
   Module.darkzoneLog = Module.darkzonePage.storedLog();
@@ -97,6 +101,12 @@ void EmscriptenPage::store(const std::string& save, const SaveSummary& summary) 
 void EmscriptenPage::refused(const std::string& why) { darkzone_refused(why.c_str()); }
 
 void EmscriptenPage::gameEnded() { darkzone_game_ended(); }
+
+std::string EmscriptenPage::gameId() {
+  char id[64] = {};
+  darkzone_game_id(id, sizeof id);
+  return id;
+}
 
 std::string EmscriptenPage::storedLog() {
   std::string text(static_cast<std::size_t>(darkzone_stored_log()) + 1, '\0');

@@ -17,6 +17,7 @@ class EmscriptenPage : public Page {
   void store(const std::string& save, const SaveSummary& summary) override;
   void refused(const std::string& why) override;
   void gameEnded() override;
+  std::string gameId() override;
   std::string storedLog() override;
   bool keepLog(const std::string& text) override;
   void logNotKept() override;

@@ -55,6 +55,11 @@ class Page {
   // after it (play again) is a new game with a save of its own.
   virtual void gameEnded() = 0;
 
+  // The id of the game this tab plays, the name its save is kept under:
+  // the captain's log notes it, so a save whose game is in the log is never
+  // continued.
+  virtual std::string gameId() = 0;
+
   // The captain's log as the browser keeps it, the terminal game's lines
   // (log_lines.h); "" when there is none yet.
   virtual std::string storedLog() = 0;

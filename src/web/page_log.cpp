@@ -10,12 +10,16 @@
 namespace web {
 
 void PageLog::gameFinished(const engine::Game& g, const engine::Outcome& outcome) {
-  const app::Result<app::LogRecord> record = app::recordOfEnding(outcome, g.con.keyHistory(), now_(), release_);
+  // The record carries the game's id, so the game's save, should it outlast
+  // this moment, is never continued (continueFromPage).
+  const std::string id = page_.gameId();
+  const app::Result<app::LogRecord> record =
+      app::recordOfEnding(outcome, g.con.keyHistory(), now_(), release_, app::isGameIdText(id) ? id : "");
   if (!record) return notKept();
   // Read afresh at each ending: another tab may have logged a game since.
-  app::LogContents log = app::logOfText(page_.storedLog());
-  app::addToLog(log.entries, *record);
-  if (!page_.keepLog(app::logText(log.entries))) notKept();
+  const std::string log = page_.storedLog();
+  const std::string kept = app::logTextWith(log, *record);
+  if (kept != log && !page_.keepLog(kept)) notKept();
 }
 
 void PageLog::notKept() {
@@ -25,7 +29,7 @@ void PageLog::notKept() {
 }
 
 void showLog(Page& page) {
-  const app::LogContents log = app::logOfText(page.storedLog());
+  const app::LogContents log = app::logOfText(page.storedLog(), app::Keys::Dropped);
   const std::vector<const app::LogRecord*> records = log.records();
   app::Listing listing;
   if (records.empty()) listing.none = "No games yet.";

@@ -1,6 +1,7 @@
 // The page's saves, written and read with the terminal game's save format.
 #include "web/page_saves.h"
 
+#include "app/log_lines.h"
 #include "app/save_game.h"
 #include "frame/console.h"
 
@@ -15,6 +16,12 @@ SaveSummary summaryOf(const engine::Game& g) {
 engine::Entry continueFromPage(Page& page, engine::Game& g) {
   const std::string save = page.savedGame(app::kSaveVersion);
   if (save.empty()) return engine::Entry::StartUp;
+  // A game whose ending is in the captain's log is over, whatever its save
+  // says: it goes, and a new game starts.
+  if (app::logHoldsGame(page.storedLog(), page.gameId())) {
+    page.gameEnded();
+    return engine::Entry::StartUp;
+  }
   const app::Result<app::SaveContents> saved = app::decodeSave(save);
   if (!saved) {
     page.refused(saved.error());

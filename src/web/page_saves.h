@@ -23,7 +23,9 @@ SaveSummary summaryOf(const engine::Game& g);
 
 // Restores the game the page asks to continue into `g` and returns the entry
 // play starts from: the command prompt of a restored game, the title for a
-// new one (also when the page's save cannot be read, which the page is told).
+// new one (also when the page's save cannot be read, which the page is told,
+// and when the captain's log holds the game's ending already: its save is
+// dropped).
 engine::Entry continueFromPage(Page& page, engine::Game& g);
 
 }  // namespace web

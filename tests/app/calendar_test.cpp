@@ -76,6 +76,10 @@ TEST(Calendar, IsoTimesCarryTheLocalClockAndItsOffset) {
       // A local mean time of old: +0:19:32 is taken as +0:20, and the clock with it.
       {0, 19 * 60 + 32, "1970-01-01T00:20:00+00:20"},
       {253402300799, 0, "9999-12-31T23:59:59+00:00"},
+      // Zones a day or more from UTC (TZ=XXX-24:30 is one): the moment in UTC.
+      {1709164800, 24 * 3600 + 30 * 60, "2024-02-29T00:00:00+00:00"},
+      {1709164800, -24 * 3600, "2024-02-29T00:00:00+00:00"},
+      {1709164800, 24 * 3600 - 31, "2024-02-29T23:59:00+23:59"},
   };
   for (const Case& c : cases) {
     const app::Result<std::string> t = app::isoTime(c.seconds, c.offset);
@@ -85,7 +89,6 @@ TEST(Calendar, IsoTimesCarryTheLocalClockAndItsOffset) {
   }
   EXPECT_FALSE(app::isoTime(253402300800, 0));  // the year 10000
   EXPECT_FALSE(app::isoTime(-62135596801, 0));  // the year 0
-  EXPECT_FALSE(app::isoTime(0, 24 * 3600));
   EXPECT_FALSE(app::isoTime(INT64_MAX, 0));
   EXPECT_FALSE(app::isoTime(INT64_MIN, 0));
 }

@@ -80,12 +80,20 @@ TEST(CaptainsLog, EveryKindOfGameRoundTripsThroughItsLine) {
   backInTime.seed = 0;
   backInTime.utcOffset = -(9 * 3600 + 30 * 60);
   games.push_back(backInTime);
+  // The second format: the game's id after the tag, a terminal's and a
+  // browser's.
+  for (const char* id : {"0123456789abcdef", "m4x1k2-3zq9a8b7c6"}) {
+    FinishedGame withId = sampleGame();
+    withId.game = id;
+    games.push_back(withId);
+  }
 
   for (const FinishedGame& g : games) {
     const app::LogRecord r = recordOf(g);
     const std::string line = app::formatLine(r);
     EXPECT_EQ(line.find('\n'), std::string::npos);
-    EXPECT_EQ(fieldsOf(line).size(), 15u) << line;
+    EXPECT_EQ(fieldsOf(line).size(), g.game.empty() ? 15u : 16u) << line;
+    EXPECT_EQ(line.rfind(g.game.empty() ? std::string("DZLOG1\t") : "DZLOG2\t" + g.game + "\t", 0), 0u) << line;
     const app::ParsedLine back = app::parseLine(line);
     ASSERT_EQ(back.kind, LineKind::Record) << back.reason << "\n" << line;
     EXPECT_EQ(back.record, r);
@@ -147,7 +155,7 @@ TEST(CaptainsLog, DamagedLinesAreNeverTakenForRecords) {
     EXPECT_EQ(app::parseLine(altered).kind, LineKind::Damaged) << k;
   }
   // A line of another format of the log is told apart from damage.
-  EXPECT_EQ(app::parseLine("DZLOG2\tanything\tat all").kind, LineKind::Foreign);
+  EXPECT_EQ(app::parseLine("DZLOG9\tanything\tat all").kind, LineKind::Foreign);
   for (const std::string& junk : {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), std::string("DZLOG"),
                                   std::string("DZLOG2"), std::string("DZLOGX\t1"), std::string("\t\t\t"),
                                   std::string(200, '\0'), line + "\t", line + " ",
@@ -176,6 +184,23 @@ TEST(CaptainsLog, DamagedLinesAreNeverTakenForRecords) {
   std::vector<std::string> extra = fieldsOf(line);
   extra.insert(extra.end() - 1, "ZEBRA");
   EXPECT_EQ(app::parseLine(resealed(joined(extra))).kind, LineKind::Damaged);
+
+  // The second format's id is checked too, and a line of either format with
+  // the other's fields is no record.
+  g.game = "0123456789abcdef";
+  const std::vector<std::string> withId = fieldsOf(app::formatLine(recordOf(g)));
+  ASSERT_EQ(app::parseLine(resealed(joined(withId))).kind, LineKind::Record);
+  for (const std::string& id : {std::string(), std::string("0123456789ABCDEF"), std::string("a b"), std::string(33, 'a')}) {
+    std::vector<std::string> f = withId;
+    f[1] = id;
+    EXPECT_EQ(app::parseLine(resealed(joined(f))).kind, LineKind::Damaged) << id;
+  }
+  std::vector<std::string> noId = withId;
+  noId.erase(noId.begin() + 1);
+  EXPECT_EQ(app::parseLine(resealed(joined(noId))).kind, LineKind::Damaged);
+  std::vector<std::string> idInTheFirst = withId;
+  idInTheFirst[0] = "DZLOG1";
+  EXPECT_EQ(app::parseLine(resealed(joined(idInTheFirst))).kind, LineKind::Damaged);
 }
 
 TEST(CaptainsLog, RecordsAreMadeOnlyOfValuesAGameCanHave) {
@@ -193,7 +218,6 @@ TEST(CaptainsLog, RecordsAreMadeOnlyOfValuesAGameCanHave) {
       {"an impossible starting force", [](FinishedGame& g) { g.zargothsStart = 10000; }},
       {"a function key no keyboard has", [](FinishedGame& g) { g.keys = {{LoggedKey::Kind::Function, 11}}; }},
       {"a time outside the calendar", [](FinishedGame& g) { g.endedAt = 400000000000; }},
-      {"an offset of a day", [](FinishedGame& g) { g.utcOffset = 86400; }},
   };
   for (const Case& c : cases) {
     FinishedGame g = sampleGame();

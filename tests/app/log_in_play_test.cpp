@@ -1,9 +1,9 @@
 // The captain's log as the real program keeps it, on a pseudo-terminal as a
 // player plays: each finished game appends its record, past damaged lines
-// and through a trim of a full log; a log that cannot be written leaves the
-// games playing and is one line at exit; two games ending together give two
-// whole records; and a password typed in a game is found nowhere under the
-// state directory, saves included.
+// and through a trim of a full log, whatever the time zone; a log that
+// cannot be written leaves the games playing and is one line at exit; two
+// games ending together give two whole records; and a password typed in a
+// game is found nowhere under the state directory, saves included.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,11 +19,10 @@ namespace {
 
 using app_test::kTitle;
 using app_test::Launch;
+using app_test::playShortGames;
 using app_test::ProgramInPty;
 using app_test::TempDir;
 
-// A short game to the self-destruct at the first command.
-constexpr const char* kShortGame = " 1\nPW\nN\n6\nPW\n";
 
 app::LogContents logIn(const std::string& dir) {
   app::Result<app::LogContents> log = app::readLog(app::logPath(dir));
@@ -35,18 +34,6 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
-}
-
-// Games played to their ends in one run, answering yes to play again
-// between them: the program's exit status.
-int playShortGames(ProgramInPty& p, int games) {
-  for (int g = 1; g <= games; ++g) {
-    EXPECT_TRUE(p.waitFor(kTitle, g)) << p.output;
-    p.type(kShortGame);
-    EXPECT_TRUE(p.waitFor("PLAY AGAIN", g)) << p.output;
-    p.type(g < games ? "Y\n" : "N\n");
-  }
-  return p.finish();
 }
 
 app::LogRecord numbered(int n) {
@@ -90,6 +77,84 @@ TEST(LogInPlay, EachGameAppendsItsRecordPastDamagedLinesAndThroughATrim) {
     EXPECT_EQ(newest.seed, 7);
     EXPECT_EQ(newest.release, DARKZONE_VERSION);
     EXPECT_TRUE(newest.hasReplay());
+  }
+}
+
+TEST(LogInPlay, AGameIsLoggedWhateverTheTimeZone) {
+  struct Case {
+    const char* zone;
+    const char* offset;  // as the record's time ends
+  };
+  // POSIX zones a day or more from UTC: the record's time is written in UTC.
+  for (const Case c : {Case{"XXX-24:30", "+00:00"}, Case{"XXX+24", "+00:00"}, Case{"XXX-05:45", "+05:45"}}) {
+    SCOPED_TRACE(c.zone);
+    TempDir state;
+    Launch launch(state.path);
+    launch.env = {{"TZ", c.zone}};
+    ProgramInPty p{launch};
+    EXPECT_EQ(playShortGames(p, 1), 0);
+    EXPECT_EQ(occurrences(p.output, "captain's log"), 0u) << p.output;
+    const app::LogContents log = logIn(state.path + "/darkzone");
+    ASSERT_EQ(log.records().size(), 1u);
+    const std::string& time = log.records()[0]->time;
+    EXPECT_EQ(time.substr(time.size() - 6), c.offset) << time;
+  }
+}
+
+// The sanitizers' own bookkeeping needs far more room than the game.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(LogInPlay, AFullLogIsKeptTrimmedListedAndReplayedWithTheMemoryOfAFewRecords) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more room than the limit leaves";
+  // 10,000 games, the latest 100 and ten more with replays near the
+  // longest kept: a log of some 28 MB, read and written anew under a limit
+  // of 12 MB for everything the program maps.
+  constexpr long kLimit = 12L << 20;
+  std::string full;
+  for (int n = 1; n <= static_cast<int>(app::kKeptGames); ++n) {
+    app::FinishedGame g = testing_support::sampleGame();
+    g.seed = static_cast<std::uint16_t>(n);
+    g.rating = n <= 10 ? 90000.0f + static_cast<float>(n) : -5000.0f;
+    g.keys.clear();
+    if (n <= 10 || n > static_cast<int>(app::kKeptGames) - 100)
+      g.keys.assign(app::kMaxKeysText / 2 - 10, app::LoggedKey{app::LoggedKey::Kind::Enter, 0});
+    full += app::formatLine(testing_support::recordOf(g)) + "\n";
+  }
+  ASSERT_GT(full.size(), 25u << 20);
+  TempDir state;
+  const std::string dir = state.path + "/darkzone";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  app_test::writeFile(app::logPath(dir), full);
+  Launch launch(state.path);
+  launch.addressSpaceLimit = kLimit;
+  ProgramInPty p{launch};
+  EXPECT_EQ(playShortGames(p, 1), 0);
+  EXPECT_EQ(p.output.find("darkzone:"), std::string::npos) << p.output;
+  const app::LogContents log = logIn(dir);
+  EXPECT_EQ(log.skipped, 0u);
+  ASSERT_EQ(log.records().size(), app::kKeptGames);
+  EXPECT_EQ(log.records().back()->ending, app::Ending::SelfDestruct);
+  EXPECT_FALSE(log.records()[app::kKeptGames - 101]->hasReplay());  // no longer among the latest 100
+  EXPECT_TRUE(log.records()[0]->hasReplay());                       // among the best
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--log"}, std::vector<std::string>{"--log", "all"},
+                                               std::vector<std::string>{"--replay", "1"}}) {
+    const app_test::Piped r = app_test::runPiped(state.path, args, "", kLimit);
+    EXPECT_EQ(r.status, 0) << args.back() << r.err;
+    EXPECT_EQ(r.err, "") << args.back();
+    EXPECT_NE(r.out.find(args[0] == "--log" ? "The captain's log holds 10000 games." : "ENTROPY OF PATHFINDER MAXIMIZED"),
+              std::string::npos)
+        << args.back();
   }
 }
 

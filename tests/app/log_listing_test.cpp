@@ -121,6 +121,38 @@ TEST(LogListing, TodaysDailyGamesAreThoseOfTodaysSeed) {
   EXPECT_EQ(log.listing(View::Daily, 7), "The captain's log holds 4 games.\n\nNo daily game of today (seed 7) is in it.\n");
 }
 
+TEST(LogListing, TheLogReadLineByLineIsListedAsTheWholeLogIs) {
+  // Games of every kind, many more than a view shows, with damaged lines
+  // among them; daily games of today's seed and of another day's.
+  Log log;
+  std::string text = "junk\n";
+  for (int n = 0; n < 60; ++n) {
+    log.add(n % 4 == 0 ? won : n % 4 == 1 ? dailyDestruct : n % 4 == 2 ? unrated : lost, n);
+    if (n % 3 == 0) log.records.back().rating = std::to_string(n % 7 * 100);
+    if (n == 30) log.records.back().seed = 20151;
+    text += app::formatLine(log.records.back()) + "\n";
+    if (n == 40) text += "DZLOG1\tdamaged\n";
+  }
+  for (const View view : {View::Standard, View::All, View::Daily}) {
+    for (const std::size_t games : {std::size_t{1}, std::size_t{60}}) {
+      Log part;
+      part.records.assign(log.records.end() - static_cast<std::ptrdiff_t>(games), log.records.end());
+      std::string partText;
+      for (const LogRecord& r : part.records) partText += app::formatLine(r) + "\n";
+      const std::string& read = games == 60 ? text : partText;
+      app::ListingReader reader(view, 20150);
+      do {
+        app::LogLineReader lines(reader);
+        lines.add(read.data(), read.size());
+        lines.finish();
+      } while (reader.readAgain());
+      EXPECT_EQ(reader.text(), part.listing(view, 20150)) << static_cast<int>(view) << " " << games;
+      EXPECT_EQ(reader.records(), games);
+      EXPECT_EQ(reader.skipped(), games == 60 ? 2u : 0u);
+    }
+  }
+}
+
 TEST(LogListing, EveryLineFitsEightyColumnsWhateverTheValues) {
   Log log;
   log.add([](FinishedGame& g) {

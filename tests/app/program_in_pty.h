@@ -17,11 +17,21 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/state_files.h"
 
 namespace app_test {
+
+// In a child process: becomes the program with `args`.
+[[noreturn]] inline void execProgram(std::vector<std::string> args) {
+  std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(DARKZONE_BINARY, argv.data());
+  _exit(127);
+}
 
 struct Launch {
   explicit Launch(std::string state, std::vector<std::string> arguments = {}, std::string seedValue = "7")
@@ -31,7 +41,10 @@ struct Launch {
   std::string seed = "7";     // DARKZONE_SEED
   std::string cwd;            // "" leaves the test's own
   long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes; SIGXFSZ is then ignored
+  long addressSpaceLimit = -1;  // RLIMIT_AS in bytes
   bool unprivileged = false;  // run as nobody (65534) when the test runs as root, so file modes apply
+  std::vector<std::pair<std::string, std::string>> env;  // more variables
+  std::vector<int> closedFds;                             // standard descriptors it starts without
   // Run in the test once the program's process exists, before it starts.
   std::function<void(pid_t)> beforeStart;
 };
@@ -49,19 +62,20 @@ class ProgramInPty {
       setenv("TERM", "dumb", 1);
       setenv("XDG_STATE_HOME", launch.stateHome.c_str(), 1);
       setenv("DARKZONE_SEED", launch.seed.c_str(), 1);
+      for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
       if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
       if (launch.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+      if (launch.addressSpaceLimit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(launch.addressSpaceLimit), static_cast<rlim_t>(launch.addressSpaceLimit)};
+        setrlimit(RLIMIT_AS, &limit);
+      }
       if (launch.fileSizeLimit >= 0) {
         const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_IGN);
       }
-      std::vector<std::string> args = launch.args;
-      std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(DARKZONE_BINARY, argv.data());
-      _exit(127);
+      for (int fd : launch.closedFds) close(fd);
+      execProgram(launch.args);
     }
     close(go[0]);
     if (pid_ > 0 && launch.beforeStart) launch.beforeStart(pid_);
@@ -144,11 +158,9 @@ class ProgramInPty {
 
 constexpr const char* kTitle = "Press space bar to continue";
 
-// A closed window ends the game: as end of input, or as the hang-up signal.
-inline void expectHungUp(ProgramInPty& p) {
-  const int status = p.finish();
-  EXPECT_TRUE(status == 0 || status == 128 + SIGHUP) << status;
-}
+// A closed window ends the game as the hang-up signal does, whichever the
+// game sees first: its keyboard gone, or the signal.
+inline void expectHungUp(ProgramInPty& p) { EXPECT_EQ(p.finish(), 128 + SIGHUP); }
 
 // A new game at a terminal played up to its first prompt (seed 7, the given
 // version and password), then the window closed: its save stays behind.
@@ -187,6 +199,19 @@ inline std::vector<std::string> filesUnder(const std::string& dir) {
   return out;
 }
 
+// Games played to their ends in one run, each to the self-destruct at its
+// first command, answering yes to play again between them: the program's
+// exit status.
+inline int playShortGames(ProgramInPty& p, int games) {
+  for (int g = 1; g <= games; ++g) {
+    EXPECT_TRUE(p.waitFor(kTitle, g)) << p.output;
+    p.type(" 1\nPW\nN\n6\nPW\n");
+    EXPECT_TRUE(p.waitFor("PLAY AGAIN", g)) << p.output;
+    p.type(g < games ? "Y\n" : "N\n");
+  }
+  return p.finish();
+}
+
 // The program with its input and output in pipes: the exit status, standard
 // output and standard error. An empty `state` leaves neither XDG_STATE_HOME
 // nor HOME set.
@@ -194,7 +219,9 @@ struct Piped {
   int status = -1;
   std::string out, err;
 };
-inline Piped runPiped(const std::string& state, std::vector<std::string> args, const std::string& keys) {
+// `addressSpaceLimit` is RLIMIT_AS in bytes (-1: none).
+inline Piped runPiped(const std::string& state, std::vector<std::string> args, const std::string& keys,
+                      long addressSpaceLimit = -1) {
   TempDir io;
   writeFile(io.path + "/keys", keys);
   const pid_t pid = fork();
@@ -210,11 +237,11 @@ inline Piped runPiped(const std::string& state, std::vector<std::string> args, c
       setenv("XDG_STATE_HOME", state.c_str(), 1);
     }
     setenv("DARKZONE_SEED", "7", 1);
-    std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(DARKZONE_BINARY, argv.data());
-    _exit(127);
+    if (addressSpaceLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(addressSpaceLimit), static_cast<rlim_t>(addressSpaceLimit)};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    execProgram(std::move(args));
   }
   int ws = 0;
   waitpid(pid, &ws, 0);

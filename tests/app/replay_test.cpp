@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/files.h"
 #include "app/instructions.h"
 #include "app/log_file.h"
 #include "app/replay_command.h"
@@ -355,6 +356,14 @@ TEST(ReplayCommand, FindsGameNNewestFirstAndRefusesWhatCannotBeReplayedInOneLine
   app::Result<app::GameToReplay> none = find(1);
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error(), refused + "1: no game is in the captain's log yet (" + dir + "/log)");
+  // A log of lines that cannot be read is not an empty one.
+  ASSERT_TRUE(app::makeDirectories(dir));
+  ts::writeFile(dir + "/log", "DZLOG1\tdamaged\njunk\n");
+  none = find(1);
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error(), refused + "1: the captain's log " + dir +
+                              "/log holds no game that can be read (2 lines skipped: damaged, or from another release)");
+  ts::writeFile(dir + "/log", "");
 
   // Oldest first: one without keys, a damaged line, one of another release
   // that read these instructions, and one that read others.

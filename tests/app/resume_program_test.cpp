@@ -229,16 +229,20 @@ TEST(ResumeProgram, AFinishedGameCannotBeResumedAndADamagedSaveOrAPipeIsRefusedA
     EXPECT_EQ(none.finish(), 2);
     EXPECT_EQ(none.output, "darkzone: cannot resume: there is no unfinished game in " + dir + "\n");
   }
-  // A damaged save of the old layout: taken over, then refused by name.
-  std::ofstream(dir + "/autosave") << "DZSAVE junk";
-  {
+  // A damaged save of the old layout: taken over, then refused by name,
+  // pointing to the list only when there are other games in it.
+  for (const bool others : {false, true}) {
+    if (others) leaveAGameAtItsPrompt(state.path, 2, "OTHER");
+    std::ofstream(dir + "/autosave") << "DZSAVE junk";
+    const std::vector<std::string> before = app_test::namesIn(dir, ".save");
     ProgramInPty damaged{Launch(state.path, {"--resume"})};
     EXPECT_EQ(damaged.finish(), 2);
-    const std::vector<std::string> saves = app_test::namesIn(dir, ".save");
-    ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(damaged.output, "darkzone: cannot resume " + dir + "/" + saves[0] +
-                                  ": not a DARK ZONE saved game (darkzone --resume list shows the others)\n");
-    std::filesystem::remove(dir + "/" + saves[0]);
+    std::vector<std::string> taken = app_test::namesIn(dir, ".save");
+    for (const std::string& name : before) taken.erase(std::remove(taken.begin(), taken.end(), name), taken.end());
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(damaged.output, "darkzone: cannot resume " + dir + "/" + taken[0] + ": not a DARK ZONE saved game" +
+                                  (others ? " (darkzone --resume list shows the others)" : "") + "\n");
+    for (const std::string& name : app_test::namesIn(dir, ".save")) std::filesystem::remove(dir + "/" + name);
   }
   // A pipe named like a save never holds up the program.
   for (const std::string name : {"autosave", "0123456789abcdef.save"}) {

@@ -1,8 +1,8 @@
 // What could lose or spoil an unfinished game, tried on the real program: a
 // game killed at any moment, a size limit, a symbolic link planted where the
-// game writes, control bytes in the state directory's path, a game fed from a
-// pipe, and the first start after saves of the old layout; and a stop signal
-// in the middle of a save.
+// game writes, odd entries named like saves or the log, control bytes in the
+// state directory's path, a game fed from a pipe, and the first start after
+// saves of the old layout; and a stop signal in the middle of a save.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +123,51 @@ TEST(SaveFaults, ALinkPlantedAsTheTemporaryFileIsNeverWrittenThrough) {
   EXPECT_EQ(readFile(victim), "the player's own file");
   EXPECT_NE(theLoadableSave(dir), "");
   EXPECT_EQ(countNames(dir, ".tmp."), 0u);
+}
+
+TEST(SaveFaults, OddEntriesNamedLikeSavesAreNoGamesAndALinkedLogIsRefusedInOneLine) {
+  TempDir state, elsewhere;
+  const std::string dir = state.path + "/darkzone";
+  leaveAGameAtItsPrompt(elsewhere.path, 2, "PW");
+  const std::string realSave = elsewhere.path + "/darkzone/" + theLoadableSave(elsewhere.path + "/darkzone");
+  const std::string realLog = elsewhere.path + "/log";
+  app_test::writeFile(realLog, "the player's own file\n");
+  ASSERT_TRUE(app::makeDirectories(dir));
+  const std::string link = "aaaaaaaaaaaaaaaa", pipe = "bbbbbbbbbbbbbbbb", folder = "cccccccccccccccc";
+  ASSERT_EQ(symlink(realSave.c_str(), (dir + "/" + link + ".save").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir + "/" + pipe + ".save").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir + "/" + folder + ".save").c_str(), 0700), 0);
+  ASSERT_EQ(symlink(realLog.c_str(), (dir + "/log").c_str()), 0);
+  auto noLocks = [&] {
+    for (const std::string& id : {link, pipe, folder})
+      EXPECT_EQ(access((dir + "/" + id + ".lock").c_str(), F_OK), -1) << "a lock was made for " << id;
+  };
+
+  // Listed, to be refused by name, but no unfinished games of their own.
+  const Piped list = runPiped(state.path, {"--resume", "list"}, "");
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 4) << list.out;
+  for (int n = 1; n <= 3; ++n) {
+    ProgramInPty p{Launch(state.path, {"--resume", std::to_string(n)})};
+    EXPECT_EQ(p.finish(), 2);
+    EXPECT_TRUE(p.output.find(": it is not a regular file\n") != std::string::npos ||
+                p.output.find(": it is a symbolic link\n") != std::string::npos)
+        << p.output;
+    EXPECT_EQ(std::count(p.output.begin(), p.output.end(), '\n'), 1) << p.output;
+  }
+  noLocks();
+
+  // A game played to its end: the log's link is refused in one line, and no
+  // other unfinished game is spoken of.
+  ProgramInPty p{Launch(state.path)};
+  EXPECT_EQ(app_test::playShortGames(p, 1), 0);
+  const std::string after = p.output.substr(p.output.find("PLAY AGAIN"));
+  EXPECT_EQ(after.find("unfinished game"), std::string::npos) << after;
+  EXPECT_NE(after.find("\ndarkzone: cannot write the captain's log " + dir + "/log: it is a symbolic link"),
+            std::string::npos)
+      << after;
+  EXPECT_EQ(after.find("darkzone:"), after.rfind("darkzone:")) << after;  // one line
+  EXPECT_EQ(readFile(realLog), "the player's own file\n");
+  noLocks();
 }
 
 // A stop signal that comes while a save is written (before the data is

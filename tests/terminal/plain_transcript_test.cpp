@@ -1,15 +1,18 @@
 // The plain backend on pipes: the transcript's lines in order, no escape
 // bytes, the line ends of a pipe; a non-blocking keyboard waited for, a
-// reader that goes away ending the game, and a wait for a key that ends.
+// reader that goes away ending the game, and a wait for a key that ends. On
+// a terminal, keys typed before the game started are its first keys.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frame/console.h"
 #include "terminal/plain.h"
@@ -109,6 +112,26 @@ TEST(PlainTranscript, ANonBlockingKeyboardIsWaitedFor) {
   typist.join();
   EXPECT_EQ(answer, 42);
   for (int fd : {in[0], out[0], out[1]}) close(fd);
+}
+
+// `darkzone --plain` typed at a shell with the first answers right after it:
+// the terminal has echoed them, and the game takes them as its first keys.
+TEST(PlainTranscript, KeysTypedAtATerminalBeforeTheGameStartsAreItsFirstKeys) {
+  int master = -1, slave = -1, out[2];
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(write(master, " 2\r", 3), 3);
+  pollfd typed{slave, POLLIN, 0};
+  ASSERT_EQ(poll(&typed, 1, 5000), 1);  // the line has reached the terminal's input
+  std::vector<terminal::Key> keys;
+  {
+    terminal::PlainTerminal term(slave, out[1]);
+    for (int k = 0; k < 3; ++k)
+      if (std::optional<terminal::Key> key = term.readKeyWithin(2000)) keys.push_back(*key);
+    term.close(terminal::Screen{});
+  }
+  EXPECT_EQ(keys, (std::vector<terminal::Key>{terminal::Key::ch(' '), terminal::Key::ch('2'), terminal::Key::enter()}));
+  for (int fd : {master, slave, out[0], out[1]}) close(fd);
 }
 
 // When the reader of the transcript goes away (`darkzone | head`), the game

@@ -293,7 +293,7 @@ TEST(RealTerminal, AClosedTerminalEndsTheGameAtOnce) {
   ASSERT_TRUE(game.waitForText("Press space bar to continue"));
   game.hangUp();
   const int status = game.waitForExit();
-  EXPECT_TRUE(status == 0 || status == 128 + SIGHUP) << status;
+  EXPECT_EQ(status, 128 + SIGHUP);
 }
 
 TEST(RealTerminal, ABadSeedSettingIsRefusedBeforeTheTerminalIsTouched) {

@@ -1,8 +1,9 @@
 // The program under the faults a real terminal throws at it: stop signals at
 // the title, at a half-typed answer and in the middle of a screen; the
-// terminal window closed under it; the keyboard's input ending at each kind
-// of question. Every time it must be gone within a second, leave the
-// terminal's modes as it found them with the cursor shown, and not dump core.
+// terminal window closed under it (exit status 129, as the hang-up signal);
+// the keyboard's input ending at each kind of question. Every time it must
+// be gone within a second, leave the terminal's modes as it found them with
+// the cursor shown, and not dump core.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,9 +109,11 @@ TEST(TerminalFaults, StopSignalsAnywhereEndTheGameWithinASecondAndRestoreTheTerm
 // Every signal whose default would end the program ends the game the same
 // way, the terminal handed back.
 TEST(TerminalFaults, EveryStopSignalRestoresTheTerminal) {
+  // SIGPIPE too, sent by another process (the game's own writes to a pipe
+  // nobody reads end it quietly instead: AReaderThatGoesAwayEndsAPipedGame).
   std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
                               SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMIN + 7,
-                              SIGRTMAX};
+                              SIGRTMAX, SIGPIPE};
   for (const Backend& backend : kBackends) {
     for (int sig : signals) {
       const std::string label = std::string(backend.name) + " signal " + std::to_string(sig);
@@ -242,14 +245,18 @@ TEST(TerminalFaults, ACrashHandsTheTerminalBack) {
   }
 }
 
-TEST(TerminalFaults, AWindowClosedUnderTheGameEndsItWithinASecond) {
-  for (const Stage& stage : stages()) {
-    GameInPty game;
-    ASSERT_TRUE(game.started()) << stage.name;
-    ASSERT_TRUE(stage.reach(game)) << stage.name << "\n" << game.screenText();
-    game.hangUp();
-    const int status = game.waitForExit(1000);
-    EXPECT_TRUE(status == 0 || status == 128 + SIGHUP) << stage.name << " " << status;
+// Whichever the game sees first, its keyboard gone or the kernel's SIGHUP,
+// it ends as the hang-up signal ends it.
+TEST(TerminalFaults, AWindowClosedUnderTheGameEndsItWithinASecondAsAHangUp) {
+  for (const Backend& backend : kBackends) {
+    for (const Stage& stage : stages()) {
+      const std::string label = std::string(backend.name) + " " + stage.name;
+      GameInPty game(withBackend(backend));
+      ASSERT_TRUE(game.started()) << label;
+      ASSERT_TRUE(stage.reach(game)) << label << "\n" << game.screenText();
+      game.hangUp();
+      EXPECT_EQ(game.waitForExit(1000), 128 + SIGHUP) << label;
+    }
   }
 }
 

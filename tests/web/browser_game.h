@@ -25,6 +25,7 @@ class FakePage : public web::Page {
   std::string toContinue;                // what savedGame hands over
   std::uint32_t askedFormat = 0;
   std::string stored;                    // the latest save stored
+  std::string id = "tab-game-1";         // the id of the tab's game; each game after an ending has a new one
   web::SaveSummary summary;
   int stores = 0, gamesEnded = 0, closes = 0;
   std::vector<std::string> refusals;
@@ -54,7 +55,8 @@ class FakePage : public web::Page {
     ++stores;
   }
   void refused(const std::string& why) override { refusals.push_back(why); }
-  void gameEnded() override { ++gamesEnded; }
+  void gameEnded() override { id = "tab-game-" + std::to_string(++gamesEnded + 1); }
+  std::string gameId() override { return id; }
   std::string storedLog() override { return log; }
   bool keepLog(const std::string& text) override {
     if (logRefused) return false;

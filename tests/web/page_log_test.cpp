@@ -1,9 +1,10 @@
 // The browser's captain's log: each game that ends in the page adds the
 // terminal game's record to the log the page keeps, never the password; a
-// game continued after a reload is logged once, as if never reloaded; damaged
-// lines are skipped; the log keeps what the terminal game's keeps; a browser
-// that will not keep it is told once and play goes on; and the page's
-// listing is darkzone --log's.
+// game continued after a reload is logged once, as if never reloaded, and a
+// stored game whose ending is in the log is dropped, never continued;
+// damaged lines are skipped and kept; the log keeps what the terminal
+// game's keeps; a browser that will not keep it is told once and play goes
+// on; and the page's listing is darkzone --log's.
 #include "web/page_log.h"
 
 #include <gtest/gtest.h>
@@ -106,14 +107,44 @@ TEST(PageLog, AGameContinuedAfterAReloadIsLoggedOnceWhenItEnds) {
   EXPECT_EQ(second.page.log, whole.page.log);
 }
 
+TEST(PageLog, AStoredGameWhoseEndingIsInTheLogIsDroppedNotContinued) {
+  BrowserGame first;
+  first.queueStart();
+  first.play();  // stored at its first prompt
+  BrowserGame ending;
+  ending.page.toContinue = first.page.stored;
+  ending.page.line("6");
+  ending.page.line("SECRET");
+  ending.page.line("N");
+  ending.play();
+  const std::vector<app::LogRecord> records = recordsIn(ending.page.log);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].game, "tab-game-1");
+
+  // The browser lost the dropping of the save but kept the log: the page
+  // hands the save over again, and it is dropped instead of continued.
+  BrowserGame again;
+  again.page.log = ending.page.log;
+  again.page.toContinue = first.page.stored;
+  again.page.keys.push_back(" ");
+  again.play();
+  EXPECT_EQ(again.page.gamesEnded, 1);
+  EXPECT_EQ(again.page.log, ending.page.log);
+  std::string screen;
+  for (const std::string& row : again.screenRows()) screen += row + "\n";
+  EXPECT_NE(screen.find("DARK ZONE GAME"), std::string::npos) << screen;  // a new game
+  EXPECT_EQ(screen.find("COMMAND"), std::string::npos) << screen;
+}
+
 TEST(PageLog, DamagedLinesAreSkippedNeverFatal) {
   const std::string good = app::formatLine(testing_support::recordOf(testing_support::sampleGame()));
   std::string badSum = good;
   badSum.back() = badSum.back() == '0' ? '1' : '0';
-  const std::string newer = "DZLOG2\ta newer release's game";
+  const std::string newer = "DZLOG9\ta newer release's game";
   BrowserGame b;
-  b.page.log = good + "\n" + badSum + "\n" + std::string("\x01\xff junk", 7) + "\n" + newer + "\n" +
-               good.substr(0, 30);  // cut short: no line break
+  const std::string before = good + "\n" + badSum + "\n" + std::string("\x01\xff junk", 7) + "\n" + newer + "\n" +
+                             good.substr(0, 30);  // cut short: no line break
+  b.page.log = before;
 
   web::showLog(b.page);
   EXPECT_EQ(b.page.listingSkipped, 4u);
@@ -124,12 +155,12 @@ TEST(PageLog, DamagedLinesAreSkippedNeverFatal) {
   b.page.line("SECRET");
   b.page.line("N");
   b.play();
-  // What could be read is kept (a newer release's line as it stands), and
-  // the new game follows it.
+  // Every line is kept where it stood, byte for byte, those that cannot be
+  // read included, and the new game follows on a line of its own.
   const app::LogContents log = app::logOfText(b.page.log);
   ASSERT_EQ(log.entries.size(), 3u) << b.page.log;
-  EXPECT_EQ(log.skipped, 1u);
-  EXPECT_EQ(b.page.log.substr(0, good.size() + newer.size() + 2), good + "\n" + newer + "\n");
+  EXPECT_EQ(log.skipped, 4u);
+  EXPECT_EQ(b.page.log.substr(0, before.size() + 1), before + "\n");
   EXPECT_EQ(log.records()[1]->ending, app::Ending::SelfDestruct);
 }
 

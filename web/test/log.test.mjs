@@ -1,6 +1,7 @@
 // The captain's log in the browser: a game played to its end is in the log
 // panel, which takes no keys from the game, leaves a waiting game exactly as
-// it was, and survives a reload; the password is not in the stored log; at a
+// it was, and survives a reload; the password is not in the stored log; a
+// stored game whose ending is in the log is dropped, never continued; at a
 // phone size the panel fits the screen; a browser that will not keep the log
 // says so once and plays on.
 import { test } from 'node:test';
@@ -85,6 +86,31 @@ test('a finished game is in the captain\u2019s log, which survives a reload', as
   await settle(page, 0);
   await openLog(page);
   assert.deepEqual(await loggedGames(page), listed);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a stored game whose ending is in the captain\u2019s log is dropped, not continued', async () => {
+  const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242');
+  await settle(page, 0);
+  await play(page, START);
+  const games = () => page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('darkzone.game.')));
+  const [key] = await games();
+  const saved = await page.evaluate((k) => localStorage.getItem(k), key);
+  await play(page, SELF_DESTRUCT);
+  const log = await storedLog(page);
+  assert.match(log, new RegExp(`^DZLOG2\t${key.slice('darkzone.game.'.length)}\t`), 'the record carries the game\u2019s id');
+  // The browser kept the log but lost the dropping of the save (a crash,
+  // say): the save is back, and the tab reloads into its game.
+  await page.evaluate(([k, v]) => {
+    localStorage.setItem(k, v);
+    sessionStorage.setItem('darkzone.tab', k.slice('darkzone.game.'.length));
+  }, [key, saved]);
+  await page.reload();
+  await settle(page, 0);
+  assert.ok((await readGrid(page)).text.some((row) => row.includes('Press space bar to continue')), 'a new game starts');
+  assert.ok(!(await games()).includes(key), 'the ended game\u2019s save is gone');
+  assert.equal(await storedLog(page), log, 'and it is not logged again');
   assert.deepEqual(problems, []);
   await context.close();
 });
