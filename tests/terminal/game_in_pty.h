@@ -269,6 +269,11 @@ class GameInPty {
     long now = -1;
     return (f >> now) && now == number;
   }
+  // True once the game has read every key sent so far and waits for more.
+  bool keysTaken() const {
+    int waiting = -1;
+    return ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0 && waitingIn(SYS_ppoll);
+  }
   // CPU time the game has used so far, in clock ticks.
   long cpuTicks() const {
     std::ifstream f("/proc/" + std::to_string(game_) + "/stat");

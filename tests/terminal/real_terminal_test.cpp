@@ -43,6 +43,11 @@ TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
   ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
   EXPECT_TRUE(game.altScreen());
   EXPECT_FALSE(game.cursorVisible());
+  // The cursor is hidden on the game's own screen before anything of the
+  // title reaches it, and is not shown again while the title stands.
+  const std::size_t hidden = game.raw().find("\x1b[?25l");
+  EXPECT_LT(game.raw().rfind("\x1b[?1049h", hidden), hidden);
+  EXPECT_LT(hidden, game.raw().find("IBM"));
   // The 40-column title stands at terminal columns 21-60.
   EXPECT_EQ(game.row(5), std::string(38, ' ') + "IBM");
   EXPECT_EQ(game.row(10), std::string(24, ' ') + "╒" + [] {
@@ -69,6 +74,7 @@ TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
   game.settle(300);
   EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │");
   EXPECT_LT(game.raw().size() - drawn, 16u);
+  EXPECT_EQ(game.raw().find("\x1b[?25h"), std::string::npos);
   game.send(" ");
   ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
   EXPECT_EQ(game.row(1), std::string(33, ' ') + "DARK ZONE GAME");
@@ -241,21 +247,34 @@ TEST(RealTerminal, TypedAheadCommandsEndOnTheSamePictureForFewerBytes) {
   EXPECT_LT(bytes2 * 4, bytes1) << bytes2 << " bytes pasted, " << bytes1 << " one by one";
 }
 
-TEST(RealTerminal, TooSmallShowsANoticeAndGrowingBackRedraws) {
+// Keys typed while the game cannot be seen are dropped, never carried out
+// blind: at the title, and at a prompt.
+TEST(RealTerminal, TooSmallShowsANoticeDropsTheKeysAndGrowingBackRedraws) {
   GameInPty game;
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.waitForText("Press space bar to continue"));
   game.resize(20, 60);
-  ASSERT_TRUE(game.waitForText("needs 80 x 24, now 60 x 20")) << game.screenText();
+  ASSERT_TRUE(game.waitForText("needs 80 x 24, now 60 x 20; keys are ignored until then")) << game.screenText();
   EXPECT_EQ(game.screenText().find("DARK-ZONE"), std::string::npos);
-  game.send(" ");  // kept until the game can be seen again
-  game.settle(200);
-  EXPECT_NE(game.screenText().find("needs 80 x 24"), std::string::npos);
-
+  game.send(" ");
+  ASSERT_TRUE(game.waitUntil([&] { return game.keysTaken(); }));
   game.resize(24, 80);
-  ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
+  ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
   EXPECT_EQ(game.screenText().find("needs 80 x 24"), std::string::npos);
-  EXPECT_EQ(game.row(1), std::string(33, ' ') + "DARK ZONE GAME");
+  EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │");
+
+  game.send(" ");
+  ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
+  game.resize(20, 60);
+  ASSERT_TRUE(game.waitForText("needs 80 x 24")) << game.screenText();
+  game.send("1\r");
+  ASSERT_TRUE(game.waitUntil([&] { return game.keysTaken(); }));
+  game.resize(24, 80);
+  ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
+  EXPECT_EQ(game.screenText().find("PASSWORD"), std::string::npos) << game.screenText();
+  game.send("2\r");
+  ASSERT_TRUE(game.waitForText("PASSWORD")) << game.screenText();
+  EXPECT_EQ(game.screenText().find("? 1"), std::string::npos) << game.screenText();
 }
 
 TEST(RealTerminal, StartedTooSmallTheTitleWaitsForRoom) {
@@ -274,15 +293,19 @@ TEST(RealTerminal, StopSignalsHandTheTerminalBackAndExitWith128PlusSignal) {
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(game.waitForText("Press space bar to continue")) << sig;
     ASSERT_FALSE(game.modes().c_lflag & ECHO) << sig;
-    kill(game.pid(), sig);
+    if (sig == SIGINT) game.send("\x03");  // Ctrl-C, as the player types it
+    else kill(game.pid(), sig);
     EXPECT_EQ(game.waitForExit(), 128 + sig) << sig;
     const termios t = game.modes();
     EXPECT_TRUE(t.c_lflag & ECHO) << sig;
     EXPECT_TRUE(t.c_lflag & ICANON) << sig;
     EXPECT_TRUE(game.cursorVisible()) << sig;
     EXPECT_FALSE(game.altScreen()) << sig;
-    // The last picture stays in view on the normal screen.
-    EXPECT_NE(game.screenText().find("DARK-ZONE"), std::string::npos) << sig << game.screenText();
+    // The last picture stays in view on the normal screen, at the columns
+    // it stood at.
+    EXPECT_NE(game.screenText().find("\n" + std::string(24, ' ') + "│           DARK-ZONE           │\n"),
+              std::string::npos)
+        << sig << game.screenText();
   }
 }
 
