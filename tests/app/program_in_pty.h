@@ -16,10 +16,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/state_files.h"
+#include "support/other_user.h"
 
 namespace app_test {
 
@@ -31,7 +33,9 @@ struct Launch {
   std::string seed = "7";     // DARKZONE_SEED
   std::string cwd;            // "" leaves the test's own
   long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes; SIGXFSZ is then ignored
-  bool unprivileged = false;  // run as nobody (65534) when the test runs as root, so file modes apply
+  // Run as another user when the test runs as root, so file modes apply
+  // (the test skips first where there is none: testing_support::noOtherUser).
+  bool unprivileged = false;
   // Run in the test once the program's process exists, before it starts.
   std::function<void(pid_t)> beforeStart;
 };
@@ -39,6 +43,11 @@ struct Launch {
 class ProgramInPty {
  public:
   explicit ProgramInPty(const Launch& launch) {
+    std::string program = DARKZONE_BINARY;
+    if (launch.unprivileged && geteuid() == 0) {
+      reachable_ = std::make_unique<testing_support::ReachableProgram>(program);
+      program = reachable_->path;
+    }
     int go[2];
     if (pipe(go) != 0) return;
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
@@ -50,17 +59,17 @@ class ProgramInPty {
       setenv("XDG_STATE_HOME", launch.stateHome.c_str(), 1);
       setenv("DARKZONE_SEED", launch.seed.c_str(), 1);
       if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
-      if (launch.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+      if (launch.unprivileged && !testing_support::becomeOtherUser()) _exit(125);
       if (launch.fileSizeLimit >= 0) {
         const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_IGN);
       }
       std::vector<std::string> args = launch.args;
-      std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
+      std::vector<char*> argv{program.data()};
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      execv(DARKZONE_BINARY, argv.data());
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
     close(go[0]);
@@ -137,6 +146,7 @@ class ProgramInPty {
     return n;
   }
 
+  std::unique_ptr<testing_support::ReachableProgram> reachable_;  // the copy another user runs
   pid_t pid_ = -1;
   int master_ = -1;
   int status_ = kRunning;

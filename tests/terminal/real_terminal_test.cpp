@@ -71,7 +71,7 @@ TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
   // ignored; the title stays, and nothing is drawn again for them.
   const std::size_t drawn = game.raw().size();
   game.send("x\r" + kF7 + "\x1b[<0;10;10M" + std::string(1, '\0') + "\x1b[200~pasted\x1b[201~\x1b\x7f\xff");
-  game.settle(300);
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │");
   EXPECT_LT(game.raw().size() - drawn, 16u);
   EXPECT_EQ(game.raw().find("\x1b[?25h"), std::string::npos);
@@ -123,26 +123,27 @@ TEST(RealTerminal, EveryCellStandsOnBlackAfterCtrlZAndAResize) {
     return n;
   };
   ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(offBlack(), 0) << "at the title";
 
-  ASSERT_TRUE(game.waitUntil([&] { return game.waitingIn(SYS_ppoll); }));
   game.send("\x1a");
   ASSERT_TRUE(game.waitUntil([&] { return game.stopped(); }));
   kill(game.pid(), SIGCONT);
   ASSERT_TRUE(game.waitUntil([&] { return !game.stopped() && game.altScreen(); }));
   ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
-  game.settle(200);
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(offBlack(), 0) << "back from Ctrl-Z";
 
   game.send(" ");
   ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(offBlack(), 0) << "the first screen of the game";
 
   game.resize(20, 70);
   ASSERT_TRUE(game.waitForText("needs 80 x 24")) << game.screenText();
   game.resize(24, 80);
   ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
-  game.settle(200);
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(offBlack(), 0) << "after the resize";
 }
 
@@ -186,9 +187,9 @@ TEST(RealTerminal, F7AtThePromptGivesTheShortRangeScan) {
   game.send(" ");
   ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
   game.send("2\r");
-  game.settle(200);
+  ASSERT_TRUE(game.waitForText("PASSWORD")) << game.screenText();
   game.send("SECRET\r");
-  game.settle(200);
+  ASSERT_TRUE(game.waitForText("FURTHER INSTRUCTIONS")) << game.screenText();
   game.send("N\r");
   ASSERT_TRUE(game.waitForText("COMMAND:")) << game.screenText();
 
@@ -212,12 +213,10 @@ TEST(RealTerminal, TypedAheadCommandsEndOnTheSamePictureForFewerBytes) {
     game.send(" ");
     if (!game.waitForText("ENTER 2")) return false;
     for (const char* answer : {"2\r", "SECRET\r", "N\r"}) {
-      game.settle(150);
+      if (!game.waitUntilQuiet()) return false;
       game.send(answer);
     }
-    if (!game.waitForText("COMMAND:")) return false;
-    game.settle(200);
-    return true;
+    return game.waitForText("COMMAND:") && game.waitUntilQuiet();
   };
   const char* commands[] = {"1\r", "14\r", "15\r", "98\r", "97\r"};
   const int count = 40;
@@ -228,9 +227,8 @@ TEST(RealTerminal, TypedAheadCommandsEndOnTheSamePictureForFewerBytes) {
   const std::size_t before1 = oneByOne.raw().size();
   for (int k = 0; k < count; ++k) {
     oneByOne.send(commands[k % 5]);
-    oneByOne.settle(40);
+    ASSERT_TRUE(oneByOne.waitUntilQuiet());
   }
-  oneByOne.settle(300);
   const std::size_t bytes1 = oneByOne.raw().size() - before1;
 
   GameInPty pasted;
@@ -240,7 +238,7 @@ TEST(RealTerminal, TypedAheadCommandsEndOnTheSamePictureForFewerBytes) {
   std::string all;
   for (int k = 0; k < count; ++k) all += commands[k % 5];
   pasted.send(all);
-  pasted.settle(500);
+  ASSERT_TRUE(pasted.waitUntilQuiet(20000));
   const std::size_t bytes2 = pasted.raw().size() - before2;
 
   EXPECT_EQ(pasted.screenText(), oneByOne.screenText());
@@ -257,7 +255,7 @@ TEST(RealTerminal, TooSmallShowsANoticeDropsTheKeysAndGrowingBackRedraws) {
   ASSERT_TRUE(game.waitForText("needs 80 x 24, now 60 x 20; keys are ignored until then")) << game.screenText();
   EXPECT_EQ(game.screenText().find("DARK-ZONE"), std::string::npos);
   game.send(" ");
-  ASSERT_TRUE(game.waitUntil([&] { return game.keysTaken(); }));
+  ASSERT_TRUE(game.waitUntilQuiet());
   game.resize(24, 80);
   ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
   EXPECT_EQ(game.screenText().find("needs 80 x 24"), std::string::npos);
@@ -268,7 +266,7 @@ TEST(RealTerminal, TooSmallShowsANoticeDropsTheKeysAndGrowingBackRedraws) {
   game.resize(20, 60);
   ASSERT_TRUE(game.waitForText("needs 80 x 24")) << game.screenText();
   game.send("1\r");
-  ASSERT_TRUE(game.waitUntil([&] { return game.keysTaken(); }));
+  ASSERT_TRUE(game.waitUntilQuiet());
   game.resize(24, 80);
   ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
   EXPECT_EQ(game.screenText().find("PASSWORD"), std::string::npos) << game.screenText();
