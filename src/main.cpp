@@ -73,7 +73,7 @@ int replay(const app::Arguments& args) {
 int main(int argc, char** argv) {
   const app::Result<app::Arguments> parsed = app::parseArguments(argc, argv);
   if (!parsed) {
-    std::fprintf(stderr, "%s\n", parsed.error().c_str());
+    std::fprintf(stderr, "%s\n%s\n", parsed.error().c_str(), app::kUsage);
     return 2;
   }
   const app::Arguments& args = *parsed;
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     case app::Arguments::Action::ListUnfinished: {
       const app::Result<std::string> dir = app::saveDirectory();
       if (!dir) {
-        std::fprintf(stderr, "darkzone: cannot list the unfinished games: %s\n", dir.error().c_str());
+        std::fprintf(stderr, "darkzone: cannot list unfinished games: %s\n", dir.error().c_str());
         return 2;
       }
       std::fputs(app::unfinishedGamesList(app::UnfinishedGames(*dir)).c_str(), stdout);

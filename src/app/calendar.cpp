@@ -64,7 +64,7 @@ std::uint16_t dailySeed(std::int64_t unixSeconds) {
 Result<std::string> isoTime(std::int64_t unixSeconds, int utcOffsetSeconds) {
   const int offsetMinutes = static_cast<int>(floorDiv(utcOffsetSeconds + 30, 60));
   if (offsetMinutes <= -24 * 60 || offsetMinutes >= 24 * 60)
-    return fail("the time zone's offset from UTC is a day or more");
+    return fail("the time zone is a day or more from UTC");
   // Years 0001-9999 fit the four digits of the form.
   constexpr std::int64_t kFirst = -62135596800;  // 0001-01-01T00:00:00
   constexpr std::int64_t kLast = 253402300799;   // 9999-12-31T23:59:59

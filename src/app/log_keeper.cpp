@@ -12,7 +12,7 @@ void LogKeeper::gameFinished(const engine::Game& g, const engine::Outcome& outco
   };
   if (!dir_) return failed("cannot write the captain's log: " + dir_.error());
   const Result<LogRecord> record = recordOfEnding(outcome, g.con.keyHistory(), now_(), release_);
-  if (!record) return failed("the game was not written to the captain's log: " + record.error());
+  if (!record) return failed("the game was not logged: " + record.error());
   if (Status written = appendToLog(*dir_, *record); !written) failed(written.error());
 }
 

@@ -16,22 +16,20 @@ Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const 
   const std::vector<const LogRecord*> records = log->records();
   if (records.empty()) return fail(which + "no game is in the captain's log yet (" + printable(path) + ")");
   if (static_cast<std::size_t>(number) > records.size())
-    return fail(which + "the captain's log holds " +
+    return fail(which + "the log holds " +
                 (records.size() == 1 ? std::string("1 game") : std::to_string(records.size()) + " games") +
-                " (darkzone --log lists them)");
+                "; see --log");
   const LogRecord& record = *records[records.size() - static_cast<std::size_t>(number)];
   if (!record.hasReplay())
-    return fail(which + "its keys were not kept (the log keeps them for the latest 100 games and the ten best, "
-                        "and for no game resumed from an older save)");
+    return fail(which + "its keys were not kept (see darkzone(6))");
 
   GameToReplay out{record, {}};
   const std::string game = "darkzone: game " + std::to_string(number);
   if (record.release != release)
-    out.notices.push_back(game + " was played by release " + record.release + " and this is release " + release +
-                          ": its replay may not show it as it was");
+    out.notices.push_back(game + " is from release " + record.release + ", not " + release +
+                          ": its replay may differ");
   if (!record.document.empty() && common::toHex(engine::instructionsDigest(docs)) != record.document)
-    out.notices.push_back(game + " read another DARKZONE.DOC than the one found now: its instructions may read "
-                                 "differently");
+    out.notices.push_back(game + " read another DARKZONE.DOC: its pages may read differently");
   return out;
 }
 

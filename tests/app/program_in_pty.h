@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/state_files.h"
+#include "support/columns.h"
 #include "support/other_user.h"
 
 namespace app_test {
@@ -119,6 +120,7 @@ class ProgramInPty {
       }
       if (!pump(20)) poll(nullptr, 0, 5);
     }
+    if (status_ != kRunning) expectMessagesFit();
     return status_ == kRunning ? -1 : status_;
   }
 
@@ -126,6 +128,15 @@ class ProgramInPty {
 
  private:
   static constexpr int kRunning = -1;
+
+  // The program's own lines (its messages at exit) fit a terminal, apart
+  // from the paths they quote.
+  void expectMessagesFit() const {
+    std::string messages;
+    for (std::size_t at = output.find("darkzone: "); at != std::string::npos; at = output.find("darkzone: ", at + 1))
+      if (at == 0 || output[at - 1] == '\n') messages += output.substr(at, output.find('\n', at) - at) + "\n";
+    EXPECT_EQ(testing_support::linesPastColumn80(messages), "");
+  }
 
   // Take in what the program writes within `ms`: false when nothing came
   // and, for a wait of 0, nothing more is waiting.
@@ -196,7 +207,10 @@ inline Piped runPiped(const std::string& state, std::vector<std::string> args, c
   }
   int ws = 0;
   waitpid(pid, &ws, 0);
-  return Piped{WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, readFile(io.path + "/out"), readFile(io.path + "/err")};
+  Piped r{WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, readFile(io.path + "/out"), readFile(io.path + "/err")};
+  // Whatever the program prints fits a terminal, apart from the paths.
+  EXPECT_EQ(testing_support::linesPastColumn80(r.out + r.err), "");
+  return r;
 }
 
 }  // namespace app_test

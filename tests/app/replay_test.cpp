@@ -335,20 +335,19 @@ TEST(ReplayCommand, FindsGameNNewestFirstAndRefusesWhatCannotBeReplayedInOneLine
   const app::Result<app::GameToReplay> newest = find(1);
   ASSERT_TRUE(newest) << newest.error();
   EXPECT_EQ(newest->record.seed, 2);
-  EXPECT_EQ(newest->notices, std::vector<std::string>{"darkzone: game 1 read another DARKZONE.DOC than the one found "
-                                                      "now: its instructions may read differently"});
+  EXPECT_EQ(newest->notices,
+            std::vector<std::string>{"darkzone: game 1 read another DARKZONE.DOC: its pages may read differently"});
   const app::Result<app::GameToReplay> second = find(2);
   ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(second->record.seed, 1);
-  EXPECT_EQ(second->notices, std::vector<std::string>{"darkzone: game 2 was played by release 0.9.1 and this is "
-                                                      "release 1.0.0: its replay may not show it as it was"});
+  EXPECT_EQ(second->notices,
+            std::vector<std::string>{"darkzone: game 2 is from release 0.9.1, not 1.0.0: its replay may differ"});
   const app::Result<app::GameToReplay> third = find(3);
   ASSERT_FALSE(third);
-  EXPECT_EQ(third.error(), refused + "3: its keys were not kept (the log keeps them for the latest 100 games and "
-                                      "the ten best, and for no game resumed from an older save)");
+  EXPECT_EQ(third.error(), refused + "3: its keys were not kept (see darkzone(6))");
   const app::Result<app::GameToReplay> fourth = find(4);
   ASSERT_FALSE(fourth);
-  EXPECT_EQ(fourth.error(), refused + "4: the captain's log holds 3 games (darkzone --log lists them)");
+  EXPECT_EQ(fourth.error(), refused + "4: the log holds 3 games; see --log");
 }
 
 }  // namespace

@@ -165,8 +165,8 @@ TEST(ResumeProgram, TwoWindowsPlayTwoGamesInOneStateDirectory) {
   const Piped list = runPiped(state.path, {"--resume", "list"}, "");
   EXPECT_EQ(list.status, 0);
   std::size_t played = 0;
-  for (std::size_t at = list.out.find("(being played elsewhere)"); at != std::string::npos;
-       at = list.out.find("(being played elsewhere)", at + 1))
+  for (std::size_t at = list.out.find("(played elsewhere)"); at != std::string::npos;
+       at = list.out.find("(played elsewhere)", at + 1))
     ++played;
   EXPECT_EQ(played, 2u) << list.out;
   {
@@ -179,6 +179,11 @@ TEST(ResumeProgram, TwoWindowsPlayTwoGamesInOneStateDirectory) {
     ProgramInPty third{Launch(state.path, {"--resume", "2"})};
     EXPECT_EQ(third.finish(), 2);
     EXPECT_NE(third.output.find("is being played elsewhere"), std::string::npos) << third.output;
+  }
+  {
+    ProgramInPty third{Launch(state.path, {"--resume", "prev"})};
+    EXPECT_EQ(third.finish(), 2);
+    EXPECT_EQ(third.output, "darkzone: cannot resume: no second unfinished game in " + dir + " is free to play\n");
   }
 
   // Both play on; one self-destructs while the other is still at work.
@@ -237,7 +242,7 @@ TEST(ResumeProgram, AFinishedGameCannotBeResumedAndADamagedSaveOrAPipeIsRefusedA
     const std::vector<std::string> saves = app_test::namesIn(dir, ".save");
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(damaged.output, "darkzone: cannot resume " + dir + "/" + saves[0] +
-                                  ": not a DARK ZONE saved game (darkzone --resume list shows the others)\n");
+                                  ": not a DARK ZONE saved game; see --resume list\n");
     std::filesystem::remove(dir + "/" + saves[0]);
   }
   // A pipe named like a save never holds up the program.
