@@ -74,14 +74,16 @@ class FirstGame : public engine::OutcomeSink {
 };
 
 struct Played {
+  explicit Played(const std::string& documentDir = DARKZONE_SOURCE_DIR "/data") : docs({documentDir}) {
+    game.outcomes = &sink;
+  }
   Filming film;
   console::Console con{film};
   ts::FixedClock clock;
-  app::DocumentFiles docs{{DARKZONE_SOURCE_DIR "/data"}};
+  app::DocumentFiles docs;
   app::SystemRandomBytes saltSource;
   engine::Game game{con, clock, docs, saltSource};
   FirstGame sink{film.shots};
-  Played() { game.outcomes = &sink; }
 };
 
 // The record played back on the scripted backend: its screens, and how it went.
@@ -125,6 +127,27 @@ TEST(Replay, ShowsEveryScreenOfAGameWithSecretLinesRightWrongAndRefused) {
   EXPECT_TRUE(b.outcome.asRecorded);
   EXPECT_FALSE(b.outcome.stopped);
   EXPECT_EQ(b.outcome.exitStatus, 0);
+}
+
+// A game logged while it read an earlier DARKZONE.DOC (the one the recorded
+// games read) replays with today's to the same end: the document keeps its
+// pages and their lines, so each key typed at a page still falls on one.
+TEST(Replay, AGameThatReadAnEarlierDocumentStillReplaysToItsEnd) {
+  Played p(DARKZONE_SOURCE_DIR "/tests/data/recorded_games");
+  p.game.seedOverride = 2024;
+  p.film.type(" ");
+  for (const char* line : {"1", "PW", "Y", "", "", "", "", "", "", "6", "PW"}) p.film.line(line);
+  engine::runGame(p.game);
+  ASSERT_TRUE(p.sink.logged);
+  const app::LogRecord& r = p.sink.logged->record;
+  EXPECT_EQ(r.ending, app::Ending::SelfDestruct);
+
+  Replayed b;
+  playBack(r, b);
+  EXPECT_TRUE(b.outcome.asRecorded);
+  EXPECT_NE(b.film.shots, p.sink.logged->shots);  // the pages read otherwise
+  EXPECT_EQ(b.film.shots.size(), p.sink.logged->shots.size());
+  EXPECT_EQ(b.film.shots.back(), p.sink.logged->shots.back());
 }
 
 TEST(Replay, AGameResumedFromItsSaveReplaysFromItsTitleAndIsLoggedOnce) {
