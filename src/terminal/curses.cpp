@@ -177,8 +177,9 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   }
   // Until it has been through one endwin, curses writes every cursor
   // movement to the terminal on its own (dozens of writes for the title);
-  // after one, each picture goes out in a single write, and the first
-  // picture takes the terminal over again. The endwin comes before the
+  // after one, each picture goes out in a single write, and the first one
+  // takes the terminal over again (hideCursor does that just before it,
+  // with a blank screen). The endwin comes before the
   // modes and the colours are set up; the keypad waits for the first
   // picture (keypadOn).
   endwin();
