@@ -10,6 +10,7 @@
 #include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/scripted.h"
 
 namespace {

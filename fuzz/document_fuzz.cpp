@@ -13,6 +13,7 @@
 #include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/scripted.h"
 
 namespace {

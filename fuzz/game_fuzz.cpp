@@ -9,6 +9,7 @@
 #include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/key_decoder.h"
 #include "terminal/scripted.h"
 

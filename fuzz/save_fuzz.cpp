@@ -11,6 +11,7 @@
 #include "common/sha256.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/scripted.h"
 
 namespace {

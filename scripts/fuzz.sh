@@ -10,7 +10,7 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DDARKZONE_SANITIZE=ON -DDARKZONE_TESTS=OFF -DDARKZONE_BENCH=OFF >/dev/null
 cmake --build build-fuzz
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for h in game document save; do
+for h in game document save share_code; do
   work=$(mktemp -d)
   cp -r "fuzz/corpus/$h/." "$work/"
   echo "=== $h: replaying the corpus ==="

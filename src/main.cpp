@@ -1,5 +1,5 @@
 // The program: reads its arguments and DARKZONE_SEED, picks the terminal backend, hands the
-// engine its clock and document, runs the game (or plays a logged one back)
+// engine its clock and document, runs the game (or plays a logged or shared one back)
 // and leaves the terminal as it found it.
 #include <unistd.h>
 
@@ -19,9 +19,11 @@
 #include "app/replay.h"
 #include "app/replay_command.h"
 #include "app/resume.h"
+#include "app/share_command.h"
 #include "app/unfinished_games.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/curses.h"
 #include "terminal/plain.h"
 #include "terminal/signals.h"
@@ -44,26 +46,39 @@ app::InstalledDocuments installedDocuments() {
                                  [] { return terminal::pendingStopSignal() != 0; });
 }
 
-// --replay N: the logged game played back, paced when someone watches it on
-// a terminal, whatever standard input is. Nothing is saved or logged.
+// --replay N or --replay CODE: the logged or shared game played back, paced
+// when someone watches it on a terminal, whatever standard input is. A code
+// needs no log, nor a state folder. Nothing is saved or logged.
 int replay(const app::Arguments& args) {
-  const app::Result<std::string> dir = app::saveDirectory();
-  if (!dir) {
-    std::fprintf(stderr, "darkzone: cannot replay: %s\n", dir.error().c_str());
-    return 2;
-  }
   app::InstalledDocuments docs = installedDocuments();
-  const app::Result<app::GameToReplay> found = app::findGameToReplay(*dir, args.replayNumber, DARKZONE_VERSION, docs);
-  if (!found) {
-    std::fprintf(stderr, "%s\n", found.error().c_str());
+  std::optional<app::GameToReplay> logged;
+  std::optional<app::CodeToReplay> shared;
+  std::string refused;
+  if (!args.replayCode.empty()) {
+    app::Result<app::CodeToReplay> found = app::findCodeToReplay(args.replayCode, DARKZONE_VERSION, docs);
+    if (found) shared = std::move(*found);
+    else refused = found.error();
+  } else if (const app::Result<std::string> dir = app::saveDirectory(); !dir) {
+    refused = "darkzone: cannot replay: " + dir.error();
+  } else {
+    app::Result<app::GameToReplay> found = app::findGameToReplay(*dir, args.replayNumber, DARKZONE_VERSION, docs);
+    if (found) logged = std::move(*found);
+    else refused = found.error();
+  }
+  if (!refused.empty()) {
+    std::fprintf(stderr, "%s\n", refused.c_str());
     return 2;
   }
-  for (const std::string& line : found->notices) std::fprintf(stderr, "%s\n", line.c_str());
+  for (const std::string& line : logged ? logged->notices : shared->notices) std::fprintf(stderr, "%s\n", line.c_str());
   std::signal(SIGPIPE, SIG_IGN);
   terminal::installStopSignals();
   std::unique_ptr<terminal::Terminal> term = openTerminal(args.plain);
-  const app::ReplayOutcome played = app::playBack(found->record, *term, docs, isatty(1) != 0);
-  const std::string notice = app::replayEndNotice(args.replayNumber, played.stopped, played.asRecorded);
+  const bool paced = isatty(1) != 0;
+  const app::ReplayOutcome played =
+      logged ? app::playBack(logged->record, *term, docs, paced) : app::playBack(shared->game, *term, docs, paced);
+  const std::string notice =
+      logged ? app::replayEndNotice(args.replayNumber, played.stopped, played.asRecorded)
+             : app::replayEndNotice(app::kSharedGameName, played.stopped, played.asRecorded);
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
   return played.exitStatus;
 }
@@ -97,6 +112,8 @@ int main(int argc, char** argv) {
       return app::runLogCommand(args.logView);
     case app::Arguments::Action::Replay:
       return replay(args);
+    case app::Arguments::Action::Share:
+      return app::runShareCommand(args.shareNumber);
     case app::Arguments::Action::Play:
       break;
   }

@@ -36,7 +36,7 @@ std::optional<int> listNumber(std::string_view text) {
 Result<Arguments> parseArguments(int argc, const char* const* argv) {
   Arguments a;
   // The options met so far, by name, to refuse repeats and bad combinations.
-  bool seenResume = false, seenReplay = false, seenLog = false, seenSeed = false;
+  bool seenResume = false, seenReplay = false, seenLog = false, seenSeed = false, seenShare = false;
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
     const std::string_view next = k + 1 < argc ? std::string_view(argv[k + 1]) : std::string_view();
@@ -67,10 +67,24 @@ Result<Arguments> parseArguments(int argc, const char* const* argv) {
       }
     } else if (arg == "--replay" && !seenReplay) {
       seenReplay = true;
-      const std::optional<int> n = hasNext ? listNumber(next) : std::nullopt;
-      if (!n) return fail("darkzone: --replay needs the number of a game in the log (1 is the newest)");
+      if (!hasNext || next.empty()) return fail("darkzone: --replay needs a game's number in the log or a replay code");
+      // One to nine digits are a game of the log; anything else is a code,
+      // read when the replay starts.
+      if (next.size() <= 9 && next.find_first_not_of("0123456789") == std::string_view::npos) {
+        const std::optional<int> n = listNumber(next);
+        if (!n) return fail("darkzone: --replay needs the number of a game in the log (1 is the newest)");
+        a.replayNumber = *n;
+      } else {
+        a.replayCode = next;
+      }
       a.action = Arguments::Action::Replay;
-      a.replayNumber = *n;
+      ++k;
+    } else if (arg == "--share" && !seenShare) {
+      seenShare = true;
+      const std::optional<int> n = hasNext ? listNumber(next) : std::nullopt;
+      if (!n) return fail("darkzone: --share needs the number of a game in the log (1 is the newest)");
+      a.action = Arguments::Action::Share;
+      a.shareNumber = *n;
       ++k;
     } else if (arg == "--log" && !seenLog) {
       seenLog = true;
@@ -101,6 +115,9 @@ Result<Arguments> parseArguments(int argc, const char* const* argv) {
   if (game && seenResume) return fail(std::string("darkzone: ") + game + " cannot be used with --resume");
   if (game && seenReplay) return fail(std::string("darkzone: ") + game + " cannot be used with --replay");
   if (seenReplay && seenResume) return fail("darkzone: --replay cannot be used with --resume");
+  if (seenShare && (seenResume || seenReplay || seenLog || game))
+    return fail(std::string("darkzone: --share cannot be used with ") +
+                (seenResume ? "--resume" : seenReplay ? "--replay" : seenLog ? "--log" : game));
   if (seenLog && (seenResume || seenReplay || game))
     return fail(std::string("darkzone: --log cannot be used with ") +
                 (seenResume ? "--resume" : seenReplay ? "--replay" : game));
@@ -108,8 +125,10 @@ Result<Arguments> parseArguments(int argc, const char* const* argv) {
 }
 
 std::string helpText() {
-  return "usage: darkzone [--plain] [--seed N | --daily | --resume [prev|N] | --replay N]\n"
-         "       darkzone --resume list | --log [all|daily] | --help | --version\n"
+  return "usage: darkzone [--plain] [--seed N | --daily | --resume [prev|N]]\n"
+         "       darkzone [--plain] --replay N|CODE\n"
+         "       darkzone --resume list | --log [all|daily] | --share N\n"
+         "       darkzone --help | --version\n"
          "\n"
          "Turn-based space-combat strategy game for an 80 x 25 colour text console.\n"
          "\n"
@@ -127,6 +146,11 @@ std::string helpText() {
          "  --replay N          play game number N of the log back, every screen as it\n"
          "                      was, two typed lines a second (Space: twice as fast,\n"
          "                      q or Escape: stop); nothing is saved or logged\n"
+         "  --replay CODE       play a game shared as a replay code back the same way,\n"
+         "                      on any machine, with no log needed\n"
+         "  --share N           print game number N's replay code on a line of its own,\n"
+         "                      then a line of its result, to paste into a chat: the\n"
+         "                      code plays the game back with --replay CODE anywhere\n"
          "  --log [all|daily]   the best ratings and the latest games (every game, or\n"
          "                      today's daily games) and exit\n"
          "  --help              show this text and exit\n"
@@ -138,6 +162,9 @@ std::string helpText() {
          "goes into the captain's log, $XDG_STATE_HOME/darkzone/log, with the keys that\n"
          "replay it (the password only as placeholders). A game whose keys come from a\n"
          "pipe or a file is never saved nor logged.\n"
+         "A replay code holds what replays the game and nothing else: the release, the\n"
+         "version, the seed, the digest of the DARKZONE.DOC it read and the keys, the\n"
+         "password only as placeholders. Whoever has the code can watch the whole game.\n"
          "DARKZONE_SEED=N does what --seed N does. NO_COLOR draws without colours.\n"
          "See darkzone(6).\n";
 }

@@ -1,6 +1,7 @@
 // The command line. No argument starts a new game. --help and --version
-// answer and exit; --log and --resume list print a list and exit; --resume
-// continues an unfinished game, --replay plays a logged game back; --seed
+// answer and exit; --log and --resume list print a list and exit, --share
+// prints a logged game's replay code; --resume continues an unfinished game,
+// --replay plays a logged or shared game back; --seed
 // and --daily choose the galaxies of a new game; --plain writes the plain
 // transcript even on a terminal. Parsed before the terminal is touched: a
 // list that makes no sense is refused with one line saying why, which the
@@ -21,7 +22,8 @@ struct Arguments {
     Version,
     ListLog,         // --log [all | daily]
     ListUnfinished,  // --resume list
-    Replay,          // --replay N
+    Replay,          // --replay N or --replay CODE
+    Share,           // --share N
   } action = Action::Play;
 
   bool plain = false;  // --plain: the plain transcript on a terminal too
@@ -39,7 +41,9 @@ struct Arguments {
   // today's daily games.
   enum class LogView { Standard, All, Daily } logView = LogView::Standard;
 
-  int replayNumber = 0;  // --replay N (1 is the newest game of the log)
+  int replayNumber = 0;    // --replay N (1 is the newest game of the log)
+  std::string replayCode;  // --replay CODE: a shared game (replayNumber is then 0)
+  int shareNumber = 0;     // --share N, numbered as for --replay N
 };
 
 Result<Arguments> parseArguments(int argc, const char* const* argv);

@@ -88,6 +88,8 @@ Result<void> check(const LogRecord& r) {
 
 }  // namespace
 
+bool isReleaseName(std::string_view text) { return isRelease(text); }
+
 std::string_view endingWord(Ending ending) { return kEndingWords[static_cast<int>(ending)]; }
 
 std::optional<Ending> endingNamed(std::string_view word) {

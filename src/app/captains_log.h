@@ -41,6 +41,10 @@ inline constexpr int kEndingCount = 10;
 std::string_view endingWord(Ending ending);
 std::optional<Ending> endingNamed(std::string_view word);
 
+// True for a release as the log writes it: digits and dots, at most 24,
+// with a digit first, last and between any two dots.
+bool isReleaseName(std::string_view text);
+
 // What the front end knows of a game when it has ended, as plain values.
 struct FinishedGame {
   std::int64_t endedAt = 0;  // seconds since 1970-01-01 UTC

@@ -25,18 +25,7 @@ std::string tenths(const std::string& gameNumber) {
 }
 
 ListingRow row(const std::vector<const LogRecord*>& records, std::size_t k) {
-  const LogRecord& r = *records[k];
-  ListingRow cells;
-  cells[Number] = std::to_string(records.size() - k);
-  cells[Date] = r.time.substr(0, 10);
-  cells[Version] = r.shortVersion ? "short" : "regular";
-  cells[Seed] = r.seed ? std::to_string(*r.seed) : "-";
-  if (r.daily) cells[Seed] += kDailyMark;
-  cells[EndingColumn] = endingWord(r.ending);
-  cells[Zargoths] = std::to_string(r.zargothsDestroyed) + "/" + std::to_string(r.zargothsStart);
-  cells[Stardates] = tenths(r.stardatesUsed) + "/" + r.stardatesAllowed;
-  cells[Rating] = r.rating.empty() ? "-" : r.rating;
-  return cells;
+  return listingRow(*records[k], records.size() - k);
 }
 
 ListingTable table(std::string title, const std::vector<const LogRecord*>& records,
@@ -106,6 +95,20 @@ std::string render(Listing listing) {
 }
 
 }  // namespace
+
+ListingRow listingRow(const LogRecord& r, std::size_t number) {
+  ListingRow cells;
+  cells[Number] = std::to_string(number);
+  cells[Date] = r.time.substr(0, 10);
+  cells[Version] = r.shortVersion ? "short" : "regular";
+  cells[Seed] = r.seed ? std::to_string(*r.seed) : "-";
+  if (r.daily) cells[Seed] += kDailyMark;
+  cells[EndingColumn] = endingWord(r.ending);
+  cells[Zargoths] = std::to_string(r.zargothsDestroyed) + "/" + std::to_string(r.zargothsStart);
+  cells[Stardates] = tenths(r.stardatesUsed) + "/" + r.stardatesAllowed;
+  cells[Rating] = r.rating.empty() ? "-" : r.rating;
+  return cells;
+}
 
 Listing listLog(const std::vector<const LogRecord*>& records, Arguments::LogView view, std::uint16_t todaysSeed) {
   Listing listing;

@@ -22,6 +22,9 @@ inline constexpr const char* kListingHeadings[kListingColumns] = {"#",      "DAT
                                                                   "ENDING", "ZARGOTHS", "STARDATES", "RATING"};
 using ListingRow = std::array<std::string, kListingColumns>;
 
+// The row of `record`, shown as game `number`.
+ListingRow listingRow(const LogRecord& record, std::size_t number);
+
 struct ListingTable {
   std::string title;
   std::vector<ListingRow> rows;

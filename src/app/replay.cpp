@@ -7,6 +7,7 @@
 
 #include "app/host.h"
 #include "endings/endings.h"
+#include "game/run.h"
 
 namespace app {
 namespace {
@@ -100,42 +101,67 @@ class ReplayKeyboard : public terminal::Terminal {
   bool stopped_ = false;
 };
 
-}  // namespace
+// A replay of the game of `seed` typed with `escapedKeys`: how it went, and
+// the record the replayed game would have been logged with, if it ended.
+struct Replayed {
+  ReplayOutcome outcome;
+  std::optional<LogRecord> record;
+};
 
-ReplayOutcome playBack(const LogRecord& record, terminal::Terminal& term, engine::DocumentSource& docs,
-                       bool paced) {
-  const Result<std::vector<LoggedKey>> keys = unescapeKeys(record.keys);
+Replayed replay(std::uint16_t seed, const std::string& escapedKeys, const std::string& release,
+                terminal::Terminal& term, engine::DocumentSource& docs, bool paced) {
+  const Result<std::vector<LoggedKey>> keys = unescapeKeys(escapedKeys);
   ReplayKeyboard keyboard(term, keys ? *keys : std::vector<LoggedKey>{}, paced);
   console::Console con(keyboard);
   // The seed is the game's: the clock is never read.
   SystemClock clock;
   SystemRandomBytes saltSource;
   engine::Game game(con, clock, docs, saltSource);
-  game.seedOverride = record.seed.value_or(0);
+  game.seedOverride = seed;
   // The game's own play-again question is not part of it: the replay ends
   // on the screen the game ended on.
   engine::runGame(game, engine::Entry::StartUp, engine::Entry::PlayAgain);
 
-  ReplayOutcome out;
-  out.stopped = keyboard.stopped();
-  if (!out.stopped && paced) keyboard.hold();
+  Replayed out;
+  if (!keyboard.stopped() && paced) keyboard.hold();
   keyboard.close(con.screen());
-  out.exitStatus = keyboard.exitStatus();
-  out.stopped = keyboard.stopped();
-  // Ended as the game did: the same values in its record, and the same keys
-  // typed, placeholders and all.
+  out.outcome.exitStatus = keyboard.exitStatus();
+  out.outcome.stopped = keyboard.stopped();
   const Result<FinishedGame> replayed = finishedGameOf(engine::outcomeOf(game.s), con.keyHistory());
   if (replayed) {
     FinishedGame g = *replayed;
     g.endedAt = 0;
-    g.release = record.release;
-    const Result<LogRecord> r = makeRecord(g);
-    out.asRecorded = r && r->ending == record.ending && r->rating == record.rating &&
-                     r->stardatesUsed == record.stardatesUsed && r->zargothsDestroyed == record.zargothsDestroyed &&
-                     r->zargothsStart == record.zargothsStart && r->shortVersion == record.shortVersion &&
-                     r->keys == record.keys;
+    g.release = release;
+    if (Result<LogRecord> r = makeRecord(g)) out.record = std::move(*r);
   }
   return out;
+}
+
+}  // namespace
+
+ReplayOutcome playBack(const LogRecord& record, terminal::Terminal& term, engine::DocumentSource& docs,
+                       bool paced) {
+  Replayed played = replay(record.seed.value_or(0), record.keys, record.release, term, docs, paced);
+  // Ended as the game did: the same values in its record, and the same keys
+  // typed, placeholders and all.
+  const std::optional<LogRecord>& r = played.record;
+  played.outcome.asRecorded = r && r->ending == record.ending && r->rating == record.rating &&
+                              r->stardatesUsed == record.stardatesUsed &&
+                              r->zargothsDestroyed == record.zargothsDestroyed &&
+                              r->zargothsStart == record.zargothsStart && r->shortVersion == record.shortVersion &&
+                              r->keys == record.keys;
+  return played.outcome;
+}
+
+ReplayOutcome playBack(const SharedGame& shared, terminal::Terminal& term, engine::DocumentSource& docs,
+                       bool paced) {
+  Replayed played = replay(shared.seed, shared.keys, shared.release, term, docs, paced);
+  // Ended as the game did: the same version and the same outcome, on its
+  // last key.
+  const std::optional<LogRecord>& r = played.record;
+  played.outcome.asRecorded = r && r->shortVersion == shared.shortVersion && r->keys == shared.keys &&
+                              outcomeFingerprint(*r) == shared.outcome;
+  return played.outcome;
 }
 
 }  // namespace app

@@ -1,12 +1,13 @@
-// Playing a logged game back: the recorded keys typed into a new game of the
-// same seed, every screen as it was, at a pace a viewer can follow (about two
-// typed lines a second; Space doubles it, q or Escape stops). The characters
-// of secret lines are typed as placeholders, none of them a letter that Caps
-// Lock could change: '#' where the password or an entry that matched it
-// stood, '%' for an entry that did not, so the stars and every outcome
-// repeat. Nothing is saved or logged.
+// Playing a logged or shared game back: the recorded keys typed into a new
+// game of the same seed, every screen as it was, at a pace a viewer can
+// follow (about two typed lines a second; Space doubles it, q or Escape
+// stops). The characters of secret lines are typed as placeholders, none of
+// them a letter that Caps Lock could change: '#' where the password or an
+// entry that matched it stood, '%' for an entry that did not, so the stars
+// and every outcome repeat. Nothing is saved or logged.
 #pragma once
 #include "app/captains_log.h"
+#include "app/share_code.h"
 #include "frame/game.h"
 #include "terminal/terminal.h"
 
@@ -28,6 +29,10 @@ struct ReplayOutcome {
 // `paced`, keys go at the viewer's pace and the viewer's keys are listened
 // to; without, they go at once (a transcript written to a file or a pipe).
 ReplayOutcome playBack(const LogRecord& record, terminal::Terminal& term, engine::DocumentSource& docs,
+                       bool paced);
+// The same for a game shared as a code: it ends as the game did when it
+// ends in the same version and the same way, just as its last key is typed.
+ReplayOutcome playBack(const SharedGame& game, terminal::Terminal& term, engine::DocumentSource& docs,
                        bool paced);
 
 }  // namespace app

@@ -7,9 +7,8 @@
 
 namespace app {
 
-Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const std::string& release,
-                                      engine::DocumentSource& docs) {
-  const std::string which = "darkzone: cannot replay game " + std::to_string(number) + ": ";
+Result<LogRecord> findLoggedReplay(const std::string& dir, int number, const std::string& doing) {
+  const std::string which = "darkzone: cannot " + doing + " game " + std::to_string(number) + ": ";
   const std::string path = logPath(dir);
   Result<LogContents> log = readLog(path);
   if (!log) return fail("darkzone: " + log.error());
@@ -22,20 +21,35 @@ Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const 
   const LogRecord& record = *records[records.size() - static_cast<std::size_t>(number)];
   if (!record.hasReplay())
     return fail(which + "its keys were not kept (see darkzone(6))");
+  return record;
+}
 
-  GameToReplay out{record, {}};
-  const std::string game = "darkzone: game " + std::to_string(number);
-  if (record.release != release)
-    out.notices.push_back(game + " is from release " + record.release + ", not " + release +
-                          ": its replay may differ");
-  if (!record.document.empty() && common::toHex(engine::instructionsDigest(docs)) != record.document)
-    out.notices.push_back(game + " read another DARKZONE.DOC: its pages may read differently");
-  return out;
+Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const std::string& release,
+                                      engine::DocumentSource& docs) {
+  Result<LogRecord> record = findLoggedReplay(dir, number, "replay");
+  if (!record) return fail(record.error());
+  return GameToReplay{*record,
+                      replayNotices("game " + std::to_string(number), record->release, record->document, release, docs)};
+}
+
+std::vector<std::string> replayNotices(const std::string& game, const std::string& playedBy,
+                                       const std::string& document, const std::string& release,
+                                       engine::DocumentSource& docs) {
+  std::vector<std::string> notices;
+  if (playedBy != release)
+    notices.push_back("darkzone: " + game + " was played with darkzone " + playedBy + ": its replay may differ");
+  if (!document.empty() && common::toHex(engine::instructionsDigest(docs)) != document)
+    notices.push_back("darkzone: " + game + " read another DARKZONE.DOC: its pages may differ");
+  return notices;
+}
+
+std::string replayEndNotice(const std::string& game, bool stopped, bool asRecorded) {
+  if (stopped || asRecorded) return "";
+  return "darkzone: the replay of " + game + " did not end as the game did";
 }
 
 std::string replayEndNotice(int number, bool stopped, bool asRecorded) {
-  if (stopped || asRecorded) return "";
-  return "darkzone: the replay of game " + std::to_string(number) + " did not end as the game did";
+  return replayEndNotice("game " + std::to_string(number), stopped, asRecorded);
 }
 
 }  // namespace app

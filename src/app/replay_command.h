@@ -25,8 +25,21 @@ struct GameToReplay {
 Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const std::string& release,
                                       engine::DocumentSource& docs);
 
-// The line shown after a replay that did not end as its game did (another
-// release, another document), or "" when it did or was stopped.
+// The record of game `number` of the log in `dir`, refused as findGameToReplay
+// refuses it unless the log kept its replay; a failure is the whole line,
+// "darkzone: cannot `doing` game N: " and why.
+Result<LogRecord> findLoggedReplay(const std::string& dir, int number, const std::string& doing);
+
+// The notices a replay of `game` starts with, played by release `playedBy`
+// with the instructions of digest `document` (hex; "" when it read none).
+std::vector<std::string> replayNotices(const std::string& game, const std::string& playedBy,
+                                       const std::string& document, const std::string& release,
+                                       engine::DocumentSource& docs);
+
+// The line shown after a replay of `game` ("game 3") that did not end as
+// the game did (another release, another document), or "" when it did or
+// was stopped.
+std::string replayEndNotice(const std::string& game, bool stopped, bool asRecorded);
 std::string replayEndNotice(int number, bool stopped, bool asRecorded);
 
 }  // namespace app

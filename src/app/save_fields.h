@@ -23,6 +23,44 @@ void position(IO& io, Position& p, Check c) {
   io.num(p.col, c);
 }
 
+// A quadrant value, saved as its game number.
+template <typename IO>
+void quadrantValue(IO& io, engine::QuadrantValue& q) {
+  float number = q.number();
+  io.num(number, kQuadrant);
+  q = engine::QuadrantValue(number);
+}
+
+// The values the game keeps in types of their own are saved as the numbers
+// the game first kept them as, so a save's bytes stay what they were.
+
+// The version as 1 (short) or 2 (regular).
+template <typename IO>
+void gameVersion(IO& io, engine::GameVersion& v) {
+  float number = static_cast<float>(static_cast<int>(v));
+  io.num(number, Check{1, 2, true});
+  v = static_cast<engine::GameVersion>(static_cast<int>(number));
+}
+
+// The number read at the last "COMMAND:", or -1 once the ship has arrived in
+// a quadrant since: the arrival is kept as that -1.
+template <typename IO>
+void commandOrArrival(IO& io, engine::GameState& s) {
+  float number = s.arrived ? -1.0f : s.command;
+  io.num(number);
+  s.command = number;
+  s.arrived = number == -1.0f;
+}
+
+// The short-range scans plus 1, as a whole game number.
+template <typename IO>
+void shortRangeScans(IO& io, std::uint32_t& scans) {
+  float number = static_cast<float>(scans) + 1.0f;
+  io.num(number, Check{1, 3.0e38f, true});
+  scans = number > static_cast<float>(engine::kMostShortRangeScans) ? engine::kMostShortRangeScans
+                                                                    : static_cast<std::uint32_t>(number) - 1;
+}
+
 // The places 1-8 by 1-8 of a map, row by row.
 template <typename T, typename Each>
 void map(engine::Grid<T>& grid, Each each) {
@@ -35,7 +73,7 @@ void map(engine::Grid<T>& grid, Each each) {
 // a save is taken at the prompt, where no command is under way.
 template <typename IO>
 void transferState(IO& io, engine::GameState& s) {
-  io.num(s.gameVersion, Check{1, 2, true});
+  gameVersion(io, s.gameVersion);
   io.num(s.stardate);
   io.num(s.startStardate);
   io.num(s.missionYears);
@@ -48,15 +86,17 @@ void transferState(IO& io, engine::GameState& s) {
   position(io, s.quadrant, kPosition);
   position(io, s.sector, kPosition);
   io.choice(s.condition, engine::Condition::Ridiculous);
-  io.integer(s.conditionColour, 0, 15);
-  io.num(s.command);
+  int colour = static_cast<int>(s.conditionColour);
+  io.integer(colour, 0, 15);
+  s.conditionColour = static_cast<engine::ConditionColour>(colour);
+  commandOrArrival(io, s);
   io.num(s.course);
   io.num(s.warp);
   io.num(s.timeRoll, kDraw);
   io.num(s.edgeCount);
   io.text(s.passwordSalt, 64);
   io.text(s.passwordHash, 64);
-  io.num(s.srsCount);
+  shortRangeScans(io, s.shortRangeScans);
   io.choice(s.capture, engine::Capture::CarriedOut);
   io.flag(s.noRescue);
   io.choice(s.surrender, engine::Surrender::Abandoned);
@@ -64,8 +104,8 @@ void transferState(IO& io, engine::GameState& s) {
   io.num(s.teleportLimit);
   io.num(s.deathRayRoll, kDraw);
 
-  map(s.galaxy, [&](float& v) { io.num(v, kQuadrant); });
-  map(s.knownGalaxy, [&](float& v) { io.num(v, kQuadrant); });
+  map(s.galaxy, [&](engine::QuadrantValue& q) { quadrantValue(io, q); });
+  map(s.knownGalaxy, [&](engine::QuadrantValue& q) { quadrantValue(io, q); });
   for (Position& commander : s.commanders) position(io, commander, kCell);
   io.num(s.zargothsLeft);
   io.num(s.zargothsStart);

@@ -46,7 +46,7 @@ void wholeMap(Each each) {
 }
 
 void read(Reader& r, GameState& s, OldShape& old) {
-  r.num(s.gameVersion, Check{1, 2, true});
+  gameVersion(r, s.gameVersion);
   r.num(s.stardate);
   r.num(s.startStardate);
   r.num(s.missionYears);
@@ -64,14 +64,14 @@ void read(Reader& r, GameState& s, OldShape& old) {
   position(r, s.sector, kPosition);
   r.text(old.condition, 16);
   r.num(old.conditionColour, Check{0, 15, true});
-  r.num(s.command);
+  commandOrArrival(r, s);
   r.num(s.course);
   r.num(s.warp);
   r.num(s.timeRoll, kDraw);
   r.num(s.edgeCount);
   r.text(s.passwordSalt, 64);
   r.text(s.passwordHash, 64);
-  r.num(s.srsCount);
+  shortRangeScans(r, s.shortRangeScans);
   r.num(old.capture, Check{0, 2, true});
   r.num(old.noRescue, Check{0, 1, true});
   r.num(old.surrender, Check{0, 5, true});
@@ -79,8 +79,8 @@ void read(Reader& r, GameState& s, OldShape& old) {
   r.num(s.teleportLimit);
   skipNumbers(r, 1);  // the torpedo spread under way: none at a prompt
   r.num(s.deathRayRoll, kDraw);
-  wholeMap([&](int row, int col) { r.num(s.galaxy.at(row, col), kQuadrant); });
-  wholeMap([&](int row, int col) { r.num(s.knownGalaxy.at(row, col), kQuadrant); });
+  wholeMap([&](int row, int col) { quadrantValue(r, s.galaxy.at(row, col)); });
+  wholeMap([&](int row, int col) { quadrantValue(r, s.knownGalaxy.at(row, col)); });
   skipNumbers(r, 3);  // the list's unused place 0
   for (engine::Position& commander : s.commanders) {
     skipNumbers(r, 1);
@@ -140,7 +140,7 @@ bool convert(const OldShape& old, GameState& s) {
     return false;
   s.shields = static_cast<engine::Shields>(shields);
   s.condition = static_cast<engine::Condition>(condition);
-  s.conditionColour = static_cast<int>(old.conditionColour);
+  s.conditionColour = static_cast<engine::ConditionColour>(static_cast<int>(old.conditionColour));
   s.capture = static_cast<engine::Capture>(static_cast<int>(old.capture));
   s.noRescue = old.noRescue == 1;
   s.surrender = static_cast<engine::Surrender>(surrender);

@@ -124,14 +124,17 @@ Status plausibleAtAPrompt(const engine::GameState& s) {
   auto whole = [](float v) { return v == std::floor(v); };
   auto wholeIn = [&](float v, float lo, float hi) { return whole(v) && v >= lo && v <= hi; };
   bool ok = wholeIn(s.startStardate / 100, 20, 69) && wholeIn(s.missionYears, 10, 35) &&
-            s.fullEnergy == 5000 && s.zargothEnergy == 200 && wholeIn(s.torpedoes, 0, 13) &&
-            wholeIn(s.edgeCount, 1, 3) && wholeIn(s.srsCount, 2, 3.0e38f) &&
+            s.fullEnergy == engine::kPathfinderSupplies.energy && s.zargothEnergy == engine::kZargothEnergy &&
+            wholeIn(s.torpedoes, 0, engine::kPathfinderSupplies.torpedoes) &&
+            wholeIn(s.edgeCount, 1, 3) && s.shortRangeScans >= 1 &&
             wholeIn(s.teleportUses, 0, 3.0e38f) && wholeIn(s.teleportLimit, 0, 4) &&
             wholeIn(s.zargothsLeft, 1, 3.0e38f) && wholeIn(s.zargothsStart, 1, 3.0e38f) &&
             wholeIn(s.starbasesTotal, 0, 64) && s.passwordHash.size() == 32 && !s.noRescue &&
             s.condition != engine::Condition::Unknown && (s.rng.inc & 1) == 1;
-  const int colour = s.conditionColour;
-  ok = ok && (colour == 9 || colour == 10 || colour == 12 || colour == 14);
+  using engine::ConditionColour;
+  const ConditionColour colour = s.conditionColour;
+  ok = ok && (colour == ConditionColour::Docked || colour == ConditionColour::Green ||
+              colour == ConditionColour::Red || colour == ConditionColour::Yellow);
   for (engine::Device d : engine::kDevices) ok = ok && s.damage[d] <= 0;
   // The ship stands on its own cell of the map.
   ok = ok && s.sectorMap[s.sector] == engine::shipCode(s);

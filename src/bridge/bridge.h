@@ -12,11 +12,6 @@ namespace engine {
 Entry commandPrompt(Game& g);
 Entry commandInput(Game& g);
 Entry invalidCommand(Game& g);
-// Refills a docked ship.
-void resupply(GameState& s);
-// A command refused because its device is out of order: the report and an
-// empty line, then the prompt.
-Entry deviceOutOfOrder(Game& g, std::string_view report);
 
 // bridge/short_range_scan.cpp
 Entry shortRangeScan(Game& g);
@@ -28,7 +23,8 @@ Entry showPosition(Game& g);
 Entry showKnownGalaxyMap(Game& g);
 Entry showCommandMenu(Game& g);
 Entry showTrueGalaxy(Game& g);
-// Line k (1-22) of the command menu, 29 characters.
+// Line k (1-22) of the command menu, 29 characters: the commands the table
+// of commands lists (frame/commands.h), then the compass rose.
 inline constexpr int kCommandMenuLines = 22;
 std::string_view commandMenuLine(int k);
 

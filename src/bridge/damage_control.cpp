@@ -3,7 +3,22 @@
 // on as a move of warp 0, with every hazard of travel.
 #include "bridge/bridge.h"
 
+#include "rules/rules.h"
+
 namespace engine {
+namespace {
+
+// Repairs take a stardate and 50 units of energy, and mend every device by
+// 2 units.
+constexpr float kRepairStardates = 1.0f;
+constexpr float kRepairEnergy = 50.0f;
+constexpr float kRepairPerDevice = 2.0f;
+// The move the travel sequence then makes: warp 0, on a course that is
+// never flown.
+constexpr float kRepairWarp = 0;
+constexpr float kRepairCourse = 3;
+
+}  // namespace
 
 Entry damageReport(Game& g) {
   if (outOfOrder(g.s, Device::DamageControl))
@@ -28,15 +43,15 @@ Entry damageTable(Game& g) {
 Entry attemptRepairs(Game& g) {
   GameState& s = g.s;
   // The travel sequence reads these as a move that goes nowhere.
-  s.warp = 0;
+  s.warp = kRepairWarp;
   s.timeRoll = random(s);
-  s.course = 3;
-  s.stardate += 1.0f;
+  s.course = kRepairCourse;
+  s.stardate += kRepairStardates;
   for (Device d : kDevices) {
-    s.damage[d] += 2.0f;
+    s.damage[d] += kRepairPerDevice;
     if (s.damage[d] >= 0) s.damage[d] = 0;
   }
-  s.energy -= 50.0f;
+  s.energy -= kRepairEnergy;
   return Entry::SupernovaCheck;
 }
 

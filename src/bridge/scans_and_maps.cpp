@@ -4,6 +4,12 @@
 // galaxy map. None of them takes game time or lets the enemies act.
 #include "bridge/bridge.h"
 
+#include <array>
+#include <iterator>
+
+#include "frame/commands.h"
+#include "rules/rules.h"
+
 namespace engine {
 
 namespace {
@@ -19,27 +25,37 @@ constexpr const char* kMapHeading2 =
 constexpr const char* kScanRule = "---------------------- #";
 constexpr const char* kMenuBorder = "\xBA";  // double vertical line
 
-// The command menu shown by command 98, line by line, 29 characters each.
-constexpr std::string_view kMenuLines[kCommandMenuLines] = {
-    " 0 = LAY IN COURSE-WARP SPEED", " 1 = SHORT RANGE SENSOR SCAN ",
-    " 2 = LONG RANGE SENSOR SCAN  ", " 3 = FIRE PHASERS            ",
-    " 4 = FIRE PHOTON TORPEDOES   ", " 5 = DAMAGE CONTROL REPORT   ",
-    " 6 = SELF-DESTRUCT           ", " 7 = ABANDON SHIP            ",
-    " 8 = ACTIVATE ENERGY SHEILDS ", " 9 = DEACTIVATE ENERGY SHEILD",
-    "10 = FIRE EXPERIMNT DEATH RAY", "11 = BEAM TO STAR BASE       ",
-    "12 = ENGAGE IMPULSE ENGINES  ", "13 = ATTEMPT REPAIRS TO SHIP ",
-    "14 = PRINT CURRENT POSITION  ", "15 = MAP OF KNOWN GALAXY     ",
-    "                             ", "  Compass Rose     4  3  2   ",
-    "   for Course       \\ | /    ", "   Setting of     5---|---1  ",
-    " Pathfinder and     / | \\    ", "   Torpedoes       6  7  8   ",
+// The command menu's lines, between its borders.
+constexpr int kMenuWidth = 29;
+// Below the commands the menu lists, the compass rose of courses.
+constexpr std::string_view kCompassRose[] = {
+    "                             ", "  Compass Rose     4  3  2   ", "   for Course       \\ | /    ",
+    "   Setting of     5---|---1  ", " Pathfinder and     / | \\    ", "   Torpedoes       6  7  8   ",
 };
+// The box fills rows 1 to 24: a command listed on the menu takes the place
+// of another.
+static_assert(listedCommands() + static_cast<int>(std::size(kCompassRose)) == kCommandMenuLines,
+              "the command menu is 22 lines: the listed commands, then the compass rose");
+
+// The menu's lines, the listed commands then the compass rose, gathered once.
+constexpr std::array<std::string_view, kCommandMenuLines> gatherMenuLines() {
+  std::array<std::string_view, kCommandMenuLines> lines{};
+  std::size_t k = 0;
+  for (const Command& c : kCommands)
+    if (c.menuLine) lines[k++] = *c.menuLine;
+  for (std::string_view line : kCompassRose) lines[k++] = line;
+  return lines;
+}
+constexpr std::array<std::string_view, kCommandMenuLines> kMenuLines = gatherMenuLines();
+constexpr bool menuLinesFit() {
+  for (std::string_view line : kMenuLines)
+    if (line.size() != std::size_t{kMenuWidth}) return false;
+  return true;
+}
+static_assert(menuLinesFit(), "every line of the command menu fills the box");
 
 constexpr int kMapColour = 7;
 constexpr int kShipQuadrantColour = 31;  // blinking bright white
-
-// In the player's chart: never scanned, and destroyed by a supernova.
-constexpr float kNeverScanned = 999;
-constexpr float kDestroyed = 1000;
 
 // Screen row of quadrant row r and column of quadrant column c on both maps.
 int mapRow(int r) { return 2 * r + 2; }
@@ -47,7 +63,7 @@ int mapCol(int c) { return 10 * c - 4; }
 
 // The condition colour comes back after a map or the menu, so the prompt is
 // always in the colour of the last condition.
-void restoreConditionColour(Game& g) { g.con.setColor(g.s.conditionColour, 0); }
+void restoreConditionColour(Game& g) { g.con.setColor(static_cast<int>(g.s.conditionColour), 0); }
 
 void printMapHeading(Game& g) {
   g.con.locate(1, 1);
@@ -64,7 +80,7 @@ void printMapRowLabel(Game& g, int r) {
 
 }  // namespace
 
-std::string_view commandMenuLine(int k) { return kMenuLines[k - 1]; }
+std::string_view commandMenuLine(int k) { return kMenuLines[static_cast<std::size_t>(k - 1)]; }
 
 Entry longRangeScan(Game& g) {
   GameState& s = g.s;
@@ -80,13 +96,14 @@ Entry longRangeScan(Game& g) {
 
   for (int di = -1; di <= 1; ++di) {
     const float i = s.quadrant.row + static_cast<float>(di);
-    float value[4] = {0, 0, 0, 0};  // the row's three cells, left to right, from 1
+    QuadrantValue value[4];  // the row's three cells, left to right, from 1
     for (int dj = -1; dj <= 1; ++dj) {
       const float j = s.quadrant.col + static_cast<float>(dj);
       const int k = dj + 2;
-      // Beyond the galaxy's edge the scan reads 999 and charts nothing.
+      // Beyond the galaxy's edge the scan reads 999, as the chart marks a
+      // quadrant not yet seen, and charts nothing.
       if (i < 1 || i > 8 || j < 1 || j > 8) {
-        value[k] = kNeverScanned;
+        value[k] = QuadrantValue::notYetSeen();
       } else {
         value[k] = s.galaxy[Position{i, j}];
         s.knownGalaxy[Position{i, j}] = value[k];
@@ -95,7 +112,7 @@ Entry longRangeScan(Game& g) {
     g.con.put("X", i);
     for (int k = 1; k <= 3; ++k) {
       g.con.printText(" | ", End::None);
-      g.con.printUsing("###", value[k]);
+      g.con.printUsing("###", value[k].number());
     }
     g.con.printText(" |");
     g.con.printText(kScanRule);
@@ -121,15 +138,15 @@ Entry showKnownGalaxyMap(Game& g) {
   for (int r = 1; r <= 8; ++r) {
     printMapRowLabel(g, r);
     for (int c = 1; c <= 8; ++c) {
-      const float known = s.knownGalaxy.at(r, c);
+      const QuadrantValue known = s.knownGalaxy.at(r, c);
       // The ship's quadrant blinks, scanned or not.
       if (static_cast<float>(r) == s.quadrant.row && static_cast<float>(c) == s.quadrant.col)
         g.con.setColor(kShipQuadrantColour, 0);
       g.con.locate(mapRow(r), mapCol(c));
-      if (known == kNeverScanned) g.con.printText("***", End::None);
-      else g.con.printUsing("###", known);
+      if (known == QuadrantValue::notYetSeen()) g.con.printText("***", End::None);
+      else g.con.printUsing("###", known.number());
       // "NOVA  " covers the five columns of the "%1000" just printed.
-      if (known == kDestroyed) {
+      if (known == QuadrantValue::supernova()) {
         g.con.locate(mapRow(r), mapCol(c) - 1);
         g.con.printText("NOVA  ", End::None);
       }
@@ -151,7 +168,7 @@ Entry showCommandMenu(Game& g) {
   // The menu is drawn over the right part of the screen, which is not cleared.
   g.con.setColor(kMapColour, 0);
   g.con.locate(1, 49);
-  g.con.printText(boxEdge('\xC9', 29, '\xBB'));
+  g.con.printText(boxEdge('\xC9', kMenuWidth, '\xBB'));
   for (int k = 1; k <= kCommandMenuLines; ++k) {
     g.con.locate(k + 1, 49);
     g.con.printText(kMenuBorder);
@@ -160,7 +177,7 @@ Entry showCommandMenu(Game& g) {
     g.con.printText(kMenuBorder, End::None);
   }
   g.con.locate(24, 49);
-  g.con.printText(boxEdge('\xC8', 29, '\xBC'), End::None);
+  g.con.printText(boxEdge('\xC8', kMenuWidth, '\xBC'), End::None);
   // Blank the start of row 23: on a full screen the "COMMAND:? 98" that
   // called the menu has just scrolled up there.
   g.con.locate(23, 1);
@@ -177,7 +194,7 @@ Entry showTrueGalaxy(Game& g) {
     printMapRowLabel(g, r);
     for (int c = 1; c <= 8; ++c) {
       g.con.locate(mapRow(r), mapCol(c));
-      g.con.printUsing("###", s.galaxy.at(r, c));
+      g.con.printUsing("###", s.galaxy.at(r, c).number());
       g.con.newLine();
     }
   }

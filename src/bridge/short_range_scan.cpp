@@ -5,15 +5,20 @@
 
 #include "bridge/bridge.h"
 
-#include "combat/combat.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {
 
-void setCondition(Game& g, Condition condition, int colour) {
-  g.con.setColor(colour, 0);
+// Without enemies the condition is green while the energy is at least a
+// tenth of the first ship's full store, yellow below.
+constexpr float kGreenShare = 0.1f;
+
+// The condition, and the colour the scan shows it in from here on.
+void setCondition(Game& g, Condition condition) {
   g.s.condition = condition;
-  g.s.conditionColour = colour;
+  g.s.conditionColour = colourOf(condition);
+  g.con.setColor(static_cast<int>(g.s.conditionColour), 0);
 }
 
 // True when a starbase stands in one of the cells around the ship (the box
@@ -54,20 +59,20 @@ void statusLine(Game& g, int i) {
 
 Entry shortRangeScan(Game& g) {
   GameState& s = g.s;
-  s.srsCount = s.srsCount + 1.0f;
+  if (s.shortRangeScans < kMostShortRangeScans) s.shortRangeScans += 1;
   if (starbaseAlongside(s)) {
-    setCondition(g, Condition::Docked, 9);
+    setCondition(g, Condition::Docked);
     resupply(s);
   } else if (s.quadZargoths > 0) {
-    setCondition(g, Condition::Red, 12);
-  } else if (s.fullEnergy * 0.1f <= s.energy) {
-    setCondition(g, Condition::Green, 10);
+    setCondition(g, Condition::Red);
+  } else if (s.fullEnergy * kGreenShare <= s.energy) {
+    setCondition(g, Condition::Green);
   } else {
-    setCondition(g, Condition::Yellow, 14);
+    setCondition(g, Condition::Yellow);
   }
   // Only the scan that follows the first arrival of a game lets the enemies
   // fire; the condition is not worked out again after their fire.
-  if (s.command < 0) enemyAttack(g);
+  if (s.arrived) enemyAttack(g);
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
   if (outOfOrder(s, Device::ShortRangeSensors)) return deviceOutOfOrder(g, "SHORT RANGE SENSORS ARE OUT");
   return Entry::ShowSectorGrid;

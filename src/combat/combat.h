@@ -1,18 +1,18 @@
-// The combat subsystem's entries and helpers: the enemies' return fire and
-// the surrender offer, phasers and shields, photon torpedoes, the death ray
-// and ramming.
+// The combat subsystem's entries and helpers: phasers and shields, photon
+// torpedoes, the death ray and ramming. The enemies' return fire, which
+// every subsystem calls, stands below them all (rules/rules.h).
 #pragma once
 #include "frame/game.h"
 
 namespace engine {
 
-// combat/enemy_attack.cpp: the enemies' return fire. It never ends the game
-// itself; callers test the energy afterwards.
-void enemyAttack(Game& g);
-
 // combat/destroyed_enemy.cpp: the bookkeeping of an enemy in `cell` (whose
-// record, if it has one, is `record`) destroyed by phasers or a torpedo.
-void enemyDestroyed(GameState& s, Position cell, Enemy* record);
+// record, if it has one, is `record`) destroyed by phasers, a torpedo or
+// ramming. A weapon empties the cell and takes a commander off the list;
+// a rammed enemy's cell takes the ship, and the move that rammed it took a
+// commander off the list already.
+enum class DestroyedBy { Weapon, Ramming };
+void enemyDestroyed(GameState& s, Position cell, Enemy* record, DestroyedBy how);
 
 // combat/phasers_shields.cpp
 // Phasers and torpedoes refused while the shields are up.

@@ -4,10 +4,24 @@
 // Ramming destroys the enemy, batters the ship and puts it in the enemy's cell.
 #include "combat/combat.h"
 
-#include "galaxy/galaxy.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {
+
+// The ray can be fired 10 stardates into the mission (tested as more than
+// 9.99), and is out of order for good once a firing drew 5 hundredths or more.
+constexpr float kRayClosed = 9.99f;
+constexpr float kRayOpens = 10.0f;
+constexpr int kRayWorksBelow = 5;
+// The thermal drain burns 95 % of the ship's energy and leaves 5 %.
+constexpr float kEnergyBurned = 0.95f, kEnergyLeft = 0.05f;
+// A quadrant of up to 8 enemies gains one per duplication, so never more than 9.
+constexpr float kDuplicatesUpTo = 8;
+// Ramming takes 500 units, and every device loses 4 x a draw + 1.
+constexpr float kRammingEnergy = 500;
+constexpr float kRammingDamageSpread = 4.0f;
+constexpr float kRammingDamageLeast = 1.0f;
 
 // Every empty cell becomes a star until the quadrant is next entered: the
 // galaxy value does not know of them, so the next entry rebuilds the real map.
@@ -34,7 +48,7 @@ Entry annihilateQuadrant(Game& g) {
       if (cell == SectorCode::Commander || cell == SectorCode::Zargoth) cell = SectorCode::Empty;
     }
   s.quadZargoths = 0;
-  s.galaxy[s.quadrant] = intOf(s.quadStarbases * 10.0f + s.quadStars);
+  rewriteGalaxyValue(s);
   removeCommander(s, s.quadrant);
   return Entry::CommandInput;
 }
@@ -47,7 +61,7 @@ Entry duplicateZargoths(Game& g) {
   g.con.line("ENTIRE QUADRANT DISORDERD.");
   const int m = static_cast<int>(s.quadZargoths);
   for (int n = 0; n < m; ++n) {
-    if (!(s.quadZargoths <= 8)) break;
+    if (!(s.quadZargoths <= kDuplicatesUpTo)) break;
     s.quadZargoths += 1;
     s.zargothsLeft += 1;
   }
@@ -59,12 +73,12 @@ Entry duplicateZargoths(Game& g) {
 
 Entry deathRay(Game& g) {
   GameState& s = g.s;
-  if (s.startStardate + 9.99f >= s.stardate) {
-    g.con.line(" DEATH RAY CANNOT BE USED UNTIL STARDATE", s.startStardate + 10.0f);
+  if (s.startStardate + kRayClosed >= s.stardate) {
+    g.con.line(" DEATH RAY CANNOT BE USED UNTIL STARDATE", s.startStardate + kRayOpens);
     g.con.newLine();
     return Entry::CommandInput;
   }
-  if (s.deathRayRoll >= hundredths(5)) {
+  if (s.deathRayRoll >= hundredths(kRayWorksBelow)) {
     g.con.line("DEATH RAY PERMANENTLY OUT OF ORDER.");
     g.con.newLine();
     return Entry::CommandInput;
@@ -91,8 +105,8 @@ Entry deathRay(Game& g) {
   if (roll <= hundredths(60)) return annihilateQuadrant(g);
   if (roll <= hundredths(75)) {
     g.con.line("*THERMAL REACTOR ENERGY DRAIN.");
-    g.con.line(s.energy * 0.95f, "UNITS OF ENERGY BURNED.");
-    s.energy = s.energy * 0.05f;
+    g.con.line(s.energy * kEnergyBurned, "UNITS OF ENERGY BURNED.");
+    s.energy = s.energy * kEnergyLeft;
     return annihilateQuadrant(g);
   }
   if (roll <= hundredths(95)) {
@@ -112,25 +126,19 @@ Entry deathRay(Game& g) {
 Entry rammingCollision(Game& g) {
   GameState& s = g.s;
   g.con.newLine();
-  s.quadZargoths -= 1;
-  s.zargothsLeft -= 1;
   s.shields = Shields::Down;
-
   // The rammed enemy's record fires no more; an enemy without a record is
   // named by its cell all the same.
   const Position rammed = s.rammedCell;
-  if (Enemy* record = enemyAt(s, rammed)) record->energy = 0;
-
-  s.sectorMap[rammed] = shipCode(s);
-  rewriteGalaxyValue(s);
+  enemyDestroyed(s, rammed, enemyAt(s, rammed), DestroyedBy::Ramming);
   g.con.line("*** EMERGENCY ALERT ***");
   g.con.line("*** COLLISION IMMINENT ***");
   g.con.newLine();
   g.con.newLine();
   g.con.line(shipName(s), "RAMS ZARGOTH AT SECTOR", rammed.row, "-", rammed.col);
   g.con.line("*** ZARGOTH DESTROYED,", shipName(s), "HEAVILY DAMAGED. ***");
-  for (Device d : kDevices) s.damage[d] = s.damage[d] - (random(s) * 4.0f + 1.0f);
-  s.energy -= 500;
+  for (Device d : kDevices) s.damage[d] = s.damage[d] - (random(s) * kRammingDamageSpread + kRammingDamageLeast);
+  s.energy -= kRammingEnergy;
   if (s.zargothsLeft <= 0) return Entry::Victory;
 
   // The survivors fire at the ship where the move left it, inside the

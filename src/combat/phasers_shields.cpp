@@ -4,10 +4,15 @@
 // Every one of these commands provokes the enemies' return fire.
 #include "combat/combat.h"
 
-#include "bridge/bridge.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {
+
+// A volley hits each enemy with (a draw + 3) / its distance x the units fired.
+constexpr float kPhaserHitBase = 3.0f;
+// Raising the shields takes 200 units from their reserve.
+constexpr float kShieldsRaisingCost = 200.0f;
 
 }  // namespace
 
@@ -39,14 +44,14 @@ Entry firePhasers(Game& g) {
     const float targetCount = s.quadZargoths;
     for (Enemy& enemy : s.enemies) {
       if (!(enemy.energy > 0)) continue;
-      const float hit = (random(s) + 3.0f) / distance(s, enemy) * units;
+      const float hit = (random(s) + kPhaserHitBase) / distance(s, enemy) * units;
       const float share = hit / targetCount;
       enemy.energy = enemy.energy - share;
       g.con.line(share, "UNIT HIT ON ZARGOTH AT SECTOR", enemy.at.row, "-", enemy.at.col);
       g.con.line("(", enemy.energy, "LEFT)");
       if (enemy.energy <= 0) {
         g.con.line("*** ZARGOTH AT SECTOR", enemy.at.row, "-", enemy.at.col, "DESTROYED.");
-        enemyDestroyed(s, enemy.at, &enemy);
+        enemyDestroyed(s, enemy.at, &enemy, DestroyedBy::Weapon);
         if (s.zargothsLeft <= 0) return Entry::Victory;
       }
     }
@@ -68,7 +73,7 @@ Entry raiseShields(Game& g) {
     g.con.newLine();
     return Entry::CommandInput;
   }
-  if (s.shieldEnergy < 200) {
+  if (s.shieldEnergy < kShieldsRaisingCost) {
     g.con.line("SHIELD ENERGY DRAINED.");
     g.con.newLine();
     return Entry::CommandInput;
@@ -77,7 +82,7 @@ Entry raiseShields(Game& g) {
   g.con.line("ENERGY SHIELDS ACTIVATED.");
   g.con.newLine();
   s.shields = Shields::Up;
-  s.shieldEnergy = s.shieldEnergy - 200.0f;
+  s.shieldEnergy = s.shieldEnergy - kShieldsRaisingCost;
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
   // The attack now meets raised shields; a knock-out in it may still reach
   // the hull, but the next command is read at once.

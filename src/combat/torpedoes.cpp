@@ -5,12 +5,23 @@
 // of a spread are a loop inside it, and only its exits are returned.
 #include "combat/combat.h"
 
-#include "bridge/bridge.h"
-#include "galaxy/galaxy.h"
-#include "navigation/navigation.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {
+
+// A spread is three torpedoes, and is fired only with three in the tubes.
+constexpr int kSpreadTorpedoes = 3;
+// The spread angle the question allows.
+constexpr float kNarrowestSpread = 0.05f, kWidestSpread = 0.3f;
+// A chance from 92 hundredths misfires the torpedo onto a random course.
+constexpr int kMisfireFrom = 92;
+// Each step of the track before the enemy is reached gives it 3 hundredths
+// more of a chance to slip away; a chance of 15 hundredths or less then only
+// damages it, to 40 % of its energy.
+constexpr int kEvasionPerStep = 3;
+constexpr int kDamagedUpTo = 15;
+constexpr float kDamagedEnergyKept = 0.4f;
 
 // How one torpedo's flight ends for the command.
 enum class Flight { Done, Victory };
@@ -33,20 +44,20 @@ void evasionLine(Game& g, const char* outcome) {
 // slips away; otherwise it is damaged, or destroyed.
 Flight evasiveAction(Game& g, const Torpedo& t) {
   GameState& s = g.s;
-  if (hundredths(3 * t.trackSteps) > drawChance(s)) {
+  if (hundredths(kEvasionPerStep * t.trackSteps) > drawChance(s)) {
     evasionLine(g, "* TORPEDO MISSED *");
     return Flight::Done;
   }
   const float chance = drawChance(s);
   Enemy* record = enemyAt(s, t.cell);
-  if (chance <= hundredths(15)) {
+  if (chance <= hundredths(kDamagedUpTo)) {
     evasionLine(g, "* ZARGOTH DAMAGED BUT NOT DESTROYED *");
-    if (record != nullptr) record->energy = record->energy * 0.4f;
+    if (record != nullptr) record->energy = record->energy * kDamagedEnergyKept;
     return Flight::Done;
   }
   g.con.newLine();
   g.con.line("*** ZARGOTH DESTROYED ***");
-  enemyDestroyed(s, t.cell, record);
+  enemyDestroyed(s, t.cell, record, DestroyedBy::Weapon);
   return s.zargothsLeft <= 0 ? Flight::Victory : Flight::Done;
 }
 
@@ -96,23 +107,23 @@ Flight torpedoTrack(Game& g, Torpedo& t) {
 }
 
 // The torpedoes of one command: the course of the next, and its number in a
-// spread (0 when a single torpedo is fired or the spread was aborted).
+// spread of three (0 when a single torpedo is fired or the spread was aborted).
 struct Volley {
   float course = 0;
-  float spreadCount = 0;
+  int spreadTorpedo = 0;
 };
 
 // One torpedo: it may misfire onto a random course (which also ends a
 // spread after this torpedo), then flies from the ship's sector.
 Flight launchTorpedo(Game& g, Volley& v) {
   GameState& s = g.s;
-  if (drawChance(s) >= hundredths(92)) {
+  if (drawChance(s) >= hundredths(kMisfireFrom)) {
     g.con.line(" TORPEDO MISFIRES.");
     v.course = v.course + random(s) * 8.0f + 1.0f;
     if (v.course >= 9) v.course = v.course - 8.0f;
-    if (v.spreadCount != 0) {
+    if (v.spreadTorpedo != 0) {
       g.con.line("REMAINDER OF SPREAD ABORTED.");
-      v.spreadCount = 0;
+      v.spreadTorpedo = 0;
     }
   }
   Torpedo t;
@@ -127,8 +138,8 @@ Flight launchTorpedo(Game& g, Volley& v) {
 // Announces the next torpedo of a spread and turns the course: the first
 // flies the typed course minus the angle, the next ones each the angle more.
 Flight spreadStep(Game& g, Volley& v, float spreadAngle) {
-  g.con.put("NUMBER", v.spreadCount);
-  if (v.spreadCount <= 1.5f) v.course = v.course - spreadAngle;
+  g.con.put("NUMBER", static_cast<float>(v.spreadTorpedo));
+  if (v.spreadTorpedo == 1) v.course = v.course - spreadAngle;
   else v.course = v.course + spreadAngle;
   if (v.course < 1) v.course = v.course + 8.0f;
   else if (v.course >= 9) v.course = v.course - 8.0f;
@@ -159,23 +170,23 @@ Entry fireTorpedoes(Game& g) {
 
   // A spread needs three torpedoes in the tubes; with fewer, one is fired.
   float spreadAngle = 0;
-  if (s.torpedoes >= 3 && spreadAsked) {
+  if (s.torpedoes >= kSpreadTorpedoes && spreadAsked) {
     for (;;) {
       g.con.printText("SPREAD ANGLE (0.05-0.30):", console::End::None);
       spreadAngle = g.con.readNumber();
       if (spreadAngle == 0) return Entry::CommandInput;
-      if (spreadAngle >= 0.05f && spreadAngle <= 0.3f) break;
+      if (spreadAngle >= kNarrowestSpread && spreadAngle <= kWidestSpread) break;
     }
-    v.spreadCount = 1;
+    v.spreadTorpedo = 1;
   }
 
   // No enemy fires between the torpedoes of a spread.
   for (;;) {
-    const Flight flight = v.spreadCount != 0 ? spreadStep(g, v, spreadAngle) : launchTorpedo(g, v);
+    const Flight flight = v.spreadTorpedo != 0 ? spreadStep(g, v, spreadAngle) : launchTorpedo(g, v);
     if (flight == Flight::Victory) return Entry::Victory;
-    if (v.spreadCount == 0) break;
-    v.spreadCount = v.spreadCount + 1.0f;
-    if (v.spreadCount <= 3.5f) continue;
+    if (v.spreadTorpedo == 0) break;
+    v.spreadTorpedo += 1;
+    if (v.spreadTorpedo <= kSpreadTorpedoes) continue;
     // The spread is complete: a quadrant it swept clean does not fire back.
     if (!(s.quadZargoths > 0)) return Entry::CommandPrompt;
     break;

@@ -13,9 +13,9 @@ Entry shipDestroyed(Game& g, LeadIn leadIn);
 Entry entropyDeath(Game& g);
 Entry selfDestruct(Game& g);
 Entry abandonShip(Game& g);
-// Carries out a pending capture; returns true when the game goes on in a new
-// quadrant, false when no starbase is left (noRescue).
-bool captureOrRescue(Game& g);
+// Carries out a pending capture: the game goes on in a new quadrant, or, with
+// no starbase left (noRescue), it is over.
+Entry captureOrRescue(Game& g);
 
 // endings/victory.cpp
 Entry victory(Game& g);

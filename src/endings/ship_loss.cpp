@@ -5,9 +5,19 @@
 #include "endings/endings.h"
 
 #include "common/secret.h"
-#include "galaxy/galaxy.h"
+#include "rules/rules.h"
 
 namespace engine {
+namespace {
+
+// Being sent home after a capture takes a stardate.
+constexpr float kCaptureStardates = 1.0f;
+// From 9 stardates into the mission on, an abandoned ship is not replaced,
+// and abandoning it costs a stardate.
+constexpr float kLateAbandonment = 9.0f;
+constexpr float kAbandonStardates = 1.0f;
+
+}  // namespace
 
 Entry shipDestroyed(Game& g, LeadIn leadIn) {
   GameState& s = g.s;
@@ -38,11 +48,11 @@ Entry entropyDeath(Game& g) {
 
 // The captain is sent home to the first starbase left, row by row, and given
 // the replacement ship; with no starbase left he dies at the headquarters.
-bool captureOrRescue(Game& g) {
+Entry captureOrRescue(Game& g) {
   GameState& s = g.s;
   g.con.newLine();
   s.shields = Shields::Down;
-  s.shieldEnergy = 2000;
+  s.shieldEnergy = kDerivaRavivoSupplies.shieldEnergy;
 
   const std::optional<Position> base = firstStarbaseQuadrant(s);
   if (!base) {
@@ -54,14 +64,14 @@ bool captureOrRescue(Game& g) {
     g.con.line("OSWIN GRAVELLO, SCOURGE OF THE UNIVERSE.");
     s.noRescue = true;
     s.ending = GameEnd::Captured;
-    return false;
+    return Entry::GameOver;
   }
 
   s.capture = Capture::CarriedOut;
-  s.stardate = s.stardate + 1.0f;
+  s.stardate = s.stardate + kCaptureStardates;
   s.quadrant = *base;
-  s.energy = 2000;
-  s.torpedoes = 8;
+  s.energy = kDerivaRavivoSupplies.energy;
+  s.torpedoes = kDerivaRavivoSupplies.torpedoes;
   s.replacementShip = true;
   g.con.line("YOU HAVE BEEN SENT BACK TO HIGHGUARD COMMAND.");
   g.con.line("YOU ARE NOW IN COMMAND OF A NEW STARSHIP,");
@@ -72,7 +82,7 @@ bool captureOrRescue(Game& g) {
   g.con.line("TRY TO BE MORE CAREFUL THIS TIME.");
   s.damage = DeviceDamage{};
   g.con.newLine();
-  return true;
+  return Entry::EnterAtRandomSector;
 }
 
 Entry selfDestruct(Game& g) {
@@ -145,11 +155,11 @@ Entry abandonShip(Game& g) {
   s.replacementShip = true;
   s.capture = Capture::Pending;
 
-  if (s.stardate >= s.startStardate + 9.0f) {
+  if (s.stardate >= s.startStardate + kLateAbandonment) {
     // Late in the mission there is no rescue: the report names the first ship.
     s.ending = GameEnd::Abandoned;
     g.con.line("ABANDONING SHIP COSTS 1 STARDATE.");
-    s.stardate = s.stardate + 1.0f;
+    s.stardate = s.stardate + kAbandonStardates;
     g.con.line("*** SO LONG, SPORT ***");
     s.replacementShip = false;
     g.con.newLine();

@@ -7,6 +7,10 @@ namespace engine {
 
 namespace {
 
+// A rating is enemies per stardate times 1000; a lost game's is 5000 less.
+constexpr float kRatingScale = 1000.0f;
+constexpr float kLostGamePenalty = 5000.0f;
+
 float elapsedTime(const GameState& s) { return s.stardate - s.startStardate; }
 
 // INT(count / elapsed x 1000 - penalty), each step rounded to binary32. A
@@ -14,7 +18,7 @@ float elapsedTime(const GameState& s) { return s.stardate - s.startStardate; }
 // gone by, so the rating is a number and not a division by zero.
 float rating(float count, float elapsed, float penalty) {
   const float per = count / (elapsed == 0.0f ? 1.0f : elapsed);
-  const float scaled = per * 1000.0f;
+  const float scaled = per * kRatingScale;
   return intOf(scaled - penalty);
 }
 
@@ -49,7 +53,7 @@ Entry endOfGame(Game& g) {
     const float elapsed = elapsedTime(s);
     const float destroyedCount = s.zargothsStart - s.zargothsLeft;
     g.con.line(" ");
-    s.rating = rating(destroyedCount, elapsed, 5000.0f);
+    s.rating = rating(destroyedCount, elapsed, kLostGamePenalty);
     g.con.line(destroyedCount, " ZARGOTHS IN", elapsed, " YEARS.  RATING =", *s.rating);
     g.con.line(" ");
   }
@@ -60,7 +64,7 @@ Outcome outcomeOf(const GameState& s) {
   Outcome o;
   o.ending = s.ending;
   o.rating = s.rating;
-  o.shortVersion = s.gameVersion == 1;
+  o.shortVersion = s.gameVersion == GameVersion::Short;
   o.seed = s.seed;
   o.daily = s.dailyGame;
   o.stardatesUsed = elapsedTime(s);

@@ -1,11 +1,7 @@
 // A running game: the state record, the console, and the small interfaces the
 // engine reaches the outside world through (clock, instructions document,
 // random bytes for the password's salt, checkpoint for the autosave, the
-// outcome of a finished game for the captain's log). Also
-// the names of every entry of the game and the loop that runs them: an entry
-// never calls another entry, it returns the next one, so the call depth stays
-// constant however long a game lasts. Each subsystem declares its entries in a
-// header of its own.
+// outcome of a finished game for the captain's log).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,6 +9,7 @@
 #include <string>
 
 #include "frame/console.h"
+#include "frame/entry.h"
 #include "frame/game_state.h"
 
 namespace engine {
@@ -97,30 +94,5 @@ struct Game {
   std::optional<std::uint16_t> seedOverride;  // --seed or DARKZONE_SEED
   bool dailySeed = false;                     // --daily: every game seeded from the date
 };
-
-enum class Entry {
-  // frame
-  StartUp, PlayAgain, Exit,
-  // galaxy
-  GenerateGalaxy, ShowOrders, ShowInstructions, EnterQuadrant, EnterAtRandomSector,
-  // bridge
-  CommandPrompt, CommandInput, InvalidCommand, ShortRangeScan, ShowSectorGrid,
-  LongRangeScan, ShowPosition, ShowKnownGalaxyMap, ShowCommandMenu, ShowTrueGalaxy,
-  DamageReport, DamageTable, AttemptRepairs,
-  // navigation
-  WarpMove, SupernovaCheck, EngageEngines, TravelEvents, MoveShip, Warp12,
-  ImpulseEngines, Teleport,
-  // combat
-  FirePhasers, RaiseShields, LowerShields, FireTorpedoes, DeathRay, RammingCollision,
-  // endings
-  ShipDestroyedFull, ShipDestroyedStardate, ShipDestroyedBare, EntropyDeath,
-  SelfDestruct, AbandonShip, Victory, GameOver, EndOfGame,
-};
-
-// Run one entry and return the next.
-Entry run(Entry e, Game& g);
-// Run entries from `first` until the game exits, the keyboard is gone, or
-// the next entry would be `until`.
-void runGame(Game& g, Entry first = Entry::StartUp, Entry until = Entry::Exit);
 
 }  // namespace engine

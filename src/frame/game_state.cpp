@@ -38,9 +38,23 @@ SectorCode shipCode(const GameState& s) {
   return s.replacementShip ? SectorCode::Replacement : SectorCode::Ship;
 }
 
+const Supplies& suppliesOf(const GameState& s) {
+  return s.replacementShip ? kDerivaRavivoSupplies : kPathfinderSupplies;
+}
+
 std::string_view conditionName(Condition c) {
   static constexpr std::string_view kNames[] = {"", "DOCKED", "GREEN", "YELLOW", "RED", "MOVING", "RIDICULOUS"};
   return kNames[place("condition names", static_cast<int>(c), 6)];
+}
+
+ConditionColour colourOf(Condition c) {
+  switch (c) {
+    case Condition::Docked: return ConditionColour::Docked;
+    case Condition::Green: return ConditionColour::Green;
+    case Condition::Yellow: return ConditionColour::Yellow;
+    case Condition::Red: return ConditionColour::Red;
+    default: return ConditionColour::None;
+  }
 }
 
 std::string_view glyphOf(SectorCode code) {
@@ -69,7 +83,8 @@ std::string boxEdge(char left, int width, char right) {
   return edge;
 }
 
-QuadrantCounts decodeQuadrant(float g) {
+QuadrantCounts QuadrantValue::counts() const {
+  const float g = number_;
   const float w = g * 0.010001f;
   const float enemies = intOf(w);
   const float starbases = intOf((w - enemies) * 10.0f);
@@ -80,14 +95,13 @@ QuadrantCounts decodeQuadrant(float g) {
 std::optional<Position> firstStarbaseQuadrant(const GameState& s) {
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (decodeQuadrant(s.galaxy.at(r, c)).starbases > 0)
+      if (s.galaxy.at(r, c).counts().starbases > 0)
         return Position{static_cast<float>(r), static_cast<float>(c)};
   return std::nullopt;
 }
 
 void rewriteGalaxyValue(GameState& s) {
-  s.galaxy[s.quadrant] =
-      s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
+  s.galaxy[s.quadrant] = QuadrantValue::holding(s.quadZargoths, s.quadStarbases, s.quadStars);
 }
 
 }  // namespace engine

@@ -65,9 +65,15 @@ class DeviceDamage {
   std::array<float, 8> values_{};  // place 0 unused
 };
 
+// The short mission or the regular one, chosen before the galaxy is built.
+enum class GameVersion : std::uint8_t { Unchosen, Short, Regular };
 // The ship's condition as the status panel shows it; Unknown (shown as an
 // empty text) until the first short-range scan.
 enum class Condition : std::uint8_t { Unknown, Docked, Green, Yellow, Red, Moving, Ridiculous };
+// The colour a short-range scan shows its condition in, which the maps and
+// the menu go back to afterwards; the values are the console's colours.
+// None before the first scan.
+enum class ConditionColour : std::uint8_t { None = 0, Docked = 9, Green = 10, Red = 12, Yellow = 14 };
 enum class Shields : std::uint8_t { Down, Up };
 // After the enemy's offer was taken, or the ship abandoned.
 enum class Surrender : std::uint8_t { None, Surrendered, Abandoned };
@@ -90,11 +96,71 @@ enum class GameEnd : std::uint8_t {
   TeleporterFault,  // the teleporter reassembled the ship as something else
 };
 
+// What a ship carries when its stores are full.
+struct Supplies {
+  float energy, shieldEnergy, torpedoes;
+};
+// The PATHFINDER's, which a game starts with, and the DERIVA RAVIVO's, which
+// the captain is given after a capture. A docked refill restores those of
+// the ship in command.
+inline constexpr Supplies kPathfinderSupplies{5000, 3000, 13};
+inline constexpr Supplies kDerivaRavivoSupplies{2000, 2000, 8};
+
+// A save keeps the short-range scans plus 1 as a game number, which counts
+// whole numbers no further than 2^24: the count stops where it does.
+inline constexpr std::uint32_t kMostShortRangeScans = (1u << 24) - 1;
+
+// The energy an enemy is placed with on every arrival: an ordinary cruiser's
+// (which generation keeps as zargothEnergy) and a commander's.
+inline constexpr float kZargothEnergy = 200;
+inline constexpr float kCommanderEnergy = 600;
+
 // An enemy of the current quadrant: where it stands and the energy it has
 // left. It fires, and is fired upon, only while that energy is above 0.
 struct Enemy {
   Position at;
   float energy = 0;
+};
+
+// The counts a quadrant value encodes.
+struct QuadrantCounts {
+  float enemies, starbases, stars;
+};
+
+// A quadrant's value, in the galaxy and in the player's chart: enemies x 100
+// + starbases x 10 + stars, a game number like any other, or one of two
+// marks. 999 is a quadrant the chart has not yet seen (and what the
+// long-range scan reads beyond the galaxy's edge); 1000 is the remains of a
+// quadrant a supernova destroyed.
+class QuadrantValue {
+ public:
+  constexpr QuadrantValue() = default;
+  // The value as the game number it is, which the maps print and a saved
+  // game holds.
+  constexpr explicit QuadrantValue(float number) : number_(number) {}
+  // enemies x 100 + starbases x 10 + stars, each step rounded to binary32.
+  static QuadrantValue holding(float enemies, float starbases, float stars) {
+    return QuadrantValue(enemies * 100.0f + starbases * 10.0f + stars);
+  }
+  static constexpr QuadrantValue notYetSeen() { return QuadrantValue(999); }
+  static constexpr QuadrantValue supernova() { return QuadrantValue(1000); }
+
+  constexpr float number() const { return number_; }
+  // The counts, decoded with the factor 0.010001 (not 0.01). A supernova's
+  // remains read as ten enemies and nothing else, so no starbase is ever
+  // found there.
+  QuadrantCounts counts() const;
+  // Above 999: a supernova's remains, or ten enemies or more (nine and a
+  // commander). Either way no star there explodes, and no ship may stop there.
+  constexpr bool destroyed() const { return number_ > 999; }
+  // One enemy (a commander) or one starbase more.
+  void addEnemy() { number_ += 100.0f; }
+  void addStarbase() { number_ += 10.0f; }
+
+  constexpr bool operator==(const QuadrantValue&) const = default;
+
+ private:
+  float number_ = 0;
 };
 
 // An 8 x 8 map of the galaxy or of a quadrant, rows and columns 1 to 8 (and
@@ -118,12 +184,12 @@ class Grid {
 // command to a later one say who sets them and who reads them.
 struct GameState {
   // Ship and mission.
-  float gameVersion = 0;  // 1 short, 2 regular
+  GameVersion gameVersion = GameVersion::Unchosen;
   float stardate = 0;
   float startStardate = 0;
   float missionYears = 0;
   float energy = 0;
-  float fullEnergy = 0;  // the first ship's full store, which a docked refill restores
+  float fullEnergy = 0;  // the PATHFINDER's full store, by which the scan judges the condition
   float torpedoes = 0;
   float shieldEnergy = 0;  // the shields' reserve; may fall below 0
   Shields shields = Shields::Down;
@@ -131,13 +197,16 @@ struct GameState {
   Position quadrant;             // the ship's quadrant
   Position sector;               // the ship's sector within it
   Condition condition = Condition::Unknown;
-  // The colour of the last condition a short-range scan worked out (9 docked,
-  // 10 green, 12 red, 14 yellow): the maps and the menu go back to it.
-  int conditionColour = 0;
-  // The number read at the last "COMMAND:", or -1 once the ship has arrived
-  // in a quadrant (enterQuadrant): the short-range scan lets the enemies
-  // fire only on the first scan after an arrival.
+  // The colour of the last condition a short-range scan worked out (docked,
+  // green, yellow or red): the maps and the menu go back to it. A moving or
+  // ridiculous ship keeps the colour of its last scan.
+  ConditionColour conditionColour = ConditionColour::None;
+  // The number read at the last "COMMAND:" (a save keeps it).
   float command = 0;
+  // Set by every arrival in a quadrant (enterQuadrant), cleared by the next
+  // "COMMAND:": a short-range scan with no command since the arrival (the
+  // first arrival of a game) lets the enemies fire before the grid.
+  bool arrived = false;
   // The move under way: set by warpMove, impulseEngines and attemptRepairs,
   // read by the travel sequence's stages.
   float course = 0, warp = 0;
@@ -149,9 +218,9 @@ struct GameState {
   float edgeCount = 0;
   std::string passwordSalt;  // random bytes from the operating system
   std::string passwordHash;  // SHA-256 of salt and password: the password itself is not kept
-  // 1 until the game's first short-range scan, then the scans so far plus 1:
-  // the first arrival goes straight to the scan.
-  float srsCount = 0;
+  // The short-range scans made so far: the first arrival of a game, with none
+  // made yet, goes straight to one. Counted up to kMostShortRangeScans.
+  std::uint32_t shortRangeScans = 0;
   // Asked for by the surrender offer or an early abandonment, carried out by
   // the next commandPrompt.
   Capture capture = Capture::None;
@@ -164,8 +233,8 @@ struct GameState {
   float deathRayRoll = 0;
 
   // Galaxy and fleet.
-  Grid<float> galaxy{"galaxy"};
-  Grid<float> knownGalaxy{"chart of the known galaxy"};
+  Grid<QuadrantValue> galaxy{"galaxy"};
+  Grid<QuadrantValue> knownGalaxy{"chart of the known galaxy"};
   // The quadrants of the enemy commanders; one whose row is 0 has left the
   // list (destroyed, or lost in a supernova).
   Table<Position, 4> commanders{"commander list"};
@@ -232,8 +301,13 @@ bool answersNo(std::string_view answer);
 // that marks it on the sector map.
 std::string_view shipName(const GameState& s);
 SectorCode shipCode(const GameState& s);
+// The full stores of the ship in command.
+const Supplies& suppliesOf(const GameState& s);
 // The condition as the status panel names it.
 std::string_view conditionName(Condition c);
+// The colour of a condition a short-range scan works out (docked, green,
+// yellow or red); None for any other.
+ConditionColour colourOf(Condition c);
 // What the sector grid shows for a cell holding `code`.
 std::string_view glyphOf(SectorCode code);
 // The device a drawn number from 1 to 7 names, rounded and checked as a
@@ -246,17 +320,11 @@ inline bool outOfOrder(const GameState& s, Device d);
 // A box edge: the left corner, `width` double lines, the right corner.
 std::string boxEdge(char left, int width, char right);
 
-// The counts a galaxy value encodes (decoded with the factor 0.010001).
-struct QuadrantCounts {
-  float enemies, starbases, stars;
-};
-QuadrantCounts decodeQuadrant(float value);
 // The first quadrant, row by row, whose galaxy value holds a starbase (a
 // quadrant destroyed by a supernova decodes without one); none when no
 // starbase is left.
 std::optional<Position> firstStarbaseQuadrant(const GameState& s);
-// Enemies x 100 + starbases x 10 + stars of the current quadrant, written
-// back to the galaxy.
+// The current quadrant's counts written back to its galaxy value.
 void rewriteGalaxyValue(GameState& s);
 
 inline bool outOfOrder(const GameState& s, Device d) { return s.damage[d] < 0; }

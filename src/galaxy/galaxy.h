@@ -16,14 +16,8 @@ namespace engine {
 Entry generateGalaxy(Game& g);
 // Every quadrant of the player's chart marked as never scanned.
 void clearKnownGalaxy(GameState& s);
-// Enemies for a roll in [0, 64): short version (1) or regular version (2).
-float enemiesForRoll(float roll, float gameVersion);
-// Gives the password a fresh salt from `saltSource` and keeps the SHA-256 of
-// salt and password (raw bytes), which a saved game can hold in place of the
-// password; the password itself is wiped from `password`, its only copy.
-void keepPasswordHash(GameState& s, std::string& password, RandomBytes& saltSource);
-// True when `entry` is the password whose hash keepPasswordHash kept.
-bool passwordMatches(const GameState& s, std::string_view entry);
+// Enemies in a new quadrant for a roll in [0, 64).
+float enemiesForRoll(float roll, GameVersion version);
 
 // galaxy/orders.cpp
 Entry showOrders(Game& g);
@@ -53,11 +47,6 @@ common::Digest instructionsDigest(DocumentSource& docs);
 // galaxy/quadrant.cpp
 Entry enterQuadrant(Game& g);
 Entry enterAtRandomSector(Game& g);
-// A random cell, then onwards row first (wrapping from 8-8 to 1-1) to the
-// first empty one; two draws.
-Position placeInFreeCell(GameState& s);
-// The first commander on the list in `quadrant` leaves it (its row becomes 0).
-void removeCommander(GameState& s, Position quadrant);
 void clearSectorMap(GameState& s);
 void clearEnemyTable(GameState& s);
 

@@ -4,11 +4,25 @@
 // fixed order, so one seed always builds the same galaxy.
 #include "galaxy/galaxy.h"
 
-#include "common/secret.h"
-#include "common/sha256.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {
+
+// The mission starts on a whole hundred from 2000 to 6900 and lasts 25 to 35
+// stardates, the short one 10 to 20.
+constexpr float kStartHundreds = 50.0f, kEarliestStartHundred = 20.0f;
+constexpr float kMissionYearsSpread = 11.0f;
+constexpr float kRegularMissionLeast = 25.0f, kShortMissionLeast = 10.0f;
+// Each quadrant's enemies are looked up from a roll in [0, 64); a regular
+// galaxy has a starbase where a draw is above 0.97; every quadrant has 1 to
+// 8 stars.
+constexpr float kQuadrantRoll = 64.0f;
+constexpr float kStarbaseAbove = 0.97f;
+constexpr float kMostStars = 8.0f;
+// One to four commanders; the teleporter is allowed 0 to 4 uses.
+constexpr float kMostCommanders = 4.0f;
+constexpr float kTeleportLimits = 5.0f;
 
 // Enemies in a new quadrant, looked up from a roll in [0, 64): the first
 // threshold the roll is below gives the count. The thresholds are binary32
@@ -31,65 +45,46 @@ float enemiesFor(float roll, const EnemyStep (&table)[N]) {
 }
 
 // Short (1) or regular (2); anything else asks again from the first line.
-float askVersion(Game& g) {
+GameVersion askVersion(Game& g) {
   for (;;) {
     g.con.printText("                          TO PLAY SHORT VERSION,    ENTER 1 ");
     g.con.printText("                          TO PLAY REGULAR VERSION,  ENTER 2", console::End::None);
     const float version = g.con.readNumber();
-    if (version == 1.0f || version == 2.0f) return version;
+    if (version == 1.0f) return GameVersion::Short;
+    if (version == 2.0f) return GameVersion::Regular;
     g.con.newLine();
   }
 }
 
 void fillQuadrants(GameState& s) {
-  const bool shortVersion = s.gameVersion == 1.0f;
+  const bool shortVersion = s.gameVersion == GameVersion::Short;
   for (int row = 1; row <= 8; ++row) {
     for (int col = 1; col <= 8; ++col) {
-      const float roll = 64.0f * random(s);
+      const float roll = kQuadrantRoll * random(s);
       // The short mission's length is drawn afresh for every quadrant; the
       // last draw stands.
-      if (shortVersion) s.missionYears = intOf(11.0f * random(s)) + 10.0f;
+      if (shortVersion) s.missionYears = intOf(kMissionYearsSpread * random(s)) + kShortMissionLeast;
       s.quadZargoths = enemiesForRoll(roll, s.gameVersion);
       s.zargothsLeft = s.zargothsLeft + s.quadZargoths;
       s.quadStarbases = 0;
-      if (!shortVersion && random(s) > 0.97f) s.quadStarbases = 1;
+      if (!shortVersion && random(s) > kStarbaseAbove) s.quadStarbases = 1;
       s.starbasesTotal = s.starbasesTotal + s.quadStarbases;
-      s.quadStars = intOf(8.0f * random(s)) + 1.0f;
-      s.galaxy.at(row, col) = s.quadZargoths * 100.0f + s.quadStarbases * 10.0f + s.quadStars;
+      s.quadStars = intOf(kMostStars * random(s)) + 1.0f;
+      s.galaxy.at(row, col) = QuadrantValue::holding(s.quadZargoths, s.quadStarbases, s.quadStars);
     }
   }
 }
 
-std::string saltedDigest(std::string_view salt, std::string_view text) {
-  common::Sha256 h;
-  h.update(salt);
-  h.update(text);
-  const common::Digest d = h.finish();
-  return std::string(d.begin(), d.end());
-}
-
 }  // namespace
 
-void keepPasswordHash(GameState& s, std::string& password, RandomBytes& saltSource) {
-  std::string salt = saltSource.draw(16);
-  s.passwordHash = saltedDigest(salt, password);
-  s.passwordSalt = std::move(salt);
-  // Only the salted hash is kept: the password itself leaves memory at once.
-  common::wipeSecret(password);
-}
-
-bool passwordMatches(const GameState& s, std::string_view entry) {
-  return saltedDigest(s.passwordSalt, entry) == s.passwordHash;
-}
-
-float enemiesForRoll(float roll, float gameVersion) {
-  return gameVersion == 1.0f ? enemiesFor(roll, kShortVersionEnemies)
+float enemiesForRoll(float roll, GameVersion version) {
+  return version == GameVersion::Short ? enemiesFor(roll, kShortVersionEnemies)
                              : enemiesFor(roll, kRegularVersionEnemies);
 }
 
 void clearKnownGalaxy(GameState& s) {
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = 999;
+    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = QuadrantValue::notYetSeen();
 }
 
 Entry generateGalaxy(Game& g) {
@@ -101,17 +96,17 @@ Entry generateGalaxy(Game& g) {
   g.con.printText("Building the Galaxy........");
   g.con.setColor(9, 0);
 
-  s.fullEnergy = 5000;
+  s.fullEnergy = kPathfinderSupplies.energy;
   s.energy = s.fullEnergy;
-  s.torpedoes = 13;
-  s.zargothEnergy = 200;
+  s.torpedoes = kPathfinderSupplies.torpedoes;
+  s.zargothEnergy = kZargothEnergy;
 
   s.quadrant.row = randomCell(s);
   s.quadrant.col = randomCell(s);
   s.edgeCount = 1;
-  s.startStardate = (intOf(50.0f * random(s)) + 20.0f) * 100.0f;
+  s.startStardate = (intOf(kStartHundreds * random(s)) + kEarliestStartHundred) * 100.0f;
   s.stardate = s.startStardate;
-  s.missionYears = intOf(11.0f * random(s)) + 25.0f;
+  s.missionYears = intOf(kMissionYearsSpread * random(s)) + kRegularMissionLeast;
   s.damage = DeviceDamage{};
   s.sector.row = randomCell(s);
   s.sector.col = randomCell(s);
@@ -119,7 +114,7 @@ Entry generateGalaxy(Game& g) {
   s.deathRayRoll = 0;
   s.zargothsLeft = 0;
   s.shields = Shields::Down;
-  s.shieldEnergy = 3000;
+  s.shieldEnergy = kPathfinderSupplies.shieldEnergy;
 
   fillQuadrants(s);
 
@@ -129,14 +124,15 @@ Entry generateGalaxy(Game& g) {
   if (s.starbasesTotal <= 0) {
     const float row = randomCell(s);
     const float col = randomCell(s);
-    s.galaxy[Position{row, col}] += 10.0f;
+    s.galaxy[Position{row, col}].addStarbase();
     s.starbasesTotal = 1;
   }
 
+  // No short-range scan yet: the first arrival goes straight to one.
+  s.shortRangeScans = 0;
   // The password question covers the building message. The password is the
   // player's secret: it echoes as stars, and only its salted hash is kept for
   // the self-destruct to check against.
-  s.srsCount = 1;
   g.con.newLine();
   g.con.locate(17, 1);
   g.con.printText("                          PLEASE ENTER YOUR SECRET PASSWORD:", console::End::None);
@@ -150,18 +146,18 @@ Entry generateGalaxy(Game& g) {
 
   // One to four commanders, each one more enemy in its quadrant; two may
   // share a quadrant.
-  const float commanderCount = intOf(4.0f * random(s)) + 1.0f;
+  const float commanderCount = intOf(kMostCommanders * random(s)) + 1.0f;
   for (int i = 1; i <= static_cast<int>(commanderCount); ++i) {
     const float row = randomCell(s);
     const float col = randomCell(s);
     s.commanders[i] = Position{row, col};
-    s.galaxy[Position{row, col}] += 100.0f;
+    s.galaxy[Position{row, col}].addEnemy();
     s.zargothsLeft = s.zargothsLeft + 1.0f;
     s.zargothsStart = s.zargothsLeft;
   }
 
   s.teleportUses = 0;
-  s.teleportLimit = intOf(5.0f * random(s));
+  s.teleportLimit = intOf(kTeleportLimits * random(s));
   return Entry::ShowOrders;
 }
 

@@ -1,9 +1,8 @@
 // Quadrant entry: the sector map and the enemy table are built afresh from the
-// quadrant's galaxy value on every arrival. Also the free-cell search used for
-// every object but the ship, and the commander list's removal.
+// quadrant's galaxy value on every arrival.
 #include "galaxy/galaxy.h"
 
-#include "combat/combat.h"
+#include "rules/rules.h"
 
 namespace engine {
 
@@ -16,37 +15,9 @@ void clearEnemyTable(GameState& s) {
   for (Enemy& e : s.enemies) e = Enemy{};
 }
 
-// A random cell, then onwards row first (wrapping from 8-8 to 1-1) to the
-// first empty one.
-Position placeInFreeCell(GameState& s) {
-  Position p;
-  p.row = randomCell(s);
-  p.col = randomCell(s);
-  for (int tries = 0; tries < 64; ++tries) {
-    if (s.sectorMap[p] == SectorCode::Empty) return p;
-    if (p.row < 8) {
-      p.row += 1;
-    } else {
-      p.row = 1;
-      p.col += 1;
-      if (p.col > 8) p.col = 1;
-    }
-  }
-  return p;
-}
-
-void removeCommander(GameState& s, Position quadrant) {
-  for (int i = 1; i <= 4; ++i) {
-    if (s.commanders[i] == quadrant) {
-      s.commanders[i].row = 0;
-      return;
-    }
-  }
-}
-
 Entry enterQuadrant(Game& g) {
   GameState& s = g.s;
-  const QuadrantCounts counts = decodeQuadrant(s.galaxy[s.quadrant]);
+  const QuadrantCounts counts = s.galaxy[s.quadrant].counts();
   s.quadZargoths = counts.enemies;
   s.quadStarbases = counts.starbases;
   s.quadStars = counts.stars;
@@ -68,7 +39,7 @@ Entry enterQuadrant(Game& g) {
   }
   for (const Position& commander : s.commanders) {
     if (commander == s.quadrant && s.quadZargoths > 0) {
-      s.enemies[static_cast<int>(s.quadZargoths)].energy = 600;
+      s.enemies[static_cast<int>(s.quadZargoths)].energy = kCommanderEnergy;
       s.sectorMap[lastEnemy] = SectorCode::Commander;
     }
   }
@@ -80,8 +51,8 @@ Entry enterQuadrant(Game& g) {
     const Position cell = placeInFreeCell(s);
     s.sectorMap[cell] = SectorCode::Star;
   }
-  s.command = -1;
-  if (s.srsCount == 1.0f) return Entry::ShortRangeScan;
+  s.arrived = true;
+  if (s.shortRangeScans == 0) return Entry::ShortRangeScan;
   enemyAttack(g);
   if (s.energy > 0) return Entry::CommandPrompt;
   return Entry::ShipDestroyedFull;

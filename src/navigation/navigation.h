@@ -20,11 +20,4 @@ Entry warp12(Game& g);
 Entry impulseEngines(Game& g);
 Entry teleport(Game& g);
 
-// navigation/course_vector.cpp: the change of row and column per step along
-// a course, for moves and torpedoes alike.
-struct Step {
-  float row = 0, col = 0;
-};
-Step courseVector(float course);
-
 }  // namespace engine

@@ -4,16 +4,38 @@
 // into another quadrant with the galaxy's edge.
 #include "navigation/navigation.h"
 
-#include "galaxy/galaxy.h"
+#include "rules/rules.h"
 
 namespace engine {
 namespace {
+
+// The engines' highest factor, at which the ship goes through warp 12's time
+// portal; with the warp engines damaged, a quarter of a factor at most.
+constexpr float kHighestWarp = 12;
+constexpr float kDamagedEnginesWarp = 0.25f;
+// Raised shields carry a load of 200, and moving costs a quarter of it per
+// warp factor and a quarter more.
+constexpr float kShieldLoad = 200.0f;
+constexpr float kShieldLoadPerWarp = 0.25f;
+// A move from warp 0.2 on draws a new time roll.
+constexpr float kTimeRollFromWarp = 0.2f;
+// A move takes 8 steps of one sector per warp factor and 2 units of energy
+// a step, and 2.5 tenths of a stardate per warp factor, rounded.
+constexpr float kStepsPerWarp = 8.0f;
+constexpr float kEnergyPerStep = 2.0f;
+constexpr float kTenthsPerWarp = 2.5f;
+// A sector is an eighth of a quadrant, and the move's quadrant is reckoned
+// from the centre of its starting cell, half a sector in.
+constexpr float kQuadrantPerSector = 0.125f;
+constexpr float kHalfSector = 0.0625f;
+// The galaxy's edge warns twice; the third meeting is fatal.
+constexpr float kEdgeWarnings = 2;
 
 // The ship has tried to leave the galaxy. The first two times bring a
 // warning; the third is fatal. Returns false when the game ends.
 bool galaxyEdge(Game& g) {
   GameState& s = g.s;
-  if (s.edgeCount <= 2) {
+  if (s.edgeCount <= kEdgeWarnings) {
     g.con.newLine();
     g.con.line("STARSHIP ENCOUNTERS END OF GALAXY.");
     g.con.newLine();
@@ -38,14 +60,14 @@ float keptInGalaxy(float x) { return x < 1 ? 1.0f : (x > 8 ? 8.0f : x); }
 // the steps crossed the border; a crossing past the galaxy's edge is clamped.
 Entry crossQuadrant(Game& g, Step step, Position start) {
   GameState& s = g.s;
-  s.quadrant.row = intOf(s.warp * step.row + start.row * 0.125f + s.quadrant.row - 0.0625f);
-  s.quadrant.col = intOf(s.warp * step.col + start.col * 0.125f + s.quadrant.col - 0.0625f);
+  s.quadrant.row = intOf(s.warp * step.row + start.row * kQuadrantPerSector + s.quadrant.row - kHalfSector);
+  s.quadrant.col = intOf(s.warp * step.col + start.col * kQuadrantPerSector + s.quadrant.col - kHalfSector);
   const bool edgeHit = beyondEdge(s.quadrant.row) || beyondEdge(s.quadrant.col);
   s.quadrant.row = keptInGalaxy(s.quadrant.row);
   s.quadrant.col = keptInGalaxy(s.quadrant.col);
   if (edgeHit && !galaxyEdge(g)) return Entry::EntropyDeath;
   g.con.newLine();
-  if (s.galaxy[s.quadrant] > 999) {
+  if (s.galaxy[s.quadrant].destroyed()) {
     g.con.line("*** HEY STUPID.  YOU WERE WARNED NOT TO STOP IN A");
     g.con.line("QUADRANT WHERE A SUPERNOVA HAD OCCURRED.");
     g.con.line("FOR THIS, ************ YOU DIE ****************");
@@ -75,8 +97,8 @@ Entry warpMove(Game& g) {
     if (s.course >= 9) continue;
     g.con.printText("WARP FACTOR (0-12):", console::End::None);
     s.warp = g.con.readNumber();
-    if (s.warp < 0 || s.warp > 12) return Entry::CommandInput;
-    if (s.warp > 0.25f && outOfOrder(s, Device::WarpEngines)) {
+    if (s.warp < 0 || s.warp > kHighestWarp) return Entry::CommandInput;
+    if (s.warp > kDamagedEnginesWarp && outOfOrder(s, Device::WarpEngines)) {
       g.con.line("WARP ENGINES ARE DAMAGED, MAXIMUM SPEED = WARP .25");
       continue;
     }
@@ -87,22 +109,22 @@ Entry warpMove(Game& g) {
 Entry engageEngines(Game& g) {
   GameState& s = g.s;
   // Raised shields cost 50 units per warp factor and 50 more: a quarter of
-  // their load of 200, as the rules compute it.
-  const float shieldLoad = s.shields == Shields::Up ? 200.0f : 0.0f;
-  s.energy = s.energy - s.warp * shieldLoad * 0.25f - shieldLoad * 0.25f;
+  // their load, as the rules compute it.
+  const float shieldLoad = s.shields == Shields::Up ? kShieldLoad : 0.0f;
+  s.energy = s.energy - s.warp * shieldLoad * kShieldLoadPerWarp - shieldLoad * kShieldLoadPerWarp;
   if (s.energy <= 0) return Entry::ShipDestroyedFull;
-  if (s.warp >= 0.2f) s.timeRoll = random(s);
-  if (s.warp == 12) return Entry::Warp12;
+  if (s.warp >= kTimeRollFromWarp) s.timeRoll = random(s);
+  if (s.warp == kHighestWarp) return Entry::Warp12;
   return Entry::TravelEvents;
 }
 
 Entry moveShip(Game& g) {
   GameState& s = g.s;
-  const float steps = intOf(s.warp * 8.0f);
-  s.stardate = s.stardate + intOf(s.warp * 2.5f + 0.5f) / 10.0f;
+  const float steps = intOf(s.warp * kStepsPerWarp);
+  s.stardate = s.stardate + intOf(s.warp * kTenthsPerWarp + 0.5f) / 10.0f;
   // The steps' energy is charged now; the next test of the energy notices
   // an empty store.
-  s.energy = s.energy - 2.0f * steps;
+  s.energy = s.energy - kEnergyPerStep * steps;
   s.sectorMap[s.sector] = SectorCode::Empty;
   const Position start = s.sector;
   if (s.stardate > s.startStardate + s.missionYears) return Entry::ShipDestroyedFull;

@@ -8,6 +8,7 @@
 #include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "web/browser_terminal.h"
 #include "web/emscripten_page.h"
 #include "web/page_log.h"

@@ -29,7 +29,7 @@ TEST(Arguments, EachListAsksForOneThing) {
     std::vector<const char*> args;
     Action action;
     Resume resume;
-    int number;  // the game number of --resume N or --replay N
+    int number;  // the game number of --resume N, --replay N or --share N
   } cases[] = {
       {{}, Action::Play, Resume::None, 0},
       {{"--help"}, Action::Help, Resume::None, 0},
@@ -40,6 +40,8 @@ TEST(Arguments, EachListAsksForOneThing) {
       {{"--resume", "list"}, Action::ListUnfinished, Resume::None, 0},
       {{"--plain", "--resume"}, Action::Play, Resume::First, 0},
       {{"--replay", "12"}, Action::Replay, Resume::None, 12},
+      {{"--replay", "000000012"}, Action::Replay, Resume::None, 12},
+      {{"--share", "3"}, Action::Share, Resume::None, 3},
       {{"--log"}, Action::ListLog, Resume::None, 0},
       {{"--log", "all"}, Action::ListLog, Resume::None, 0},
       {{"--seed", "65535", "--plain"}, Action::Play, Resume::None, 0},
@@ -51,8 +53,21 @@ TEST(Arguments, EachListAsksForOneThing) {
     ASSERT_TRUE(a.ok()) << label << ": " << a.error();
     EXPECT_EQ(a->action, c.action) << label;
     EXPECT_EQ(a->resume, c.resume) << label;
-    EXPECT_EQ(c.action == Action::Replay ? a->replayNumber : a->resumeNumber, c.number) << label;
+    EXPECT_EQ(c.action == Action::Replay ? a->replayNumber
+              : c.action == Action::Share  ? a->shareNumber
+                                           : a->resumeNumber,
+              c.number)
+        << label;
   }
+  // One to nine digits are a game of the log; anything else is a code.
+  for (const char* code : {"DZ1AAAA", "1234567890", "x", "-1", "12a"}) {
+    const app::Result<app::Arguments> a = parse({"--replay", code});
+    ASSERT_TRUE(a.ok()) << code << ": " << a.error();
+    EXPECT_EQ(a->action, Action::Replay);
+    EXPECT_EQ(a->replayCode, code);
+    EXPECT_EQ(a->replayNumber, 0);
+  }
+  EXPECT_EQ(parse({"--replay", "7"})->replayCode, "");
   EXPECT_EQ(parse({"--seed", "0"})->seed, 0);
   EXPECT_TRUE(parse({"--plain", "--daily"})->daily);
   EXPECT_TRUE(parse({"--plain", "--daily"})->plain);
@@ -84,8 +99,14 @@ TEST(Arguments, WhatMakesNoSenseIsRefusedInOneLine) {
       {{"--daily", "--resume"}, "darkzone: --daily cannot be used with --resume"},
       {{"--seed", "4", "--replay", "1"}, "darkzone: --seed cannot be used with --replay"},
       {{"--replay", "1", "--resume"}, "darkzone: --replay cannot be used with --resume"},
-      {{"--replay"}, "darkzone: --replay needs the number of a game in the log (1 is the newest)"},
-      {{"--replay", "x"}, "darkzone: --replay needs the number of a game in the log (1 is the newest)"},
+      {{"--replay"}, "darkzone: --replay needs a game's number in the log or a replay code"},
+      {{"--replay", ""}, "darkzone: --replay needs a game's number in the log or a replay code"},
+      {{"--replay", "0"}, "darkzone: --replay needs the number of a game in the log (1 is the newest)"},
+      {{"--share"}, "darkzone: --share needs the number of a game in the log (1 is the newest)"},
+      {{"--share", "DZ1AAAA"}, "darkzone: --share needs the number of a game in the log (1 is the newest)"},
+      {{"--share", "1", "--replay", "1"}, "darkzone: --share cannot be used with --replay"},
+      {{"--log", "--share", "1"}, "darkzone: --share cannot be used with --log"},
+      {{"--daily", "--share", "1"}, "darkzone: --share cannot be used with --daily"},
       {{"--log", "--resume", "list"}, "darkzone: --log cannot be used with --resume"},
   };
   for (const Case& c : cases) {

@@ -264,7 +264,7 @@ TEST(LogFile, APasswordTypedInAGameIsNowhereInTheLog) {
   // already placeholders.
   const engine::GameState& s = t.s();
   app::FinishedGame g = sampleGame();
-  g.shortVersion = s.gameVersion == 1;
+  g.shortVersion = s.gameVersion == engine::GameVersion::Short;
   g.seed = 3;
   g.ending = app::Ending::SelfDestruct;
   g.stardatesUsed = s.stardate - s.startStardate;

@@ -182,8 +182,35 @@ inline void leaveAGameAtItsPrompt(const std::string& state, int version, const s
   expectHungUp(p);
 }
 
+// A game of some 30 typed lines played at a terminal and logged, ending in
+// "ENTROPY OF PATHFINDER MAXIMIZED": its transcript up to the play-again
+// question, which a replay leaves out, and the blank rows before that
+// question, which only the question brings out.
+inline std::string playALoggedGame(const std::string& state) {
+  ProgramInPty p{Launch(state)};
+  EXPECT_TRUE(p.waitFor(kTitle)) << p.output;
+  std::string keys = " 2\nPW\nN\n";
+  for (int k = 0; k < 24; ++k) keys += k % 2 ? "1\n" : "14\n";
+  keys += "6\nPX\n6\nPW\n";
+  p.type(keys);
+  EXPECT_TRUE(p.waitFor("PLAY AGAIN")) << p.output;
+  p.type("N\n");
+  EXPECT_EQ(p.finish(), 0);
+  std::string shown = p.output.substr(0, p.output.find("  DO YOU WISH TO PLAY AGAIN"));
+  while (shown.size() > 1 && shown[shown.size() - 2] == '\n') shown.pop_back();
+  return shown;
+}
+
+// Every file under `dir`, its name and then its bytes.
+inline std::vector<std::string> filesUnder(const std::string& dir) {
+  std::vector<std::string> out = namesIn(dir);
+  for (std::string& name : out) name += " " + readFile(dir + "/" + name);
+  return out;
+}
+
 // The program with its input and output in pipes: the exit status, standard
-// output and standard error.
+// output and standard error. An empty `state` leaves neither XDG_STATE_HOME
+// nor HOME set.
 struct Piped {
   int status = -1;
   std::string out, err;
@@ -197,7 +224,12 @@ inline Piped runPiped(const std::string& state, std::vector<std::string> args, c
     const int out = open((io.path + "/out").c_str(), O_WRONLY | O_CREAT, 0600);
     const int err = open((io.path + "/err").c_str(), O_WRONLY | O_CREAT, 0600);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    if (state.empty()) {
+      unsetenv("XDG_STATE_HOME");
+      unsetenv("HOME");
+    } else {
+      setenv("XDG_STATE_HOME", state.c_str(), 1);
+    }
     setenv("DARKZONE_SEED", "7", 1);
     std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
     for (std::string& a : args) argv.push_back(a.data());

@@ -22,29 +22,8 @@ using app_test::TempDir;
 
 constexpr const char* kEnding = "ENTROPY OF PATHFINDER MAXIMIZED";
 
-// A game of some 30 typed lines played at a terminal and logged: its
-// transcript up to the play-again question, which a replay leaves out, and
-// the blank rows before that question, which only the question brings out.
-std::string playALoggedGame(const std::string& state) {
-  ProgramInPty p{Launch(state)};
-  EXPECT_TRUE(p.waitFor(kTitle)) << p.output;
-  std::string keys = " 2\nPW\nN\n";
-  for (int k = 0; k < 24; ++k) keys += k % 2 ? "1\n" : "14\n";
-  keys += "6\nPX\n6\nPW\n";
-  p.type(keys);
-  EXPECT_TRUE(p.waitFor("PLAY AGAIN")) << p.output;
-  p.type("N\n");
-  EXPECT_EQ(p.finish(), 0);
-  std::string shown = p.output.substr(0, p.output.find("  DO YOU WISH TO PLAY AGAIN"));
-  while (shown.size() > 1 && shown[shown.size() - 2] == '\n') shown.pop_back();
-  return shown;
-}
-
-std::vector<std::string> filesUnder(const std::string& dir) {
-  std::vector<std::string> out = app_test::namesIn(dir);
-  for (std::string& name : out) name += " " + app_test::readFile(dir + "/" + name);
-  return out;
-}
+using app_test::filesUnder;
+using app_test::playALoggedGame;
 
 TEST(ReplayProgram, WritesTheGamesTranscriptAndSavesOrLogsNothing) {
   TempDir state;

@@ -3,7 +3,9 @@
 // placeholders give the same stars and the same outcomes (a refused line,
 // quotes and blanks around the password, entries right and wrong), a game
 // resumed from its save replays from its title, and so do the recorded games
-// of random play. The viewer's keys only change the pace, or stop it.
+// of random play. A game shared as a code, whatever keys it holds, comes
+// back from it whole and replays the same. The viewer's keys only change
+// the pace, or stop it.
 #include "app/replay.h"
 
 #include <dirent.h>
@@ -17,7 +19,9 @@
 #include "app/log_file.h"
 #include "app/replay_command.h"
 #include "app/save_game.h"
+#include "app/share_code.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "galaxy/galaxy.h"
 #include "support/log_records.h"
 #include "support/recorded_game.h"
@@ -96,6 +100,16 @@ void playBack(const app::LogRecord& record, Replayed& out, bool paced = false) {
   out.outcome = app::playBack(record, out.film, docs, paced);
 }
 
+// The game a logged record shares, as its code brings it back.
+app::SharedGame throughItsCode(const app::LogRecord& record) {
+  const app::Result<std::string> code = app::shareCodeOf(record);
+  EXPECT_TRUE(code) << code.error();
+  const app::Result<app::SharedGame> back = app::decodeShareCode(code ? *code : "");
+  EXPECT_TRUE(back) << back.error();
+  EXPECT_EQ(back ? *back : app::SharedGame{}, app::sharedGameOf(record).value());
+  return back ? *back : app::SharedGame{};
+}
+
 TEST(Replay, ShowsEveryScreenOfAGameWithSecretLinesRightWrongAndRefused) {
   Played p;
   p.game.seedOverride = 2024;
@@ -127,6 +141,30 @@ TEST(Replay, ShowsEveryScreenOfAGameWithSecretLinesRightWrongAndRefused) {
   EXPECT_TRUE(b.outcome.asRecorded);
   EXPECT_FALSE(b.outcome.stopped);
   EXPECT_EQ(b.outcome.exitStatus, 0);
+
+  // Shared as a code, the same game: every screen, and it ends as it did;
+  // another galaxy, another version or another ending does not.
+  const app::SharedGame shared = throughItsCode(r);
+  EXPECT_EQ(shared.document, r.document);
+  app::SharedGame otherSeed = shared, otherVersion = shared, otherEnding = shared;
+  otherSeed.seed = 2025;
+  otherVersion.shortVersion = !shared.shortVersion;
+  otherEnding.outcome ^= 1;
+  struct Case {
+    const char* name;
+    const app::SharedGame& game;
+    bool asRecorded, sameScreens;
+  };
+  for (const Case& c : {Case{"the game", shared, true, true}, Case{"another seed", otherSeed, false, false},
+                        Case{"another version", otherVersion, false, true},
+                        Case{"another ending", otherEnding, false, true}}) {
+    SCOPED_TRACE(c.name);
+    Replayed fromCode;
+    app::DocumentFiles docs({DARKZONE_SOURCE_DIR "/data"});
+    fromCode.outcome = app::playBack(c.game, fromCode.film, docs, false);
+    EXPECT_EQ(fromCode.outcome.asRecorded, c.asRecorded);
+    EXPECT_EQ(fromCode.film.shots == p.sink.logged->shots, c.sameScreens);
+  }
 }
 
 // A game logged while it read an earlier DARKZONE.DOC (the one the recorded
@@ -227,6 +265,7 @@ TEST(Replay, ShowsEveryScreenOfGamesOfRandomPlay) {
     playBack(p.sink.logged->record, b);
     EXPECT_EQ(b.film.shots, p.sink.logged->shots);
     EXPECT_TRUE(b.outcome.asRecorded);
+    throughItsCode(p.sink.logged->record);
     ++replayed;
   }
   for (int seed = 1; seed <= 40; ++seed) {
@@ -250,6 +289,7 @@ TEST(Replay, ShowsEveryScreenOfGamesOfRandomPlay) {
     playBack(sink.logged->record, b);
     EXPECT_EQ(b.film.shots, sink.logged->shots);
     EXPECT_TRUE(b.outcome.asRecorded);
+    throughItsCode(sink.logged->record);
     ++replayed;
   }
   EXPECT_GE(replayed, 40);
@@ -359,12 +399,12 @@ TEST(ReplayCommand, FindsGameNNewestFirstAndRefusesWhatCannotBeReplayedInOneLine
   ASSERT_TRUE(newest) << newest.error();
   EXPECT_EQ(newest->record.seed, 2);
   EXPECT_EQ(newest->notices,
-            std::vector<std::string>{"darkzone: game 1 read another DARKZONE.DOC: its pages may read differently"});
+            std::vector<std::string>{"darkzone: game 1 read another DARKZONE.DOC: its pages may differ"});
   const app::Result<app::GameToReplay> second = find(2);
   ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(second->record.seed, 1);
   EXPECT_EQ(second->notices,
-            std::vector<std::string>{"darkzone: game 2 is from release 0.9.1, not 1.0.0: its replay may differ"});
+            std::vector<std::string>{"darkzone: game 2 was played with darkzone 0.9.1: its replay may differ"});
   const app::Result<app::GameToReplay> third = find(3);
   ASSERT_FALSE(third);
   EXPECT_EQ(third.error(), refused + "3: its keys were not kept (see darkzone(6))");

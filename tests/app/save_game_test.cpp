@@ -140,7 +140,7 @@ TEST(SaveGame, RefusesValuesNoSaveAtAPromptCanHoldThoughItsChecksumHolds) {
       {"an enemy off the map", [](engine::GameState& s) { s.enemies[1].at.col = 8.5f; }},
       {"the captain already dead at headquarters", [](engine::GameState& s) { s.noRescue = true; }},
       {"no condition worked out", [](engine::GameState& s) { s.condition = engine::Condition::Unknown; }},
-      {"a colour no condition has", [](engine::GameState& s) { s.conditionColour = 7; }},
+      {"a colour no condition has", [](engine::GameState& s) { s.conditionColour = static_cast<engine::ConditionColour>(7); }},
       {"a fourth crossing of the edge", [](engine::GameState& s) { s.edgeCount = 4; }},
       {"a mission start off the hundreds", [](engine::GameState& s) { s.startStardate = 2550; }},
       {"a password hash cut short", [](engine::GameState& s) { s.passwordHash.pop_back(); }},

@@ -81,7 +81,7 @@ TEST(CommandLoop, ACommandWhoseDeviceIsOutOfOrderIsRefusedWithItsReport) {
     EXPECT_EQ(s.torpedoes, 13) << c.command;
     EXPECT_EQ(s.rng.state, generator) << c.command;
     for (int r = 1; r <= 8; ++r)
-      for (int col = 1; col <= 8; ++col) EXPECT_EQ(s.knownGalaxy.at(r, col), 999) << c.command;
+      for (int col = 1; col <= 8; ++col) EXPECT_EQ(s.knownGalaxy.at(r, col).number(), 999) << c.command;
   }
 }
 

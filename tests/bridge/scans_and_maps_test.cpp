@@ -23,7 +23,7 @@ const std::string kHeading2 =
 int chartedCount(const engine::GameState& s) {
   int n = 0;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) n += s.knownGalaxy.at(r, c) != 999;
+    for (int c = 1; c <= 8; ++c) n += s.knownGalaxy.at(r, c).number() != 999;
   return n;
 }
 
@@ -35,7 +35,7 @@ TEST(LongRangeScan, ShowsAndChartsTheNeighbourhoodOfTheShip) {
   constructedState(t.s(), 1, 5);
   const float values[2][3] = {{103, 5, 216}, {4, 17, 2}};
   for (int r = 1; r <= 2; ++r)
-    for (int c = 4; c <= 6; ++c) t.s().galaxy.at(r, c) = values[r - 1][c - 4];
+    for (int c = 4; c <= 6; ++c) t.s().galaxy.at(r, c) = engine::QuadrantValue(values[r - 1][c - 4]);
 
   EXPECT_EQ(t.step(Entry::LongRangeScan), Entry::CommandPrompt);
 
@@ -60,7 +60,7 @@ TEST(LongRangeScan, ShowsAndChartsTheNeighbourhoodOfTheShip) {
 
   EXPECT_EQ(chartedCount(t.s()), 6);
   for (int r = 1; r <= 2; ++r)
-    for (int c = 4; c <= 6; ++c) EXPECT_EQ(t.s().knownGalaxy.at(r, c), values[r - 1][c - 4]);
+    for (int c = 4; c <= 6; ++c) EXPECT_EQ(t.s().knownGalaxy.at(r, c).number(), values[r - 1][c - 4]);
 }
 
 TEST(LongRangeScan, ShowsTheEdgeAsUnscannedAtEveryCorner) {
@@ -84,7 +84,7 @@ TEST(LongRangeScan, ShowsTheEdgeAsUnscannedAtEveryCorner) {
     TestGame t;
     constructedState(t.s(), k.quadRow, k.quadCol);
     for (int r = 1; r <= 8; ++r)
-      for (int c = 1; c <= 8; ++c) t.s().galaxy.at(r, c) = static_cast<float>(10 * r + c);
+      for (int c = 1; c <= 8; ++c) t.s().galaxy.at(r, c) = engine::QuadrantValue(static_cast<float>(10 * r + c));
 
     EXPECT_EQ(t.step(Entry::LongRangeScan), Entry::CommandPrompt);
     EXPECT_EQ(t.row(3), k.labels);
@@ -95,7 +95,7 @@ TEST(LongRangeScan, ShowsTheEdgeAsUnscannedAtEveryCorner) {
     for (int r = k.quadRow - 1; r <= k.quadRow + 1; ++r)
       for (int c = k.quadCol - 1; c <= k.quadCol + 1; ++c)
         if (r >= 1 && r <= 8 && c >= 1 && c <= 8) {
-          EXPECT_EQ(t.s().knownGalaxy.at(r, c), 10 * r + c);
+          EXPECT_EQ(t.s().knownGalaxy.at(r, c).number(), 10 * r + c);
         }
   }
 }
@@ -103,16 +103,16 @@ TEST(LongRangeScan, ShowsTheEdgeAsUnscannedAtEveryCorner) {
 TEST(LongRangeScan, ShowsFourDigitValuesInFullBehindAPercentSign) {
   TestGame t;
   constructedState(t.s(), 4, 4);
-  t.s().galaxy.at(3, 3) = 1000;  // destroyed by a supernova
-  t.s().galaxy.at(4, 5) = 1318;  // thirteen enemies, a starbase, eight stars
+  t.s().galaxy.at(3, 3) = engine::QuadrantValue(1000);  // destroyed by a supernova
+  t.s().galaxy.at(4, 5) = engine::QuadrantValue(1318);  // thirteen enemies, a starbase, eight stars
 
   EXPECT_EQ(t.step(Entry::LongRangeScan), Entry::CommandPrompt);
   EXPECT_EQ(t.row(7), "X 3  | %1000 |   0 |   0 |");
   EXPECT_EQ(t.row(8), "---------------------- #");
   EXPECT_EQ(t.row(9), "X 4  |   0 |   0 | %1318 |");
   EXPECT_EQ(t.row(10), "---------------------- #");
-  EXPECT_EQ(t.s().knownGalaxy.at(3, 3), 1000);
-  EXPECT_EQ(t.s().knownGalaxy.at(4, 5), 1318);
+  EXPECT_EQ(t.s().knownGalaxy.at(3, 3).number(), 1000);
+  EXPECT_EQ(t.s().knownGalaxy.at(4, 5).number(), 1318);
 }
 
 // ---------------------------------------------------------------------------
@@ -136,12 +136,12 @@ TEST(KnownGalaxyMap, ChartsScannedDestroyedAndUnscannedQuadrants) {
   TestGame t;
   constructedState(t.s(), 4, 5);  // condition GREEN, colour 10
   engine::GameState& s = t.s();
-  s.knownGalaxy.at(1, 1) = 5;
-  s.knownGalaxy.at(1, 8) = 1000;  // "NOVA" at the right edge of the screen
-  s.knownGalaxy.at(2, 3) = 1000;
-  s.knownGalaxy.at(3, 8) = 1318;  // above 1000: in full, no overlay
-  s.knownGalaxy.at(6, 2) = 0;
-  s.knownGalaxy.at(8, 8) = 217;
+  s.knownGalaxy.at(1, 1) = engine::QuadrantValue(5);
+  s.knownGalaxy.at(1, 8) = engine::QuadrantValue(1000);  // "NOVA" at the right edge of the screen
+  s.knownGalaxy.at(2, 3) = engine::QuadrantValue(1000);
+  s.knownGalaxy.at(3, 8) = engine::QuadrantValue(1318);  // above 1000: in full, no overlay
+  s.knownGalaxy.at(6, 2) = engine::QuadrantValue(0);
+  s.knownGalaxy.at(8, 8) = engine::QuadrantValue(217);
   t.con.setColor(14, 0);
   t.con.printText("OLD TEXT");
 
@@ -234,12 +234,12 @@ TEST(TrueGalaxyMap, ShowsEveryQuadrantInTheCurrentColour) {
   TestGame t;
   constructedState(t.s(), 4, 5);
   engine::GameState& s = t.s();
-  s.galaxy.at(1, 1) = 103;
-  s.galaxy.at(2, 2) = 5;
-  s.galaxy.at(3, 8) = 1318;
-  s.galaxy.at(4, 5) = 1000;
-  s.galaxy.at(8, 8) = 217;
-  s.knownGalaxy.at(2, 2) = 4;
+  s.galaxy.at(1, 1) = engine::QuadrantValue(103);
+  s.galaxy.at(2, 2) = engine::QuadrantValue(5);
+  s.galaxy.at(3, 8) = engine::QuadrantValue(1318);
+  s.galaxy.at(4, 5) = engine::QuadrantValue(1000);
+  s.galaxy.at(8, 8) = engine::QuadrantValue(217);
+  s.knownGalaxy.at(2, 2) = engine::QuadrantValue(4);
   t.con.setColor(12, 0);
 
   EXPECT_EQ(t.step(Entry::ShowTrueGalaxy), Entry::CommandInput);
@@ -272,7 +272,7 @@ TEST(TrueGalaxyMap, ShowsEveryQuadrantInTheCurrentColour) {
     EXPECT_EQ(t.fg(10, c), 12) << c;
     EXPECT_FALSE(t.blink(10, c)) << c;
   }
-  EXPECT_EQ(s.knownGalaxy.at(2, 2), 4);
+  EXPECT_EQ(s.knownGalaxy.at(2, 2).number(), 4);
   EXPECT_EQ(chartedCount(s), 1);
 }
 

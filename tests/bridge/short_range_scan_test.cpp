@@ -26,8 +26,8 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   s.quadStarbases = 1;
   testing_support::addEnemy(s, 7, 4);
   s.zargothsLeft = 17;
-  s.command = 1;
-  ASSERT_EQ(s.knownGalaxy.at(3, 6), 999.0f);
+  s.arrived = false;
+  ASSERT_EQ(s.knownGalaxy.at(3, 6).number(), 999.0f);
 
   ASSERT_EQ(t.step(Entry::ShortRangeScan), Entry::ShowSectorGrid);
   ASSERT_EQ(t.step(Entry::ShowSectorGrid), Entry::CommandPrompt);
@@ -45,8 +45,8 @@ TEST(SectorGrid, DrawsTheGridBesideItsPanelAndChartsTheQuadrant) {
   };
   for (int r = 1; r <= 10; ++r) EXPECT_EQ(t.row(r), expected[r - 1]) << "row " << r;
   EXPECT_EQ(t.row(11), "");
-  EXPECT_EQ(s.knownGalaxy.at(3, 6), 112.0f);
-  EXPECT_EQ(s.srsCount, 3.0f);
+  EXPECT_EQ(s.knownGalaxy.at(3, 6).number(), 112.0f);
+  EXPECT_EQ(s.shortRangeScans, 2u);
   // The colour of the condition covers the whole scan.
   EXPECT_EQ(t.colours(1), "12x22 7x58");
   EXPECT_EQ(t.fg(9, 45), 12);
@@ -103,11 +103,11 @@ TEST(Condition, FollowsTheDockingBoxEnemiesAndEnergy) {
     s.surrender = engine::Surrender::Abandoned;
     if (c.baseRow > 0) s.sectorMap.at(c.baseRow, c.baseCol) = engine::SectorCode::Starbase;
     for (int k = 0; k < c.enemies; ++k) testing_support::addEnemy(s, 8 - k, c.shipCol == 1 ? 8 : 1);
-    s.command = 1;
+    s.arrived = false;
 
     EXPECT_EQ(t.step(Entry::ShortRangeScan), Entry::ShowSectorGrid);
     EXPECT_EQ(engine::conditionName(s.condition), c.condition);
-    EXPECT_EQ(s.conditionColour, c.colour);
+    EXPECT_EQ(static_cast<int>(s.conditionColour), c.colour);
     EXPECT_EQ(t.con.foreground(), c.colour);
     const bool docked = c.colour == 9;
     const float full = c.replacementShip ? 2000.0f : 5000.0f;
@@ -126,7 +126,7 @@ TEST(FirstScan, LetsTheEnemiesFireBeforeTheGrid) {
   engine::GameState& s = t.s();
   testing_support::constructedState(s, 4, 4, 4, 4);
   testing_support::addEnemy(s, 4, 8);
-  s.command = -1;
+  s.arrived = true;
   t.run(Entry::ShortRangeScan);
   const std::vector<std::string> lines = t.transcript();
   std::size_t hit = lines.size(), grid = lines.size();
@@ -148,7 +148,7 @@ TEST(FirstScan, EndsWithTheShipLostWhenTheFireTakesTheLastEnergy) {
   testing_support::constructedState(s, 4, 4, 4, 4);
   testing_support::addEnemy(s, 4, 5);
   s.energy = 100;
-  s.command = -1;
+  s.arrived = true;
   t.term.line("N");  // the surrender offer is refused
   EXPECT_EQ(t.step(Entry::ShortRangeScan), Entry::ShipDestroyedFull);
   EXPECT_LE(s.energy, 0.0f);
@@ -162,12 +162,12 @@ TEST(SensorsOut, NoGridNoChartButDockingStillRefills) {
   s.sectorMap.at(5, 5) = engine::SectorCode::Starbase;
   s.energy = 300;
   s.damage[engine::Device::ShortRangeSensors] = -0.0001f;
-  s.command = 1;
+  s.arrived = false;
   ASSERT_EQ(t.step(Entry::ShortRangeScan), Entry::CommandPrompt);
   EXPECT_EQ(t.row(1), "SHORT RANGE SENSORS ARE OUT");
   EXPECT_EQ(t.row(2), "");
   EXPECT_EQ(t.con.screen().cursorRow, 3);
-  EXPECT_EQ(s.knownGalaxy.at(2, 7), 999.0f);
+  EXPECT_EQ(s.knownGalaxy.at(2, 7).number(), 999.0f);
   EXPECT_EQ(s.condition, engine::Condition::Docked);
   EXPECT_EQ(t.fg(1, 1), 9);
   EXPECT_EQ(s.energy, 5000.0f);

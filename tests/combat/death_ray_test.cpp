@@ -139,7 +139,7 @@ TEST(DeathRay, OverloadFillsEmptyCellsWithPseudoStarsOnly) {
   EXPECT_EQ(s.sectorMap.at(3, 3), engine::SectorCode::Commander);
   EXPECT_EQ(s.sectorMap.at(5, 5), engine::SectorCode::Starbase);
   EXPECT_EQ(s.quadStars, 7);
-  EXPECT_EQ(s.galaxy.at(4, 4), 217);
+  EXPECT_EQ(s.galaxy.at(4, 4).number(), 217);
   EXPECT_EQ(s.quadZargoths, 2);
 }
 
@@ -198,7 +198,7 @@ TEST(DeathRay, AnnihilationClearsTheQuadrantAndItsCommander) {
     EXPECT_EQ(s.energy, c.energyAfter);
     EXPECT_EQ(s.zargothsLeft, 7);
     EXPECT_EQ(s.quadZargoths, 0);
-    EXPECT_EQ(s.galaxy.at(4, 4), 11);
+    EXPECT_EQ(s.galaxy.at(4, 4).number(), 11);
     EXPECT_EQ(s.commanders[2].row, 0);
     EXPECT_EQ(s.commanders[3].row, 6);
     for (int r = 1; r <= 8; ++r)
@@ -244,7 +244,7 @@ TEST(DeathRay, TransformationDuplicatesEnemiesWithinTheTable) {
                                "ZARGOTHS HIT BY MAIN BEAM DUPLICATED.", "ENTIRE QUADRANT DISORDERD."}));
     EXPECT_EQ(s.quadZargoths, c.after) << c.present;
     EXPECT_EQ(s.zargothsLeft, 10 + c.after - c.present);
-    EXPECT_EQ(s.galaxy.at(4, 4), c.after * 100 + 13);
+    EXPECT_EQ(s.galaxy.at(4, 4).number(), c.after * 100 + 13);
 
     EXPECT_EQ(t.step(Entry::EnterAtRandomSector), Entry::EnterQuadrant);
     t.step(Entry::EnterQuadrant);
@@ -304,6 +304,9 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     s.sectorMap.at(4, 6) = c.commander ? engine::SectorCode::Commander : engine::SectorCode::Zargoth;
     s.quadZargoths = 1;
     s.damage[engine::Device::LongRangeSensors] = -2;
+    // The move took the rammed commander off the list; a second commander
+    // sharing the quadrant stays on it.
+    s.commanders[2] = engine::Position{3, 7};
     blockedAt(s, 4, 6, 4.0f, 5.6f);
 
     engine::Random copy = s.rng;
@@ -319,7 +322,8 @@ TEST(Ramming, DestroysTheEnemyAndPutsTheShipInItsCell) {
     EXPECT_EQ(s.enemies[c.place].energy, 0);
     EXPECT_EQ(s.quadZargoths, 0);
     EXPECT_EQ(s.zargothsLeft, 9);
-    EXPECT_EQ(s.galaxy.at(3, 7), 2);
+    EXPECT_EQ(s.galaxy.at(3, 7).number(), 2);
+    EXPECT_EQ(s.commanders[2], (engine::Position{3, 7}));
     EXPECT_EQ(s.energy, 4500);
     EXPECT_EQ(s.shields, engine::Shields::Down);
     EXPECT_EQ(s.shieldEnergy, 3000);

@@ -106,8 +106,8 @@ TEST(PhaserVolley, ADestroyedCommanderLeavesTheListAndOnlyItsOwnCell) {
   EXPECT_EQ(s.sectorMap.at(6, 6), engine::SectorCode::Zargoth);
   EXPECT_EQ(s.quadZargoths, 1);
   EXPECT_EQ(s.zargothsLeft, 9);
-  EXPECT_EQ(s.galaxy.at(4, 4), 102);
-  EXPECT_EQ(s.knownGalaxy.at(4, 4), 999);  // the chart is left alone
+  EXPECT_EQ(s.galaxy.at(4, 4).number(), 102);
+  EXPECT_EQ(s.knownGalaxy.at(4, 4).number(), 999);  // the chart is left alone
   // The survivor fires back.
   EXPECT_TRUE(contains(screen, "UNIT HIT ON PATHFINDER FROM ZARGOTH, SECTOR 6 - 6")) << screen;
 }

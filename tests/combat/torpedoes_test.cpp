@@ -181,7 +181,7 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
     if (enemy) addEnemy(s, 4, c.col, 200, c.code == engine::SectorCode::Commander);
     else s.sectorMap.at(4, c.col) = c.code;
     engine::rewriteGalaxyValue(s);
-    const float galaxyBefore = s.galaxy.at(3, 5);
+    const float galaxyBefore = s.galaxy.at(3, 5).number();
 
     fireSingle(t, "1", seedForChances(c.draws));
 
@@ -197,19 +197,19 @@ TEST(TorpedoHits, EachKindOfObjectStopsTheTorpedo) {
       EXPECT_EQ(s.enemies[1].energy, c.energyLeft) << c.what;
       EXPECT_EQ(s.quadZargoths, stillThere ? 1 : 0) << c.what;
       EXPECT_EQ(s.zargothsLeft, stillThere ? 10 : 9) << c.what;
-      EXPECT_EQ(s.galaxy.at(3, 5), stillThere ? galaxyBefore : galaxyBefore - 100) << c.what;
+      EXPECT_EQ(s.galaxy.at(3, 5).number(), stillThere ? galaxyBefore : galaxyBefore - 100) << c.what;
     }
     // Only a destroyed commander leaves the commander list.
     EXPECT_EQ(s.commanders[2].row, c.code == engine::SectorCode::Commander && !stillThere ? 0 : 3) << c.what;
     if (c.code == engine::SectorCode::Star) {
       EXPECT_EQ(s.quadStars, 0);
-      EXPECT_EQ(s.galaxy.at(3, 5), 10);
+      EXPECT_EQ(s.galaxy.at(3, 5).number(), 10);
     }
     if (c.code == engine::SectorCode::Starbase) {
       EXPECT_EQ(s.quadStarbases, 0);
       EXPECT_EQ(s.starbasesTotal, 1);
       EXPECT_EQ(s.condition, engine::Condition::Ridiculous);
-      EXPECT_EQ(s.galaxy.at(3, 5), 1);
+      EXPECT_EQ(s.galaxy.at(3, 5).number(), 1);
     } else {
       EXPECT_EQ(s.starbasesTotal, 2) << c.what;
     }
@@ -298,7 +298,7 @@ TEST(TorpedoHits, APseudoStarLeavesTheStarCountAtZero) {
   fireSingle(t, "1", seedForChances({kTrueLaunch}));
   EXPECT_TRUE(contains(testing_support::shownText(t), "***STAR DESTROYED***"));
   EXPECT_EQ(s.quadStars, 0);
-  EXPECT_EQ(s.galaxy.at(4, 4), 10);
+  EXPECT_EQ(s.galaxy.at(4, 4).number(), 10);
 }
 
 TEST(TorpedoHits, TheEnemiesAnswerASingleTorpedo) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "galaxy/galaxy.h"
+#include "rules/rules.h"
 #include "support/test_game.h"
 
 namespace endings_test {

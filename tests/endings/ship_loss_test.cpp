@@ -69,7 +69,7 @@ TEST(EntropyDeath, NamesTheShipThenTheSummary) {
 
 TEST(Capture, NoStarbaseLeftEndsAtHeadquarters) {
   Play p;
-  p.s().galaxy.at(1, 7) = 1000;  // a supernova's remains hold no starbase
+  p.s().galaxy.at(1, 7) = engine::QuadrantValue(1000);  // a supernova's remains hold no starbase
   p.s().capture = engine::Capture::Pending;
   p.run(Entry::CommandPrompt);
   const Lines expected = concat(
@@ -95,9 +95,9 @@ TEST(Capture, NoStarbaseLeftEndsAtHeadquarters) {
 TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
   Play p;
   engine::GameState& s = p.s();
-  s.galaxy.at(1, 7) = 1000;
-  s.galaxy.at(2, 5) = 12;  // the first starbase: row 2 comes before row 3
-  s.galaxy.at(3, 1) = 13;
+  s.galaxy.at(1, 7) = engine::QuadrantValue(1000);
+  s.galaxy.at(2, 5) = engine::QuadrantValue(12);  // the first starbase: row 2 comes before row 3
+  s.galaxy.at(3, 1) = engine::QuadrantValue(13);
   s.shields = engine::Shields::Up;
   s.shieldEnergy = 2500;
   s.damage[engine::Device::LongRangeSensors] = -2;
@@ -133,7 +133,7 @@ TEST(Capture, RescueTakesTheFirstStarbaseInRowOrder) {
 
 TEST(Capture, EnemiesOfTheStarbaseQuadrantFireOnArrival) {
   Play p;
-  p.s().galaxy.at(6, 2) = 212;
+  p.s().galaxy.at(6, 2) = engine::QuadrantValue(212);
   p.s().capture = engine::Capture::Pending;
   p.run(Entry::CommandPrompt);
   EXPECT_LT(p.s().energy, 2000.0f);
@@ -263,7 +263,7 @@ TEST(AbandonShip, RefusalsReconsiderAndTheTwoPaths) {
     s.surrender = c.surrenderState == 1 ? engine::Surrender::Surrendered : engine::Surrender::None;
     s.stardate = s.startStardate + c.elapsed;
     const float stardate = s.stardate;
-    if (c.starbase) s.galaxy.at(7, 3) = 10;
+    if (c.starbase) s.galaxy.at(7, 3) = engine::QuadrantValue(10);
     if (c.answer) p.term.line(c.answer);
     p.run(Entry::AbandonShip);
     const bool abandoned = p.has("*** PATHFINDER REDUCED TO SUB-ATOMIC PARTICLES ***");

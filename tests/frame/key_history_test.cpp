@@ -9,7 +9,7 @@
 
 #include "endings/ending_play.h"
 #include "frame/console.h"
-#include "frame/startup.h"
+#include "game/startup.h"
 #include "support/test_game.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "galaxy/galaxy.h"
+#include "rules/rules.h"
 #include "support/test_game.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST(VersionQuestion, AsksAgainUntilOneOrTwo) {
   TestGame t;
   const std::string huge(300, '9');  // kept to the line's 255 characters
   EXPECT_EQ(generate(t, "0\n3\nX\n1.5\n" + huge + "\n\x01\x1b" "2\nPW\n"), Entry::ShowOrders);
-  EXPECT_EQ(t.s().gameVersion, 2.0f);
+  EXPECT_EQ(t.s().gameVersion, engine::GameVersion::Regular);
   const std::string shortLine = "                          TO PLAY SHORT VERSION,    ENTER 1";
   const std::string regularLine = "                          TO PLAY REGULAR VERSION,  ENTER 2? ";
   std::vector<std::string> expected = {
@@ -141,7 +142,8 @@ TEST(EnemyCount, RollsOnAThresholdFallIntoTheNextRow) {
       {2, std::nextafter(0.09999999f, 0.0f), 9},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(engine::enemiesForRoll(c.roll, c.version), c.enemies)
+    EXPECT_EQ(engine::enemiesForRoll(c.roll, c.version == 1 ? engine::GameVersion::Short : engine::GameVersion::Regular),
+              c.enemies)
         << "version " << c.version << ", roll " << c.roll;
 }
 
@@ -167,8 +169,8 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
       float enemies = 0, starbases = 0;
       for (int r = 1; r <= 8; ++r) {
         for (int c = 1; c <= 8; ++c) {
-          const float value = s.galaxy.at(r, c);
-          const engine::QuadrantCounts q = engine::decodeQuadrant(value);
+          const float value = s.galaxy.at(r, c).number();
+          const engine::QuadrantCounts q = s.galaxy.at(r, c).counts();
           ASSERT_EQ(q.enemies * 100 + q.starbases * 10 + q.stars, value) << r << "-" << c;
           ASSERT_LE(q.enemies, 13.0f);
           ASSERT_LE(q.starbases, 1.0f);
@@ -199,7 +201,7 @@ TEST(GalaxyInvariants, HoldForAThousandSeedsOfEachVersion) {
         int sharing = 0;
         for (int k = 1; k <= 4; ++k)
           sharing += s.commanders[k].row == row && s.commanders[k].col == col;
-        EXPECT_GE(engine::decodeQuadrant(s.galaxy.at(int(row), int(col))).enemies, float(sharing));
+        EXPECT_GE(s.galaxy.at(int(row), int(col)).counts().enemies, float(sharing));
       }
       EXPECT_GE(commanders, 1);
 
@@ -249,7 +251,7 @@ TEST(StartingValues, AreSetByGeneration) {
   EXPECT_EQ(s.edgeCount, 1.0f);
   EXPECT_EQ(s.shieldEnergy, 3000.0f);
   EXPECT_EQ(s.shields, engine::Shields::Down);
-  EXPECT_EQ(s.srsCount, 1.0f);
+  EXPECT_EQ(s.shortRangeScans, 0u);
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.damage[engine::Device(d)], 0.0f);
   EXPECT_EQ(s.teleportUses, 0.0f);
   EXPECT_FALSE(s.replacementShip);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "galaxy/galaxy.h"
+#include "rules/rules.h"
 #include "support/test_game.h"
 
 namespace {
@@ -29,11 +30,11 @@ int countLines(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 // A state about to arrive in quadrant 2-3 at sector 5-5.
-void arriving(engine::GameState& s, float value, float srsCount = 2) {
+void arriving(engine::GameState& s, float value, std::uint32_t scansMade = 1) {
   testing_support::constructedState(s, 2, 3, 5, 5);
   s.sectorMap.at(5, 5) = engine::SectorCode::Empty;
-  s.galaxy.at(2, 3) = value;
-  s.srsCount = srsCount;
+  s.galaxy.at(2, 3) = engine::QuadrantValue(value);
+  s.shortRangeScans = scansMade;
 }
 
 TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
@@ -49,7 +50,7 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
     SCOPED_TRACE(c.value);
     TestGame t;
     engine::GameState& s = t.s();
-    arriving(s, c.value, 1);
+    arriving(s, c.value, 0);
     s.replacementShip = true;
     // Leftovers of the quadrant before: all of it goes.
     for (int i = 1; i <= engine::kEnemySlots; ++i) s.enemies[i].energy = 77;
@@ -73,7 +74,7 @@ TEST(QuadrantEntry, BuildsTheMapFromTheGalaxyValueWithTwoDrawsPerObject) {
       }
     }
     EXPECT_EQ(s.rng.state, expected.state);
-    EXPECT_EQ(s.command, -1.0f);
+    EXPECT_TRUE(s.arrived);
     EXPECT_EQ(t.screenText().find_first_not_of(" \n"), std::string::npos) << "nothing printed";
   }
 }
@@ -96,7 +97,7 @@ TEST(QuadrantEntry, TheLastEnemyPlacedBecomesTheOneCommander) {
     SCOPED_TRACE(c.name);
     TestGame t;
     engine::GameState& s = t.s();
-    arriving(s, c.value, 1);
+    arriving(s, c.value, 0);
     for (std::size_t k = 0; k < c.list.size(); ++k) {
       s.commanders[k + 1].row = c.list[k].first;
       s.commanders[k + 1].col = c.list[k].second;
@@ -175,7 +176,7 @@ TEST(QuadrantEntry, ACrowdedQuadrantPlacesAndFightsAllThirteen) {
     s.commanders[i].row = 2;
     s.commanders[i].col = 3;
   }
-  s.galaxy.at(2, 4) = 201;
+  s.galaxy.at(2, 4) = engine::QuadrantValue(201);
   ASSERT_EQ(t.step(Entry::EnterQuadrant), Entry::CommandPrompt);
   EXPECT_EQ(s.quadZargoths, 13.0f);
   EXPECT_EQ(countCells(s, engine::SectorCode::Zargoth), 12);
@@ -215,13 +216,13 @@ TEST(QuadrantEntry, ADockedShipArrivesMoving) {
     engine::GameState& s = t.s();
     arriving(s, 212);
     s.condition = testing_support::conditionNamed(c.before);
-    s.conditionColour = 9;
+    s.conditionColour = engine::ConditionColour::Docked;
     t.con.setColor(9, 0);
     Entry e = c.arrival;
     while (e == Entry::EnterQuadrant || e == Entry::EnterAtRandomSector) e = t.step(e);
     EXPECT_EQ(e, Entry::CommandPrompt);
     EXPECT_EQ(engine::conditionName(s.condition), c.after);
-    EXPECT_EQ(s.conditionColour, 9.0f);
+    EXPECT_EQ(s.conditionColour, engine::ConditionColour::Docked);
     EXPECT_EQ(t.con.foreground(), 9);
     const std::vector<std::string> lines = t.transcript();
     EXPECT_EQ(countLines(lines, "STARBASE SHIELDS PROTECT"), 0);
@@ -233,26 +234,26 @@ TEST(QuadrantEntry, ADockedShipArrivesMoving) {
 TEST(QuadrantEntry, TheFirstArrivalScansLaterOnesDrawFire) {
   struct Case {
     const char* name;
-    float srsCount;
+    std::uint32_t scansMade;
     float energy;
     Entry next;
   };
   const Case cases[] = {
-      {"first of the game", 1, 5000, Entry::ShortRangeScan},
-      {"later, ship survives", 2, 5000, Entry::CommandPrompt},
-      {"later, fire takes the last energy", 5, 20, Entry::ShipDestroyedFull},
+      {"first of the game", 0, 5000, Entry::ShortRangeScan},
+      {"later, ship survives", 1, 5000, Entry::CommandPrompt},
+      {"later, fire takes the last energy", 4, 20, Entry::ShipDestroyedFull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestGame t;
     engine::GameState& s = t.s();
-    arriving(s, 100, c.srsCount);
+    arriving(s, 100, c.scansMade);
     s.energy = c.energy;
     t.term.line("N");  // refuses the surrender a weak ship is offered
     EXPECT_EQ(t.step(Entry::EnterQuadrant), c.next);
-    const bool fired = c.srsCount != 1;
+    const bool fired = c.scansMade != 0;
     EXPECT_EQ(countLines(t.transcript(), "UNIT HIT ON"), fired ? 1 : 0);
-    EXPECT_EQ(s.command, -1.0f);
+    EXPECT_TRUE(s.arrived);
   }
 }
 

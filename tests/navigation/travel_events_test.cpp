@@ -82,7 +82,7 @@ TEST(SupernovaCheck, DestroysAQuadrantAndEveryCommanderInIt) {
       [](const Draws& d) { return hundredthsOf(d[2]) >= 91 && hundredthsOf(d[3]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.galaxy.at(n.novaRow, n.novaCol) = 312;
+  s.galaxy.at(n.novaRow, n.novaCol) = engine::QuadrantValue(312);
   s.zargothsLeft = 10;
   s.starbasesTotal = 2;
   s.commanders[1].row = n.novaRow, s.commanders[1].col = n.novaCol;
@@ -91,8 +91,8 @@ TEST(SupernovaCheck, DestroysAQuadrantAndEveryCommanderInIt) {
   const Draws d = drawsOf(seed);
 
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);
-  EXPECT_EQ(s.galaxy.at(n.novaRow, n.novaCol), 1000);
-  EXPECT_EQ(s.knownGalaxy.at(n.novaRow, n.novaCol), 1000);
+  EXPECT_EQ(s.galaxy.at(n.novaRow, n.novaCol).number(), 1000);
+  EXPECT_EQ(s.knownGalaxy.at(n.novaRow, n.novaCol).number(), 1000);
   EXPECT_EQ(s.zargothsLeft, 7);
   EXPECT_EQ(s.starbasesTotal, 1);
   EXPECT_EQ(s.commanders[1].row, 0);
@@ -114,9 +114,9 @@ TEST(SupernovaCheck, ChanceMustReachNinetyOneHundredths) {
     const std::uint64_t seed = seedWhere(
         [k](const Draws& d) { return hundredthsOf(d[2]) == k && hundredthsOf(d[3]) < 91; });
     NovaGame n(seed);
-    n.t.s().galaxy.at(n.novaRow, n.novaCol) = 5;
+    n.t.s().galaxy.at(n.novaRow, n.novaCol) = engine::QuadrantValue(5);
     EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EngageEngines) << k;
-    EXPECT_EQ(n.t.s().galaxy.at(n.novaRow, n.novaCol), k >= 91 ? 1000 : 5) << k;
+    EXPECT_EQ(n.t.s().galaxy.at(n.novaRow, n.novaCol).number(), k >= 91 ? 1000 : 5) << k;
     EXPECT_EQ(n.t.s().rng.state, stateAfter(seed, 4)) << k;
   }
 }
@@ -126,10 +126,10 @@ TEST(SupernovaCheck, InTheShipsQuadrantEndsTheGame) {
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
   s.quadrant.row = n.novaRow;
-  s.galaxy.at(n.novaRow, n.novaCol) = 312;
+  s.galaxy.at(n.novaRow, n.novaCol) = engine::QuadrantValue(312);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::GameOver);
-  EXPECT_EQ(s.knownGalaxy.at(n.novaRow, n.novaCol), 1000);
-  EXPECT_EQ(s.galaxy.at(n.novaRow, n.novaCol), 312);
+  EXPECT_EQ(s.knownGalaxy.at(n.novaRow, n.novaCol).number(), 1000);
+  EXPECT_EQ(s.galaxy.at(n.novaRow, n.novaCol).number(), 312);
   EXPECT_EQ(s.zargothsLeft, 10);
   EXPECT_EQ(s.starbasesTotal, 1);
   EXPECT_EQ(s.rng.state, stateAfter(seed, 3));  // no tractor-beam draw
@@ -144,7 +144,7 @@ TEST(SupernovaCheck, TakingTheLastEnemiesWinsAtOnce) {
   const std::uint64_t seed = seedWhere([](const Draws& d) { return hundredthsOf(d[2]) >= 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.galaxy.at(n.novaRow, n.novaCol) = 312;
+  s.galaxy.at(n.novaRow, n.novaCol) = engine::QuadrantValue(312);
   s.zargothsLeft = 3;
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::Victory);
   EXPECT_EQ(s.zargothsLeft, 0);
@@ -184,7 +184,7 @@ TEST(SupernovaCheck, DestroyedQuadrantDrawsNoChanceForTheSupernova) {
       seedWhere([](const Draws& d) { return hundredthsOf(d[2]) >= 91 && hundredthsOf(d[3]) < 91; });
   NovaGame n(seed);
   engine::GameState& s = n.t.s();
-  s.galaxy.at(n.novaRow, n.novaCol) = 1000;
+  s.galaxy.at(n.novaRow, n.novaCol) = engine::QuadrantValue(1000);
   s.commanders[1].row = 2, s.commanders[1].col = 2;
   const Draws d = drawsOf(seed);
   EXPECT_EQ(n.t.step(Entry::SupernovaCheck), Entry::EnterQuadrant);

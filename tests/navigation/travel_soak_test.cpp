@@ -41,16 +41,16 @@ void randomGalaxy(TestGame& t, std::mt19937& pick, unsigned seed) {
     for (int c = 1; c <= 8; ++c) {
       const int enemies = pct(pick) < 40 ? pct(pick) % 4 : 0;
       const int bases = pct(pick) < 10 ? 1 : 0;
-      s.galaxy.at(r, c) = static_cast<float>(enemies * 100 + bases * 10 + pct(pick) % 9);
+      s.galaxy.at(r, c) = engine::QuadrantValue(static_cast<float>(enemies * 100 + bases * 10 + pct(pick) % 9));
       if (pct(pick) < 5 && (r != s.quadrant.row || c != s.quadrant.col))
-        s.galaxy.at(r, c) = 1000;
+        s.galaxy.at(r, c) = engine::QuadrantValue(1000);
       else
         s.zargothsLeft += static_cast<float>(enemies), s.starbasesTotal += bases;
     }
   }
   for (int i = 1; i <= 4; ++i) {
     const int r = cell(pick), c = cell(pick);
-    if (pct(pick) < 70 && s.galaxy.at(r, c) <= 999)
+    if (pct(pick) < 70 && s.galaxy.at(r, c).number() <= 999)
       s.commanders[i].row = r, s.commanders[i].col = c;
   }
   s.missionYears = pct(pick) < 10 ? 2.0f : 30.0f;
@@ -93,7 +93,7 @@ void expectInRange(const engine::GameState& s, Entry next, long move) {
     if (r < 0.5f) continue;
     ASSERT_TRUE(isWholeCell(r) && isWholeCell(c)) << "move " << move;
     // No commander survives in a quadrant a supernova destroyed.
-    ASSERT_LE(s.galaxy.at(static_cast<int>(r), static_cast<int>(c)), 999) << "move " << move;
+    ASSERT_LE(s.galaxy.at(static_cast<int>(r), static_cast<int>(c)).number(), 999) << "move " << move;
   }
   for (int d = 1; d <= 7; ++d) ASSERT_LE(s.damage[engine::Device(d)], 0) << "move " << move;
   for (int r = 1; r <= 8; ++r)

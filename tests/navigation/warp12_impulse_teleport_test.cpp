@@ -199,7 +199,7 @@ void readyToBeam(TestGame& t) {
   t.s().timeRoll = 0.5f;
   t.s().teleportUses = 1;
   t.s().teleportLimit = 2;
-  t.s().galaxy.at(6, 2) = 215;
+  t.s().galaxy.at(6, 2) = engine::QuadrantValue(215);
 }
 
 const Lines kContactLost = {"COMMUNICATIONS WITH BASE TEMPORARILY LOST--", "TELEPORTER, SHE NO WORK."};
@@ -228,7 +228,7 @@ TEST(Teleporter, RefusalsKeepTheShipWhereItIs) {
     s.timeRoll = c.timeRoll;
     s.teleportUses = c.uses;
     s.teleportLimit = c.limit;
-    if (!c.starbase) s.galaxy.at(6, 2) = 1005;  // a supernova's remains hold no base
+    if (!c.starbase) s.galaxy.at(6, 2) = engine::QuadrantValue(1005);  // a supernova's remains hold no base
     const engine::Random before = s.rng;
     EXPECT_EQ(t.step(Entry::Teleport), Entry::CommandInput) << c.why;
     EXPECT_EQ(testing_support::shownRows(t), c.printed) << c.why;
@@ -257,10 +257,10 @@ TEST(Teleporter, BeamsToTheFirstStarbaseOrDisintegrates) {
     TestGame t;
     readyToBeam(t);
     engine::GameState& s = t.s();
-    s.galaxy.at(1, 1) = 1000;  // destroyed by a supernova
-    s.galaxy.at(1, 3) = 905;   // nine enemies, no base
-    s.galaxy.at(4, 5) = 317;   // the ship's neighbour, after row 2
-    s.galaxy.at(2, 8) = 12;
+    s.galaxy.at(1, 1) = engine::QuadrantValue(1000);  // destroyed by a supernova
+    s.galaxy.at(1, 3) = engine::QuadrantValue(905);   // nine enemies, no base
+    s.galaxy.at(4, 5) = engine::QuadrantValue(317);   // the ship's neighbour, after row 2
+    s.galaxy.at(2, 8) = engine::QuadrantValue(12);
     s.quadZargoths = 3;
     s.quadStars = 6;
     forceNextDraw(s.rng, c.draw);

@@ -219,7 +219,7 @@ TEST(MoveShip, MovesFromConstructedStates) {
     engine::GameState& s = t.s();
     constructedState(s, c.quadRow, c.quadCol, c.row, c.col);
     for (const Cell& cell : c.cells) s.sectorMap.at(cell.row, cell.col) = cell.code;
-    if (c.novaRow) s.galaxy.at(c.novaRow, c.novaCol) = 1000;
+    if (c.novaRow) s.galaxy.at(c.novaRow, c.novaCol) = engine::QuadrantValue(1000);
     s.course = c.course;
     s.warp = c.warp;
     s.edgeCount = c.edgeCount;

@@ -20,6 +20,7 @@
 #include "app/save_game.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "support/recorded_game.h"
 #include "terminal/scripted.h"
 #include "tools/random_player.h"

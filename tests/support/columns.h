@@ -1,6 +1,7 @@
 // What a player reads in a terminal of 80 columns: every line the program
 // prints must fit, apart from the paths it quotes (a path is as long as it
-// is). Lines are counted in characters, as the terminal shows them.
+// is) and a replay code, a line of one word to be copied whole. Lines are
+// counted in characters, as the terminal shows them.
 #pragma once
 #include <string>
 
@@ -19,6 +20,7 @@ inline std::string linesPastColumn80(const std::string& text) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
+    if (line.find(' ') == std::string::npos) line.clear();  // one word: a code, copied whole
     for (std::size_t at = 0; at < line.size(); ++at) {
       if (line[at] != '/' || (at > 0 && line[at - 1] != ' ' && line[at - 1] != '(')) continue;
       std::size_t past = line.find(' ', at);

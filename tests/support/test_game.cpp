@@ -124,7 +124,7 @@ engine::Condition conditionNamed(std::string_view name) {
 void constructedState(engine::GameState& s, int quadRow, int quadCol, int sectorRow, int sectorCol) {
   s = engine::GameState{};
   s.rng.seed(1);
-  s.gameVersion = 2;
+  s.gameVersion = engine::GameVersion::Regular;
   s.fullEnergy = 5000;
   s.energy = 5000;
   s.torpedoes = 13;
@@ -134,15 +134,15 @@ void constructedState(engine::GameState& s, int quadRow, int quadCol, int sector
   s.stardate = 2500;
   s.missionYears = 30;
   s.shieldEnergy = 3000;
-  s.srsCount = 2;
+  s.shortRangeScans = 1;
   s.condition = engine::Condition::Green;
-  s.conditionColour = 10;
+  s.conditionColour = engine::ConditionColour::Green;
   s.zargothsLeft = 10;
   s.zargothsStart = 10;
   s.starbasesTotal = 1;
   s.teleportLimit = 2;
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = 999;
+    for (int c = 1; c <= 8; ++c) s.knownGalaxy.at(r, c) = engine::QuadrantValue::notYetSeen();
   s.quadrant.row = static_cast<float>(quadRow);
   s.quadrant.col = static_cast<float>(quadCol);
   s.sector.row = static_cast<float>(sectorRow);

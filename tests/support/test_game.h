@@ -9,6 +9,7 @@
 #include "app/host.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/scripted.h"
 
 namespace testing_support {

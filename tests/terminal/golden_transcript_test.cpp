@@ -13,6 +13,7 @@
 #include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "support/recorded_game.h"
 #include "support/test_game.h"
 #include "terminal/plain.h"

@@ -20,6 +20,7 @@
 #include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/scripted.h"
 #include "terminal/transcript.h"
 
@@ -269,7 +270,7 @@ class RandomPlayer : public terminal::ScriptedTerminal,
       float best = 1e9f, br = 0, bc = 0;
       for (int r = 1; r <= 8; ++r)
         for (int c = 1; c <= 8; ++c) {
-          const float v = s.galaxy.at(r, c);
+          const float v = s.galaxy.at(r, c).number();
           if (v > 999 || v < 100) continue;
           const float d = std::hypot(r - s.quadrant.row, c - s.quadrant.col);
           if (d < best) best = d, br = static_cast<float>(r), bc = static_cast<float>(c);
@@ -394,7 +395,7 @@ inline void shrinkGalaxy(engine::GameState& s, bool noStarbases) {
   float best = 1e9f;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) {
-      const float v = s.galaxy.at(r, c);
+      const float v = s.galaxy.at(r, c).number();
       if ((r == qr && c == qc) || v > 999 || v < 100) continue;
       const float d = std::hypot(static_cast<float>(r - qr), static_cast<float>(c - qc));
       if (d < best) best = d, keepR = r, keepC = c;
@@ -402,12 +403,13 @@ inline void shrinkGalaxy(engine::GameState& s, bool noStarbases) {
   float left = s.quadZargoths;
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) {
-      float& v = s.galaxy.at(r, c);
+      float v = s.galaxy.at(r, c).number();
       if (v > 999) continue;
       const float enemies = std::floor(v / 100);
       if (r == keepR && c == keepC) left += enemies;
       else if (r != qr || c != qc) v -= enemies * 100;
       if (noStarbases) v -= std::floor(std::fmod(v, 100.0f) / 10) * 10;
+      s.galaxy.at(r, c) = engine::QuadrantValue(v);
     }
   for (int i = 1; i <= 4; ++i) {
     const int r = static_cast<int>(s.commanders[i].row), c = static_cast<int>(s.commanders[i].col);

@@ -14,6 +14,7 @@
 #include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "terminal/cp437.h"
 #include "terminal/scripted.h"
 #include "web/page_frame.h"

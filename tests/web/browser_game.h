@@ -11,6 +11,7 @@
 #include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
+#include "game/run.h"
 #include "web/browser_terminal.h"
 #include "web/page_log.h"
 #include "web/page_saves.h"

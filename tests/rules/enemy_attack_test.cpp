@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat.h"
+#include "rules/rules.h"
 #include "support/test_game.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Start-up and shutdown: the title, the heading, the function keys, Caps
 // Lock and the seed before every game; the play-again question after it.
+#include "game/startup.h"
+
 #include "galaxy/galaxy.h"
-#include "frame/startup.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // the play-again question.
 #include <gtest/gtest.h>
 
-#include "frame/startup.h"
+#include "game/startup.h"
 #include "support/test_game.h"
 
 namespace {
@@ -124,7 +124,7 @@ TEST(StartUp, LeavesTheHeadingMenuChartKeysAndSeedForGeneration) {
 
   EXPECT_EQ(s.energy, 0.0f);
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) EXPECT_EQ(s.knownGalaxy.at(r, c), 999.0f);
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(s.knownGalaxy.at(r, c).number(), 999.0f);
 
   EXPECT_FALSE(t.con.keyLine());
   EXPECT_TRUE(t.con.capsLock());
@@ -191,7 +191,7 @@ TEST(PlayAgain, RestartsAtTheTitleWithEveryFieldClearedAndAFreshSeed) {
   t.term.type(" ");
   ASSERT_EQ(t.step(Entry::StartUp), Entry::GenerateGalaxy);
   const std::uint64_t firstSeedState = t.s().rng.state;
-  t.s().galaxy.at(3, 4) = 215;
+  t.s().galaxy.at(3, 4) = engine::QuadrantValue(215);
   t.s().energy = 42;
   engine::restoreStandardKeys(t.con);
   t.con.setCapsLock(false);
@@ -205,9 +205,9 @@ TEST(PlayAgain, RestartsAtTheTitleWithEveryFieldClearedAndAFreshSeed) {
 
   t.term.type(" ");
   ASSERT_EQ(t.step(Entry::StartUp), Entry::GenerateGalaxy);
-  EXPECT_EQ(t.s().galaxy.at(3, 4), 0.0f);
+  EXPECT_EQ(t.s().galaxy.at(3, 4).number(), 0.0f);
   EXPECT_EQ(t.s().energy, 0.0f);
-  EXPECT_EQ(t.s().knownGalaxy.at(3, 4), 999.0f);
+  EXPECT_EQ(t.s().knownGalaxy.at(3, 4).number(), 999.0f);
   EXPECT_NE(t.s().rng.state, firstSeedState);
   EXPECT_EQ(t.con.functionKey(7), "1\r");
   EXPECT_FALSE(t.con.keyLine());

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/game.h"
-#include "navigation/navigation.h"
+#include "rules/rules.h"
 
 namespace {
 

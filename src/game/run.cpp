@@ -1,12 +1,12 @@
 // The loop that runs the game's entries, and the table from entry names to
 // the functions that carry them out.
-#include "frame/game.h"
+#include "game/run.h"
 
 #include "bridge/bridge.h"
 #include "combat/combat.h"
 #include "endings/endings.h"
-#include "frame/startup.h"
 #include "galaxy/galaxy.h"
+#include "game/startup.h"
 #include "navigation/navigation.h"
 
 namespace engine {
@@ -52,6 +52,7 @@ Entry run(Entry e, Game& g) {
     case Entry::FireTorpedoes: return fireTorpedoes(g);
     case Entry::DeathRay: return deathRay(g);
     case Entry::RammingCollision: return rammingCollision(g);
+    case Entry::CaptureOrRescue: return captureOrRescue(g);
     case Entry::ShipDestroyedFull: return shipDestroyed(g, LeadIn::Full);
     case Entry::ShipDestroyedStardate: return shipDestroyed(g, LeadIn::Stardate);
     case Entry::ShipDestroyedBare: return shipDestroyed(g, LeadIn::None);

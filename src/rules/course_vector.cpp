@@ -1,5 +1,5 @@
 // The course of a move or a torpedo turned into a step per row and column.
-#include "navigation/navigation.h"
+#include "rules/rules.h"
 
 namespace engine {
 

@@ -1,22 +1,41 @@
 // The enemies' return fire: nothing with no enemies, the starbase's shelter
 // when docked, the pass against raised shields, or the surrender offer and the
 // pass against the hull. It never ends the game itself; callers test energy.
-#include "combat/combat.h"
+#include <iterator>
+
+#include "rules/rules.h"
 
 namespace engine {
 namespace {
+
+// An enemy's hit is (a draw + 2) x its energy / its distance from the ship.
+constexpr float kHitBase = 2.0f;
+// A hit on the hull of more than 180 units damages one of the seven devices,
+// drawn, by (a draw + 1.5) x the hit / 200.
+constexpr float kCriticalHitAbove = 180.0f;
+constexpr float kDeviceCount = static_cast<float>(std::size(kDevices));
+constexpr float kCriticalDamageBase = 1.5f;
+constexpr float kCriticalDamageDivisor = 200.0f;
+// The first ship is offered surrender when it has no more energy than 150
+// units for each enemy of the quadrant.
+constexpr float kSurrenderEnergyPerEnemy = 150.0f;
+
+// One enemy's hit on the ship, shields or hull.
+float hitFrom(GameState& s, const Enemy& enemy) {
+  return (random(s) + kHitBase) * enemy.energy / distance(s, enemy);
+}
 
 void hullAttack(Game& g, int firstRecord) {
   GameState& s = g.s;
   for (int i = firstRecord; i <= kEnemySlots; ++i) {
     const Enemy& enemy = s.enemies[i];
     if (!(enemy.energy > 0)) continue;
-    const float hit = (random(s) + 2.0f) * enemy.energy / distance(s, enemy);
+    const float hit = hitFrom(s, enemy);
     s.energy = s.energy - hit;
     g.con.line(hit, "UNIT HIT ON", shipName(s), "FROM ZARGOTH, SECTOR", enemy.at.row, "-", enemy.at.col);
-    if (hit > 180.0f) {
-      const Device d = deviceNumbered(intOf(random(s) * 7.0f + 1.0f));
-      s.damage[d] = s.damage[d] - (random(s) + 1.5f) * hit / 200.0f;
+    if (hit > kCriticalHitAbove) {
+      const Device d = deviceNumbered(intOf(random(s) * kDeviceCount + 1.0f));
+      s.damage[d] = s.damage[d] - (random(s) + kCriticalDamageBase) * hit / kCriticalDamageDivisor;
       g.con.line("*** CRITICAL HIT, ", deviceName(d), " DAMAGED ***");
     }
     g.con.line("(", s.energy, "LEFT)");
@@ -29,7 +48,7 @@ void shieldAttack(Game& g) {
   for (int i = 1; i <= kEnemySlots; ++i) {
     const Enemy& enemy = s.enemies[i];
     if (!(enemy.energy > 0)) continue;
-    const float hit = (random(s) + 2.0f) * enemy.energy / distance(s, enemy);
+    const float hit = hitFrom(s, enemy);
     s.shieldEnergy = s.shieldEnergy - hit;
     if (s.shieldEnergy <= 0) {
       g.con.line("** ZARGOTHS ATTACK--ENERGY SHIELDS KNOCKED OUT **");
@@ -72,7 +91,7 @@ void enemyAttack(Game& g) {
     shieldAttack(g);
     return;
   }
-  if (s.quadZargoths * 150.0f >= s.energy && !s.replacementShip) {
+  if (s.quadZargoths * kSurrenderEnergyPerEnemy >= s.energy && !s.replacementShip) {
     if (surrenderOffer(g)) return;
   }
   g.con.newLine();
