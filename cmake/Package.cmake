@@ -7,8 +7,19 @@
 set(DARKZONE_PACKAGING_DIR "${CMAKE_CURRENT_SOURCE_DIR}/packaging")
 set(DARKZONE_CONTACT "DARK ZONE developers <darkzone@darkzone-game.org>")
 
-# The manual page with the project's version filled in.
-configure_file(man/darkzone.6 ${CMAKE_CURRENT_BINARY_DIR}/man/darkzone.6 @ONLY)
+# The manual page names the version it describes, so the page in the source
+# tree reads as the installed one does: it must name this one.
+set(DARKZONE_MAN_PAGE "${CMAKE_CURRENT_SOURCE_DIR}/man/darkzone.6")
+file(STRINGS ${DARKZONE_MAN_PAGE} DARKZONE_MAN_VERSIONS REGEX "\"darkzone [0-9][^\"]*\"")
+foreach(line IN LISTS DARKZONE_MAN_VERSIONS)
+  if(NOT line MATCHES "\"darkzone ${PROJECT_VERSION}\"")
+    message(FATAL_ERROR "man/darkzone.6 names another version than ${PROJECT_VERSION}: ${line}")
+  endif()
+endforeach()
+if(NOT DARKZONE_MAN_VERSIONS)
+  message(FATAL_ERROR "man/darkzone.6 does not name its version (\"darkzone ${PROJECT_VERSION}\")")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DARKZONE_MAN_PAGE})
 
 # gzip -9n, as Debian compresses manual pages and changelogs: no name and no
 # time stamp inside, so the same text always gives the same file.
@@ -21,7 +32,7 @@ endfunction()
 
 if(DARKZONE_STATIC)
   install(TARGETS darkzone RUNTIME DESTINATION .)
-  install(FILES data/DARKZONE.DOC ${CMAKE_CURRENT_BINARY_DIR}/man/darkzone.6 LICENSE
+  install(FILES data/DARKZONE.DOC ${DARKZONE_MAN_PAGE} LICENSE
           ${DARKZONE_PACKAGING_DIR}/portable/README DESTINATION .)
 
   # The program carries curses and the C and C++ libraries, so their
@@ -59,7 +70,7 @@ else()
   endif()")
   install(FILES data/DARKZONE.DOC DESTINATION ${DARKZONE_INSTALL_DATA_REL})
 
-  darkzone_gzip(${CMAKE_CURRENT_BINARY_DIR}/man/darkzone.6 ${CMAKE_CURRENT_BINARY_DIR}/darkzone.6.gz)
+  darkzone_gzip(${DARKZONE_MAN_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/darkzone.6.gz)
   darkzone_gzip(${DARKZONE_PACKAGING_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 
   # Debian's machine-readable copyright file, its licence text taken from

@@ -9,14 +9,16 @@
 # (dpkg-dev, lintian) when missing.
 #   Usage: scripts/package.sh [--build-only | --test]
 #     --build-only  build both programs, pack nothing (the benchmarks use it)
-#     --test        also build the test suite against the portable program and run it
+#     --test        also build the test suite against the portable program and run it,
+#                   and check that neither program holds or reads a path of the folder
+#                   it was built in, and that built in another folder each is the same bytes
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-}"
 
 tools=(g++ cmake ninja-build pkg-config libncurses-dev dpkg-dev)
 [ "$mode" = --build-only ] || tools+=(lintian)
-[ "$mode" != --test ] || tools+=(libgtest-dev libgmock-dev libvterm-dev)
+[ "$mode" != --test ] || tools+=(libgtest-dev libgmock-dev libvterm-dev strace)
 bash scripts/install_packages.sh "${tools[@]}"
 
 release=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DDARKZONE_BENCH=OFF ${DARKZONE_CMAKE_FLAGS:-})
@@ -36,6 +38,43 @@ readelf -hW build-static/darkzone | grep -q "Type: *DYN" &&
 printf ' 2\nSECRET\nN\n14\n' | DARKZONE_SEED=7 build-static/darkzone | grep -q "CURRENT POSITION: QUADRANT"
 if [ "$mode" = --test ]; then
   ctest --test-dir build-static --output-on-failure -j"$(nproc)"
+
+  echo "=== the packaged programs: nothing of the folder they were built in, the same bytes from elsewhere ==="
+  elsewhere=$(mktemp -d)
+  trap 'rm -rf "$elsewhere"' EXIT
+  # The same sources in a folder of another name and length, built the same way.
+  mkdir "$elsewhere/src"
+  tar -c --exclude='./build*' --exclude=./.git --exclude=./web/node_modules --exclude=./web/dist . |
+    tar -x -C "$elsewhere/src"
+  cmake -S "$elsewhere/src" -B "$elsewhere/src/build-release" "${release[@]}" -DDARKZONE_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+  cmake --build "$elsewhere/src/build-release" --target darkzone >/dev/null
+  cmake -S "$elsewhere/src" -B "$elsewhere/src/build-static" "${release[@]}" -DDARKZONE_STATIC=ON \
+    -DDARKZONE_TESTS=OFF >/dev/null
+  cmake --build "$elsewhere/src/build-static" --target darkzone >/dev/null
+  for build in build-release build-static; do
+    for folder in "$PWD" "$elsewhere/src"; do
+      ! grep -qaF "$folder" "$folder/$build/darkzone" ||
+        { echo "$folder/$build/darkzone holds the path of the folder it was built in" >&2; exit 1; }
+    done
+    cmp "$build/darkzone" "$elsewhere/src/$build/darkzone" ||
+      { echo "$build/darkzone built in another folder is not the same program" >&2; exit 1; }
+  done
+  # Installed (here: copied where a player's machine has it), each looks for
+  # its document in the working folder and its own data folder, and opens
+  # nothing in the folder it was built in.
+  mkdir -p "$elsewhere/usr/games" "$elsewhere/portable" "$elsewhere/work" "$elsewhere/state"
+  cp build-release/darkzone "$elsewhere/usr/games/"
+  cp build-static/darkzone "$elsewhere/portable/"
+  for program in "$elsewhere/usr/games/darkzone" "$elsewhere/portable/darkzone"; do
+    printf ' 2\nPW\nY\n\n\n\n\n\n\n\n' | (cd "$elsewhere/work" && HOME="$elsewhere/state" \
+      XDG_STATE_HOME="$elsewhere/state" DARKZONE_SEED=7 strace -f -qq -e trace=open,openat \
+      -o "$elsewhere/opened" "$program" >/dev/null)
+    grep -q 'DARKZONE.DOC' "$elsewhere/opened" ||
+      { echo "$program never looked for its document" >&2; exit 1; }
+    ! grep -F "$PWD" "$elsewhere/opened" >&2 ||
+      { echo "$program opened a file in the folder it was built in" >&2; exit 1; }
+  done
 fi
 
 rm -f build-release/darkzone_*.deb build-static/darkzone-*.tar.gz

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   holdClosedStandardDescriptors();
   const app::Result<app::Arguments> parsed = app::parseArguments(argc, argv);
   if (!parsed) {
-    std::fprintf(stderr, "%s\n", parsed.error().c_str());
+    std::fprintf(stderr, "%s\n%s\n", parsed.error().c_str(), app::kUsage);
     return 2;
   }
   const app::Arguments& args = *parsed;
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     case app::Arguments::Action::ListUnfinished: {
       const app::Result<std::string> dir = app::saveDirectory();
       if (!dir) {
-        std::fprintf(stderr, "darkzone: cannot list the unfinished games: %s\n", dir.error().c_str());
+        std::fprintf(stderr, "darkzone: cannot list unfinished games: %s\n", dir.error().c_str());
         return 2;
       }
       return app::printListing(app::unfinishedGamesList(app::UnfinishedGames(*dir)), "the list of unfinished games");

@@ -95,5 +95,5 @@ export function describe(game) {
   const today = new Date().toDateString() === when.toDateString();
   const time = when.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
   const day = today ? 'today' : when.toLocaleDateString([], { day: 'numeric', month: 'short', year: 'numeric' });
-  return `${day} ${time}, stardate ${game.stardate}, ${game.enemies} enemies left`;
+  return `${day} ${time}, stardate ${game.stardate}, ${game.enemies} ZARGOTHS left`;
 }

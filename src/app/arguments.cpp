@@ -13,8 +13,10 @@ namespace {
 // control sequence cannot reach the terminal.
 std::string quoted(std::string_view arg) { return "'" + printable(arg) + "'"; }
 
-Failure unknown(std::string_view arg) {
-  return fail("darkzone: unknown argument " + quoted(arg) + "; " + kUsage);
+Failure unknown(std::string_view arg) { return fail("darkzone: unknown argument " + quoted(arg)); }
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // A game number of a list: 1 to 9 digits, at least 1.
@@ -60,6 +62,8 @@ Result<Arguments> parseArguments(int argc, const char* const* argv) {
         a.resume = Arguments::Resume::Numbered;
         a.resumeNumber = *listNumber(next);
         ++k;
+      } else if (hasNext && allDigits(next)) {
+        return fail("darkzone: --resume needs the number of an unfinished game (1 is the newest)");
       }
     } else if (arg == "--replay" && !seenReplay) {
       seenReplay = true;
@@ -121,7 +125,10 @@ Result<Arguments> parseArguments(int argc, const char* const* argv) {
 }
 
 std::string helpText() {
-  return std::string(kUsage) +
+  return "usage: darkzone [--plain] [--seed N | --daily | --resume [prev|N]]\n"
+         "       darkzone [--plain] --replay N|CODE\n"
+         "       darkzone --resume list | --log [all|daily] | --share N\n"
+         "       darkzone --help | --version\n"
          "\n"
          "Turn-based space-combat strategy game for an 80 x 25 colour text console.\n"
          "\n"

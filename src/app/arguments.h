@@ -4,7 +4,8 @@
 // --replay plays a logged or shared game back; --seed
 // and --daily choose the galaxies of a new game; --plain writes the plain
 // transcript even on a terminal. Parsed before the terminal is touched: a
-// list that makes no sense is refused with one line.
+// list that makes no sense is refused with one line saying why, which the
+// program prints above the short usage line.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -50,9 +51,7 @@ Result<Arguments> parseArguments(int argc, const char* const* argv);
 // The --help text, ending in a line break.
 std::string helpText();
 
-// The usage line a usage error points to.
-inline constexpr const char* kUsage =
-    "usage: darkzone [--plain] [--seed N | --daily | --resume [list|prev|N] | --replay N|CODE] "
-    "| --log [all|daily] | --share N | --help | --version";
+// The short usage line printed under the reason of a usage error.
+inline constexpr const char* kUsage = "usage: darkzone [OPTION]... (darkzone --help lists them)";
 
 }  // namespace app

@@ -75,14 +75,14 @@ std::vector<std::string_view> splitTabs(std::string_view line) {
 // Every field but the keys is checked here; the keys by the caller, which
 // knows whether it has them yet.
 Result<void> check(const LogRecord& r) {
-  if (!isIsoTime(r.time)) return fail("the time is not an ISO 8601 time with its offset");
+  if (!isIsoTime(r.time)) return fail("the time is not ISO 8601 with its offset");
   if (!isRelease(r.release)) return fail("the release is not digits and dots");
   if (!isGameNumber(r.stardatesUsed) || !isGameNumber(r.stardatesAllowed))
-    return fail("the stardates are not numbers as the game prints them");
+    return fail("the stardates are not the game's numbers");
   if (r.zargothsStart < 0 || r.zargothsStart > kMostZargoths || r.zargothsDestroyed < 0 ||
       r.zargothsDestroyed > r.zargothsStart)
-    return fail("the count of ZARGOTHS destroyed is not one of the starting force");
-  if (!r.rating.empty() && !isGameNumber(r.rating)) return fail("the rating is not a number as the game prints it");
+    return fail("the ZARGOTHS destroyed do not fit the force");
+  if (!r.rating.empty() && !isGameNumber(r.rating)) return fail("the rating is not the game's number");
   if (!r.document.empty() && !isDigest(r.document)) return fail("the document's digest is not SHA-256 in hex");
   if (r.keys.size() > kMaxKeysText) return fail("the keys are longer than the log keeps");
   if (!r.keys.empty() && !r.seed) return fail("the keys of a game whose seed is unknown");

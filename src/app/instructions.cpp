@@ -111,7 +111,8 @@ std::string joinedPath(std::string_view dir, std::string_view rest) {
 
 std::vector<std::string> documentDirs(const std::string& executable, const std::string& buildDir,
                                       const std::string& fromProgram, const std::string& installDir) {
-  std::vector<std::string> dirs{"", buildDir};
+  std::vector<std::string> dirs{""};
+  if (!buildDir.empty()) dirs.push_back(buildDir);
   if (!executable.empty() && executable.front() == '/') {
     dirs.push_back(joinedPath(std::string_view(executable).substr(0, executable.rfind('/')), fromProgram));
   }

@@ -1,8 +1,9 @@
 // The instructions document, DARKZONE.DOC, on disk: where it is looked for
-// and how it is read. It is looked for in the current directory, the build
-// tree's data directory, the data directory beside the program (the program
-// in <prefix>/games, its data in <prefix>/share/games/darkzone), then the
-// directory compiled in; the first that holds it as a regular file is read.
+// and how it is read. It is looked for in the current directory, the source
+// tree's data directory (a development build only), the data directory
+// beside the program (the program in <prefix>/games, its data in
+// <prefix>/share/games/darkzone), then the directory compiled in; the first
+// that holds it as a regular file is read.
 // Lines are read as PC characters, and any file (binary, without line ends,
 // endless, a sparse file of many gigabytes) reads in bounded memory and time.
 #pragma once
@@ -58,7 +59,8 @@ std::unique_ptr<engine::DocumentReader> openDocument(const std::vector<std::stri
                                                      bool (*stopRequested)() = nullptr);
 
 // The installed search list, in order, without repeats. `executable` is the
-// program's own path ("" when unknown: that entry is left out);
+// program's own path ("" when unknown: that entry is left out); `buildDir`
+// the tree's data directory ("" for a program handed to players);
 // `fromProgram` is the data directory relative to the program's directory.
 std::vector<std::string> documentDirs(const std::string& executable, const std::string& buildDir,
                                       const std::string& fromProgram, const std::string& installDir);

@@ -25,7 +25,7 @@ void LogKeeper::gameFinished(const engine::Game& g, const engine::Outcome& outco
       recordOfEnding(outcome, g.con.keyHistory(), now_(), release_, game ? game->id() : "");
   if (!record) {
     if (game) games.forget(std::move(*game));
-    return failed("the game was not written to the captain's log: " + record.error());
+    return failed("the game was not logged: " + record.error());
   }
   const std::string log = printable(logPath(*dir_));
   const bool kept = game && games.keepEnding(*game, formatLine(*record));
@@ -36,7 +36,7 @@ void LogKeeper::gameFinished(const engine::Game& g, const engine::Outcome& outco
     if (game) games.forget(std::move(*game));
     const Result<LogAppend> added = appendToLog(*dir_, *record, terminal::stopRequested);
     if (!added) return failed(added.error());
-    if (*added == LogAppend::Deferred) failed("the game was not written to the captain's log " + log + ": another program held it");
+    if (*added == LogAppend::Deferred) failed("the game was not logged: another program held " + log);
     return;
   }
   // After a stop signal the program leaves at once: the next start adds it.
@@ -48,9 +48,9 @@ void LogKeeper::gameFinished(const engine::Game& g, const engine::Outcome& outco
   }
   const std::string waits = printable(games.endingPath(game->id()));
   games.release(std::move(*game));
-  if (!added) return failed(added.error() + " (the game's record waits in " + waits + " for the next start)");
-  if (terminal::stopRequested()) return failed("the game goes into the captain's log " + log + " at the next start");
-  failed("the captain's log " + log + " is held by another program: the game goes into it at the next start");
+  if (!added) return failed(added.error() + " (kept in " + waits + ")");
+  if (terminal::stopRequested()) return failed("the game goes into " + log + " at the next start");
+  failed("another program holds " + log + ": the game is logged at the next start");
 }
 
 std::vector<std::string> LogKeeper::finish() const {

@@ -49,18 +49,15 @@ Result<LogRecord> findLoggedReplay(const std::string& dir, int number, const std
   if (Result<LogReading> read = readLogLines(path, log, [&] { return log.readAgain(); }); !read)
     return fail("darkzone: " + read.error());
   if (log.records == 0 && log.skipped > 0)
-    return fail(which + "the captain's log " + printable(path) + " holds no game that can be read (" +
-                std::to_string(log.skipped) + (log.skipped == 1 ? " line" : " lines") +
-                " skipped: damaged, or from another release)");
+    return fail(which + printable(path) + " holds no readable game (" + std::to_string(log.skipped) +
+                (log.skipped == 1 ? " line" : " lines") + " skipped)");
   if (log.records == 0) return fail(which + "no game is in the captain's log yet (" + printable(path) + ")");
   if (!log.game)
-    return fail(which + "the captain's log holds " +
-                (log.records == 1 ? std::string("1 game") : std::to_string(log.records) + " games") +
-                " (darkzone --log lists them)");
+    return fail(which + "the log holds " +
+                (log.records == 1 ? std::string("1 game") : std::to_string(log.records) + " games") + "; see --log");
   const LogRecord& record = *log.game;
   if (!record.hasReplay())
-    return fail(which + "its keys were not kept (the log keeps them for the latest 100 games and the ten best, "
-                        "and for no game resumed from an older save)");
+    return fail(which + "its keys were not kept (see darkzone(6))");
   return record;
 }
 
@@ -77,11 +74,9 @@ std::vector<std::string> replayNotices(const std::string& game, const std::strin
                                        engine::DocumentSource& docs) {
   std::vector<std::string> notices;
   if (playedBy != release)
-    notices.push_back("darkzone: " + game + " was played by release " + playedBy + " and this is release " +
-                      release + ": its replay may not show it as it was");
+    notices.push_back("darkzone: " + game + " was played with darkzone " + playedBy + ": its replay may differ");
   if (!document.empty() && common::toHex(engine::instructionsDigest(docs)) != document)
-    notices.push_back("darkzone: " + game + " read another DARKZONE.DOC than the one found now: its instructions "
-                      "may read differently");
+    notices.push_back("darkzone: " + game + " read another DARKZONE.DOC: its pages may differ");
   return notices;
 }
 

@@ -63,22 +63,20 @@ Result<GameToResume> findGameToResume(const UnfinishedGames& games, Arguments::R
     if (!chosen && all.front().playedElsewhere && which == Arguments::Resume::First)
       return cannotResume(all.front().path, "it is being played elsewhere");
     if (!chosen)
-      return fail(std::string("darkzone: cannot resume: there is no ") +
-                  (which == Arguments::Resume::Previous ? "second " : "") +
-                  "unfinished game that is not being played elsewhere" + where);
+      return fail(std::string("darkzone: cannot resume: no ") + (which == Arguments::Resume::Previous ? "second " : "") +
+                  "unfinished game" + where + " is free to play");
   }
   Result<std::string> bytes = readSave(chosen->path);
   if (!bytes) return cannotResume(chosen->path, bytes.error());
   if (Result<SaveSummary> checked = checkSave(*bytes); !checked)
-    return cannotResume(chosen->path, checked.error() + (all.size() > 1 ? " (darkzone --resume list shows the others)" : ""));
+    return cannotResume(chosen->path, checked.error() + (all.size() > 1 ? "; see --resume list" : ""));
   return GameToResume{std::move(*held), chosen->path, std::move(*bytes)};
 }
 
 std::string unfinishedGamesList(const UnfinishedGames& games) {
   const std::vector<UnfinishedGame> all = games.list();
   if (all.empty()) return "There are no unfinished games in " + printable(games.dir()) + ".\n";
-  std::string out = "Unfinished games in " + printable(games.dir()) +
-                    ", newest first (darkzone --resume N continues number N):\n";
+  std::string out = "Unfinished games in " + printable(games.dir()) + ", newest first:\n";
   int n = 0;
   for (const UnfinishedGame& g : all) {
     std::string line = std::to_string(++n);
@@ -92,10 +90,10 @@ std::string unfinishedGamesList(const UnfinishedGames& games) {
     } else {
       line += "cannot be resumed: " + printable(summary.error());
     }
-    if (g.playedElsewhere) line += "  (being played elsewhere)";
+    if (g.playedElsewhere) line += "  (played elsewhere)";
     out += line + "\n";
   }
-  return out;
+  return out + "darkzone --resume N continues number N.\n";
 }
 
 }  // namespace app

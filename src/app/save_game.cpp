@@ -181,12 +181,12 @@ Result<SaveContents> decodeSave(std::string_view bytes) {
   std::uint32_t version = 0, size = 0;
   head.u32(version);
   head.u32(size);
-  if (version != 1 && version != kSaveVersion) return fail("saved by another version of the game");
+  if (version != 1 && version != kSaveVersion) return fail("from another version of the game");
   if (bytes.size() != kHeader + std::size_t{size} + kSum) return fail("the file is cut short or too long");
   const std::string_view body = bytes.substr(kHeader, size);
   const common::Digest sum = common::sha256(body);
   if (std::memcmp(sum.data(), bytes.data() + kHeader + size, sum.size()) != 0)
-    return fail("the checksum does not match (the file is damaged)");
+    return fail("the file is damaged (bad checksum)");
 
   Result<SaveContents> out = version == 1 ? save::decodeFormat1(body) : decodeSections(body);
   if (!out) return out;

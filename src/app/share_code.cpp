@@ -311,7 +311,7 @@ std::string resultLine(const LogRecord& record) {
   static_assert(std::string_view(kListingHeadings[kZargothsCell]) == "ZARGOTHS" &&
                 std::string_view(kListingHeadings[kStardatesCell]) == "STARDATES");
   const ListingRow cells = listingRow(record, 1);
-  return "DARK ZONE " + record.time.substr(0, 10) + (record.daily ? " daily" : "") + ": " +
+  return record.time.substr(0, 10) + (record.daily ? " daily" : "") + ": " +
          std::string(endingWord(record.ending)) + ", ZARGOTHS " + cells[kZargothsCell] + ", stardates " +
          cells[kStardatesCell] + (record.rating.empty() ? ", no rating" : ", rating " + record.rating);
 }

@@ -1,8 +1,6 @@
 // --share N, and the code --replay CODE plays.
 #include "app/share_command.h"
 
-#include <cerrno>
-#include <cstring>
 
 #include "app/files.h"
 #include "app/log_file.h"

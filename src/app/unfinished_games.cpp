@@ -99,7 +99,7 @@ Result<std::string> saveDirectory() {
   if (state && state[0] == '/') return std::string(state) + "/darkzone";
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return std::string(home) + "/.local/state/darkzone";
-  return fail("neither XDG_STATE_HOME nor HOME names a directory");
+  return fail("neither XDG_STATE_HOME nor HOME is set");
 }
 
 std::string savedWhen(const timespec& at) {
@@ -315,8 +315,7 @@ std::vector<std::string> UnfinishedGames::prune(const GameLock& own) const {
     Result<GameLock> held = lock(g.id, 0);
     if (!held) continue;
     forget(std::move(*held));
-    removed.push_back("removed an older unfinished game, last saved " + savedWhen(g.savedAt) +
-                      ": only the latest ten are kept");
+    removed.push_back("removed the game saved " + savedWhen(g.savedAt) + ": only the latest ten are kept");
   }
   return removed;
 }

@@ -7,7 +7,7 @@
 namespace engine {
 
 void subscriptOutOfRange(const char* table, float subscript, int last) {
-  std::fprintf(stderr, "darkzone: broken invariant: subscript %.9g of the %s, whose places run from 0 to %d\n",
+  std::fprintf(stderr, "darkzone: broken invariant: subscript %.9g of the %s, outside 0 to %d\n",
                static_cast<double>(subscript), table, last);
   std::abort();
 }

@@ -78,6 +78,10 @@ void appendDrawn(std::string& out, std::uint8_t code, bool wide) {
   else out += asciiFor(u);
 }
 
+// The 40-column title stands at terminal columns 21-60: the terminal
+// columns left of a screen's first column.
+int columnOffset(const Screen& screen) { return screen.width == 40 ? 20 : 0; }
+
 // NO_COLOR set and not empty: the player asks for no colours at all.
 bool noColorWanted() {
   const char* value = std::getenv("NO_COLOR");
@@ -113,7 +117,7 @@ struct CursesTerminal::Session {
 };
 
 std::string CursesTerminal::sizeNotice(int cols, int rows) {
-  return "needs 80 x 24, now " + std::to_string(cols) + " x " + std::to_string(rows);
+  return "needs 80 x 24, now " + std::to_string(cols) + " x " + std::to_string(rows) + "; keys are ignored until then";
 }
 
 CursesTerminal::CursesTerminal(int inFd, int outFd) : in_(inFd), out_(outFd) {}
@@ -173,8 +177,9 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(int inFd, int outFd) {
   }
   // Until it has been through one endwin, curses writes every cursor
   // movement to the terminal on its own (dozens of writes for the title);
-  // after one, each picture goes out in a single write, and the first
-  // picture takes the terminal over again. The endwin comes before the
+  // after one, each picture goes out in a single write, and the first one
+  // takes the terminal over again (hideCursor does that just before it,
+  // with a blank screen). The endwin comes before the
   // modes and the colours are set up; the keypad waits for the first
   // picture (keypadOn).
   endwin();
@@ -278,10 +283,13 @@ void CursesTerminal::present(const Screen& screen) {
 void CursesTerminal::draw(const Screen& screen) {
   last_ = &screen;
   if (ended_ || !fitsGame()) return;
-  // The 40-column title stands at terminal columns 21-60.
-  const int offset = screen.width == 40 ? 20 : 0;
+  const int offset = columnOffset(screen);
   if (screen.width != shown_.width) fullRedraw_ = true;
   if (fullRedraw_) erase();
+  // A cursor to hide goes before the picture and one to show after it, so
+  // it is never seen on a picture without one, nor anywhere but where the
+  // game put it.
+  if (!screen.cursorVisible) hideCursor();
   // After an erase every cell is a grey blank on black: only the others are
   // drawn, and each run of cells to draw goes in with one call.
   static constexpr Cell kErased{' ', 7, 0, false};
@@ -301,14 +309,25 @@ void CursesTerminal::draw(const Screen& screen) {
   int row = screen.cursorRow < 1 ? 1 : (screen.cursorRow > rows ? rows : screen.cursorRow);
   move(row - 1, col - 1 + offset);
   refresh();
-  // After the picture, which may be the one that takes the terminal over:
-  // the cursor is hidden or shown on the game's own screen.
-  const int wantCursor = screen.cursorVisible ? 1 : 0;
-  if (wantCursor != cursorShown_) {
-    curs_set(wantCursor);
-    cursorShown_ = wantCursor;
+  if (screen.cursorVisible && cursorShown_ != 1) {
+    curs_set(1);
+    cursorShown_ = 1;
   }
   keypadOn();
+}
+
+// The cursor hidden at once. The first time, curses first takes the
+// terminal over (its own screen, cleared, nothing drawn yet): hidden before
+// that switch, the cursor would stay hidden on the player's own screen in
+// terminals that keep it with the screen, once the game hands it back.
+// From then on curses sends the cursor's state itself whenever it takes the
+// terminal over again (after Ctrl-Z).
+void CursesTerminal::hideCursor() {
+  if (cursorShown_ == 0) return;
+  if (!takenOver_) refresh();
+  takenOver_ = true;
+  curs_set(0);
+  cursorShown_ = 0;
 }
 
 // The keypad sends its keys as curses asks it to from the first picture on,
@@ -332,11 +351,10 @@ void CursesTerminal::followResize() {
     return;
   }
   erase();
+  hideCursor();
   const std::string notice = sizeNotice(COLS, LINES);
   mvaddnstr(0, 0, notice.c_str(), COLS);
   refresh();
-  curs_set(0);
-  cursorShown_ = 0;
 }
 
 Key CursesTerminal::readKey() { return *waitForKey(nullptr); }
@@ -384,9 +402,7 @@ std::optional<Key> CursesTerminal::waitForKey(const Deadline* deadline) {
     // Once the time is up, one last look at what is waiting.
     timespec left{};
     const bool last = deadline && !deadline->left(left);
-    // While the notice is shown the keys wait in the terminal; only a
-    // hang-up is looked at.
-    pollfd p{inputEnded_ ? -1 : in_, static_cast<short>(fitsGame() ? POLLIN : 0), 0};
+    pollfd p{inputEnded_ ? -1 : in_, POLLIN, 0};
     const int n = ppoll(&p, 1, deadline ? &left : nullptr, &normal);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -400,6 +416,9 @@ std::optional<Key> CursesTerminal::waitForKey(const Deadline* deadline) {
         if (inputGone()) break;
         continue;
       }
+      // While the notice stands the player cannot see what a key would do:
+      // the keys typed meanwhile are dropped, never carried out blind.
+      if (!fitsGame()) continue;
       for (ssize_t k = 0; k < got; ++k)
         if (auto key = decoder_.feed(buf[k])) queued_.push_back(*key);
       if (!queued_.empty()) {
@@ -419,8 +438,11 @@ std::optional<Key> CursesTerminal::waitForKey(const Deadline* deadline) {
 }
 
 // Keys decoded and not yet handed out, or bytes the terminal has not passed
-// on yet.
-bool CursesTerminal::typedAhead() { return queuedNext_ < queued_.size() || common::canReadNow(in_); }
+// on yet (unless the notice stands: those will be dropped, so the game is
+// saved as it waits).
+bool CursesTerminal::typedAhead() {
+  return queuedNext_ < queued_.size() || (fitsGame() && common::canReadNow(in_));
+}
 
 // After a stop signal the last picture is skipped when the terminal cannot
 // take it now: a stopped or full terminal would hold the game up.
@@ -442,11 +464,13 @@ void CursesTerminal::endSession(const Screen* last) {
   if (session_->savedOk) tcsetattr(out_, stopRequested() ? TCSANOW : TCSADRAIN, &session_->saved);
   disarmCrashRestore();
   if (altScreen_ && last) {
+    // Each row at the columns it stood at.
+    const std::string indent(static_cast<std::size_t>(columnOffset(*last)), ' ');
     std::vector<std::string> rows;
     for (int r = 1; r <= kRows; ++r) {
       int end = last->width;
       while (end > 0 && last->at(r, end).code == ' ') --end;
-      std::string text;
+      std::string text = end > 0 ? indent : "";
       for (int c = 1; c <= end; ++c) appendDrawn(text, last->at(r, c).code, wide_);
       rows.push_back(text);
     }

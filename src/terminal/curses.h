@@ -42,6 +42,7 @@ class CursesTerminal : public Terminal {
   void drawCells(const Screen& screen, int row, int first, int last, int offset);
   int pairFor(int fg, int bg);
   void keypadOn();
+  void hideCursor();
   // A key, or none by `deadline` (never, when there is none).
   std::optional<Key> waitForKey(const Deadline* deadline);
   void endSession(const Screen* last);
@@ -52,6 +53,7 @@ class CursesTerminal : public Terminal {
   bool fullRedraw_ = true;    // the terminal's picture is unknown
   const Screen* last_ = nullptr;
   int cursorShown_ = -1;
+  bool takenOver_ = false;    // curses has drawn on the terminal
   bool colors16_ = false, colors_ = false, wide_ = false;
   bool altScreen_ = false;
   bool keypadOn_ = false;

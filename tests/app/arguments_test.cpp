@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/arguments.h"
+#include "support/columns.h"
 
 namespace {
 
@@ -79,17 +80,18 @@ TEST(Arguments, WhatMakesNoSenseIsRefusedInOneLine) {
     std::vector<const char*> args;
     std::string message;
   } cases[] = {
-      {{"--resume", "last"}, "darkzone: unknown argument 'last'; " + std::string(app::kUsage)},
-      {{"--resume", "prev", "x"}, "darkzone: unknown argument 'x'; " + std::string(app::kUsage)},
-      {{"--help", "--version"}, "darkzone: unknown argument '--version'; " + std::string(app::kUsage)},
-      {{"--version", "x"}, "darkzone: unknown argument 'x'; " + std::string(app::kUsage)},
-      {{"-h"}, "darkzone: unknown argument '-h'; " + std::string(app::kUsage)},
-      {{"--HELP"}, "darkzone: unknown argument '--HELP'; " + std::string(app::kUsage)},
-      {{"prev"}, "darkzone: unknown argument 'prev'; " + std::string(app::kUsage)},
-      {{""}, "darkzone: unknown argument ''; " + std::string(app::kUsage)},
-      {{"\x1b[2J"}, "darkzone: unknown argument '\\x1b[2J'; " + std::string(app::kUsage)},
-      {{"--plain", "--plain"}, "darkzone: unknown argument '--plain'; " + std::string(app::kUsage)},
-      {{"--resume", "0"}, "darkzone: unknown argument '0'; " + std::string(app::kUsage)},
+      {{"--resume", "last"}, "darkzone: unknown argument 'last'"},
+      {{"--resume", "prev", "x"}, "darkzone: unknown argument 'x'"},
+      {{"--help", "--version"}, "darkzone: unknown argument '--version'"},
+      {{"--version", "x"}, "darkzone: unknown argument 'x'"},
+      {{"-h"}, "darkzone: unknown argument '-h'"},
+      {{"--HELP"}, "darkzone: unknown argument '--HELP'"},
+      {{"prev"}, "darkzone: unknown argument 'prev'"},
+      {{""}, "darkzone: unknown argument ''"},
+      {{"\x1b[2J"}, "darkzone: unknown argument '\\x1b[2J'"},
+      {{"--plain", "--plain"}, "darkzone: unknown argument '--plain'"},
+      {{"--resume", "0"}, "darkzone: --resume needs the number of an unfinished game (1 is the newest)"},
+      {{"--resume", "1234567890"}, "darkzone: --resume needs the number of an unfinished game (1 is the newest)"},
       {{"--seed"}, "darkzone: --seed must be a whole number from 0 to 65535"},
       {{"--seed", "65536"}, "darkzone: --seed must be a whole number from 0 to 65535"},
       {{"--seed", "-1"}, "darkzone: --seed must be a whole number from 0 to 65535"},
@@ -112,6 +114,7 @@ TEST(Arguments, WhatMakesNoSenseIsRefusedInOneLine) {
     ASSERT_FALSE(a.ok()) << c.message;
     EXPECT_EQ(a.error(), c.message);
     EXPECT_EQ(a.error().find('\n'), std::string::npos);
+    EXPECT_EQ(testing_support::linesPastColumn80(a.error() + "\n" + app::kUsage), "");
   }
 }
 
@@ -157,6 +160,7 @@ TEST(Arguments, TheProgramAnswersAndExitsBeforeAnyGame) {
   const Outcome help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, app::helpText());
+  EXPECT_EQ(testing_support::linesPastColumn80(help.out), "");
   EXPECT_NE(help.out.find("--resume list       list the unfinished games, newest first, and exit"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
@@ -167,7 +171,7 @@ TEST(Arguments, TheProgramAnswersAndExitsBeforeAnyGame) {
   const Outcome bad = runProgram({"--bogus"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err, std::string("darkzone: unknown argument '--bogus'; ") + app::kUsage + "\n");
+  EXPECT_EQ(bad.err, std::string("darkzone: unknown argument '--bogus'\n") + app::kUsage + "\n");
 
   // Saves belong to games at a terminal: a keyboard from a pipe or a file
   // resumes none.

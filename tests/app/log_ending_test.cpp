@@ -173,8 +173,8 @@ TEST(LogEnding, ALogHeldByAnotherProgramHoldsTheEndingUpASecondAtMostAndTheNextS
     EXPECT_LT(pty_support::Clock::now() - typed, std::chrono::seconds(3));
     p.type("N\n");
     EXPECT_EQ(p.finish(), 0);
-    EXPECT_NE(p.output.find("\ndarkzone: the captain's log " + app::logPath(dir) +
-                            " is held by another program: the game goes into it at the next start\n"),
+    EXPECT_NE(p.output.find("\ndarkzone: another program holds " + app::logPath(dir) +
+                            ": the game is logged at the next start\n"),
               std::string::npos)
         << p.output;
     EXPECT_EQ(recordsOf(dir, id), 0u);

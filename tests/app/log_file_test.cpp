@@ -25,6 +25,7 @@
 
 #include "common/fd_io.h"
 #include "support/log_records.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 #include "support/test_game.h"
 
@@ -77,7 +78,7 @@ std::string inUnprivilegedChild(const std::function<app::Status()>& f) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(pipeFds[0]);
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (!testing_support::becomeOtherUser()) _exit(3);
     const app::Status s = f();
     (void)!write(pipeFds[1], s.error().data(), s.error().size());
     _exit(s ? 0 : 1);
@@ -405,6 +406,7 @@ TEST(LogFile, ALogHeldByAnotherProgramDefersTheRecordWithinASecondOrAtOnceOnASto
 }
 
 TEST(LogFile, ALogThatCannotBeWrittenIsOneFailure) {
+  if (const std::string why = testing_support::noOtherUser(); !why.empty()) GTEST_SKIP() << why;
   TempDir t;
   chmod(t.path.c_str(), 0755);  // so an unprivileged child reaches what is inside
   const std::string readOnly = t.path + "/read-only";

@@ -159,6 +159,7 @@ TEST(LogInPlay, AFullLogIsKeptTrimmedListedAndReplayedWithTheMemoryOfAFewRecords
 }
 
 TEST(LogInPlay, ALogThatCannotBeWrittenLeavesTheGamesPlayingAndIsOneLineAtExit) {
+  if (const std::string why = testing_support::noOtherUser(); !why.empty()) GTEST_SKIP() << why;
   TempDir state;
   chmod(state.path.c_str(), 0755);  // so an unprivileged player reaches what is inside
   const std::string dir = state.path + "/darkzone";

@@ -122,7 +122,7 @@ TEST(LogProgram, ALogThatCannotBeReadIsOneLineAndStatusTwo) {
 
   const Outcome nowhere = runProgram("", {"--log"});
   EXPECT_EQ(nowhere.status, 2);
-  EXPECT_EQ(nowhere.err, "darkzone: cannot read the captain's log: neither XDG_STATE_HOME nor HOME names a directory\n");
+  EXPECT_EQ(nowhere.err, "darkzone: cannot read the captain's log: neither XDG_STATE_HOME nor HOME is set\n");
 }
 
 }  // namespace

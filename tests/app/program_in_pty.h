@@ -16,20 +16,24 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/state_files.h"
+#include "support/columns.h"
+#include "support/other_user.h"
 
 namespace app_test {
 
-// In a child process: becomes the program with `args`.
-[[noreturn]] inline void execProgram(std::vector<std::string> args) {
-  std::vector<char*> argv{const_cast<char*>(DARKZONE_BINARY)};
+// In a child process: becomes the program (`program`, a copy of it another
+// user can reach, or the build's own) with `args`.
+[[noreturn]] inline void execProgram(std::vector<std::string> args, std::string program = DARKZONE_BINARY) {
+  std::vector<char*> argv{program.data()};
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  execv(DARKZONE_BINARY, argv.data());
+  execv(program.c_str(), argv.data());
   _exit(127);
 }
 
@@ -42,7 +46,9 @@ struct Launch {
   std::string cwd;            // "" leaves the test's own
   long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes; SIGXFSZ is then ignored
   long addressSpaceLimit = -1;  // RLIMIT_AS in bytes
-  bool unprivileged = false;  // run as nobody (65534) when the test runs as root, so file modes apply
+  // Run as another user when the test runs as root, so file modes apply
+  // (the test skips first where there is none: testing_support::noOtherUser).
+  bool unprivileged = false;
   std::vector<std::pair<std::string, std::string>> env;  // more variables
   std::vector<int> closedFds;                             // standard descriptors it starts without
   // Run in the test once the program's process exists, before it starts.
@@ -52,6 +58,11 @@ struct Launch {
 class ProgramInPty {
  public:
   explicit ProgramInPty(const Launch& launch) {
+    std::string program = DARKZONE_BINARY;
+    if (launch.unprivileged && geteuid() == 0) {
+      reachable_ = std::make_unique<testing_support::ReachableProgram>(program);
+      program = reachable_->path;
+    }
     int go[2];
     if (pipe(go) != 0) return;
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
@@ -64,7 +75,7 @@ class ProgramInPty {
       setenv("DARKZONE_SEED", launch.seed.c_str(), 1);
       for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
       if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
-      if (launch.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+      if (launch.unprivileged && !testing_support::becomeOtherUser()) _exit(125);
       if (launch.addressSpaceLimit >= 0) {
         const rlimit limit{static_cast<rlim_t>(launch.addressSpaceLimit), static_cast<rlim_t>(launch.addressSpaceLimit)};
         setrlimit(RLIMIT_AS, &limit);
@@ -75,7 +86,7 @@ class ProgramInPty {
         ::signal(SIGXFSZ, SIG_IGN);
       }
       for (int fd : launch.closedFds) close(fd);
-      execProgram(launch.args);
+      execProgram(launch.args, program);
     }
     close(go[0]);
     if (pid_ > 0 && launch.beforeStart) launch.beforeStart(pid_);
@@ -124,6 +135,7 @@ class ProgramInPty {
       }
       if (!pump(20)) poll(nullptr, 0, 5);
     }
+    if (status_ != kRunning) expectMessagesFit();
     return status_ == kRunning ? -1 : status_;
   }
 
@@ -131,6 +143,15 @@ class ProgramInPty {
 
  private:
   static constexpr int kRunning = -1;
+
+  // The program's own lines (its messages at exit) fit a terminal, apart
+  // from the paths they quote.
+  void expectMessagesFit() const {
+    std::string messages;
+    for (std::size_t at = output.find("darkzone: "); at != std::string::npos; at = output.find("darkzone: ", at + 1))
+      if (at == 0 || output[at - 1] == '\n') messages += output.substr(at, output.find('\n', at) - at) + "\n";
+    EXPECT_EQ(testing_support::linesPastColumn80(messages), "");
+  }
 
   // Take in what the program writes within `ms`: false when nothing came
   // and, for a wait of 0, nothing more is waiting.
@@ -151,6 +172,7 @@ class ProgramInPty {
     return n;
   }
 
+  std::unique_ptr<testing_support::ReachableProgram> reachable_;  // the copy another user runs
   pid_t pid_ = -1;
   int master_ = -1;
   int status_ = kRunning;
@@ -245,7 +267,10 @@ inline Piped runPiped(const std::string& state, std::vector<std::string> args, c
   }
   int ws = 0;
   waitpid(pid, &ws, 0);
-  return Piped{WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, readFile(io.path + "/out"), readFile(io.path + "/err")};
+  Piped r{WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, readFile(io.path + "/out"), readFile(io.path + "/err")};
+  // Whatever the program prints fits a terminal, apart from the paths.
+  EXPECT_EQ(testing_support::linesPastColumn80(r.out + r.err), "");
+  return r;
 }
 
 }  // namespace app_test

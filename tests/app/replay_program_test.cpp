@@ -39,7 +39,7 @@ TEST(ReplayProgram, WritesTheGamesTranscriptAndSavesOrLogsNothing) {
   const app_test::Piped none = runPiped(state.path, {"--replay", "2"}, "");
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err, "darkzone: cannot replay game 2: the captain's log holds 1 game (darkzone --log lists them)\n");
+  EXPECT_EQ(none.err, "darkzone: cannot replay game 2: the log holds 1 game; see --log\n");
 }
 
 TEST(ReplayProgram, OnATerminalItGoesAtAReadablePaceThatSpaceHurriesAndQOrEscapeStops) {

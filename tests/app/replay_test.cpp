@@ -79,14 +79,16 @@ class FirstGame : public engine::OutcomeSink {
 };
 
 struct Played {
+  explicit Played(const std::string& documentDir = DARKZONE_SOURCE_DIR "/data") : docs({documentDir}) {
+    game.outcomes = &sink;
+  }
   Filming film;
   console::Console con{film};
   ts::FixedClock clock;
-  app::DocumentFiles docs{{DARKZONE_SOURCE_DIR "/data"}};
+  app::DocumentFiles docs;
   app::SystemRandomBytes saltSource;
   engine::Game game{con, clock, docs, saltSource};
   FirstGame sink{film.shots};
-  Played() { game.outcomes = &sink; }
 };
 
 // The record played back on the scripted backend: its screens, and how it went.
@@ -164,6 +166,27 @@ TEST(Replay, ShowsEveryScreenOfAGameWithSecretLinesRightWrongAndRefused) {
     EXPECT_EQ(fromCode.outcome.asRecorded, c.asRecorded);
     EXPECT_EQ(fromCode.film.shots == p.sink.logged->shots, c.sameScreens);
   }
+}
+
+// A game logged while it read an earlier DARKZONE.DOC (the one the recorded
+// games read) replays with today's to the same end: the document keeps its
+// pages and their lines, so each key typed at a page still falls on one.
+TEST(Replay, AGameThatReadAnEarlierDocumentStillReplaysToItsEnd) {
+  Played p(DARKZONE_SOURCE_DIR "/tests/data/recorded_games");
+  p.game.seedOverride = 2024;
+  p.film.type(" ");
+  for (const char* line : {"1", "PW", "Y", "", "", "", "", "", "", "6", "PW"}) p.film.line(line);
+  engine::runGame(p.game);
+  ASSERT_TRUE(p.sink.logged);
+  const app::LogRecord& r = p.sink.logged->record;
+  EXPECT_EQ(r.ending, app::Ending::SelfDestruct);
+
+  Replayed b;
+  playBack(r, b);
+  EXPECT_TRUE(b.outcome.asRecorded);
+  EXPECT_NE(b.film.shots, p.sink.logged->shots);  // the pages read otherwise
+  EXPECT_EQ(b.film.shots.size(), p.sink.logged->shots.size());
+  EXPECT_EQ(b.film.shots.back(), p.sink.logged->shots.back());
 }
 
 TEST(Replay, AGameResumedFromItsSaveReplaysFromItsTitleAndIsLoggedOnce) {
@@ -361,8 +384,7 @@ TEST(ReplayCommand, FindsGameNNewestFirstAndRefusesWhatCannotBeReplayedInOneLine
   ts::writeFile(dir + "/log", "DZLOG1\tdamaged\njunk\n");
   none = find(1);
   ASSERT_FALSE(none);
-  EXPECT_EQ(none.error(), refused + "1: the captain's log " + dir +
-                              "/log holds no game that can be read (2 lines skipped: damaged, or from another release)");
+  EXPECT_EQ(none.error(), refused + "1: " + dir + "/log holds no readable game (2 lines skipped)");
   ts::writeFile(dir + "/log", "");
 
   // Oldest first: one without keys, a damaged line, one of another release
@@ -384,20 +406,19 @@ TEST(ReplayCommand, FindsGameNNewestFirstAndRefusesWhatCannotBeReplayedInOneLine
   const app::Result<app::GameToReplay> newest = find(1);
   ASSERT_TRUE(newest) << newest.error();
   EXPECT_EQ(newest->record.seed, 2);
-  EXPECT_EQ(newest->notices, std::vector<std::string>{"darkzone: game 1 read another DARKZONE.DOC than the one found "
-                                                      "now: its instructions may read differently"});
+  EXPECT_EQ(newest->notices,
+            std::vector<std::string>{"darkzone: game 1 read another DARKZONE.DOC: its pages may differ"});
   const app::Result<app::GameToReplay> second = find(2);
   ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(second->record.seed, 1);
-  EXPECT_EQ(second->notices, std::vector<std::string>{"darkzone: game 2 was played by release 0.9.1 and this is "
-                                                      "release 1.0.0: its replay may not show it as it was"});
+  EXPECT_EQ(second->notices,
+            std::vector<std::string>{"darkzone: game 2 was played with darkzone 0.9.1: its replay may differ"});
   const app::Result<app::GameToReplay> third = find(3);
   ASSERT_FALSE(third);
-  EXPECT_EQ(third.error(), refused + "3: its keys were not kept (the log keeps them for the latest 100 games and "
-                                      "the ten best, and for no game resumed from an older save)");
+  EXPECT_EQ(third.error(), refused + "3: its keys were not kept (see darkzone(6))");
   const app::Result<app::GameToReplay> fourth = find(4);
   ASSERT_FALSE(fourth);
-  EXPECT_EQ(fourth.error(), refused + "4: the captain's log holds 3 games (darkzone --log lists them)");
+  EXPECT_EQ(fourth.error(), refused + "4: the log holds 3 games; see --log");
 }
 
 }  // namespace

@@ -165,8 +165,8 @@ TEST(ResumeProgram, TwoWindowsPlayTwoGamesInOneStateDirectory) {
   const Piped list = runPiped(state.path, {"--resume", "list"}, "");
   EXPECT_EQ(list.status, 0);
   std::size_t played = 0;
-  for (std::size_t at = list.out.find("(being played elsewhere)"); at != std::string::npos;
-       at = list.out.find("(being played elsewhere)", at + 1))
+  for (std::size_t at = list.out.find("(played elsewhere)"); at != std::string::npos;
+       at = list.out.find("(played elsewhere)", at + 1))
     ++played;
   EXPECT_EQ(played, 2u) << list.out;
   {
@@ -179,6 +179,11 @@ TEST(ResumeProgram, TwoWindowsPlayTwoGamesInOneStateDirectory) {
     ProgramInPty third{Launch(state.path, {"--resume", "2"})};
     EXPECT_EQ(third.finish(), 2);
     EXPECT_NE(third.output.find("is being played elsewhere"), std::string::npos) << third.output;
+  }
+  {
+    ProgramInPty third{Launch(state.path, {"--resume", "prev"})};
+    EXPECT_EQ(third.finish(), 2);
+    EXPECT_EQ(third.output, "darkzone: cannot resume: no second unfinished game in " + dir + " is free to play\n");
   }
 
   // Both play on; one self-destructs while the other is still at work.
@@ -241,7 +246,7 @@ TEST(ResumeProgram, AFinishedGameCannotBeResumedAndADamagedSaveOrAPipeIsRefusedA
     for (const std::string& name : before) taken.erase(std::remove(taken.begin(), taken.end(), name), taken.end());
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(damaged.output, "darkzone: cannot resume " + dir + "/" + taken[0] + ": not a DARK ZONE saved game" +
-                                  (others ? " (darkzone --resume list shows the others)" : "") + "\n");
+                                  (others ? "; see --resume list" : "") + "\n");
     for (const std::string& name : app_test::namesIn(dir, ".save")) std::filesystem::remove(dir + "/" + name);
   }
   // A pipe named like a save never holds up the program.

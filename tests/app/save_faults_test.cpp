@@ -145,7 +145,7 @@ TEST(SaveFaults, OddEntriesNamedLikeSavesAreNoGamesAndALinkedLogIsRefusedInOneLi
 
   // Listed, to be refused by name, but no unfinished games of their own.
   const Piped list = runPiped(state.path, {"--resume", "list"}, "");
-  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 4) << list.out;
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 5) << list.out;  // the heading, three, the hint
   for (int n = 1; n <= 3; ++n) {
     ProgramInPty p{Launch(state.path, {"--resume", std::to_string(n)})};
     EXPECT_EQ(p.finish(), 2);

@@ -118,7 +118,7 @@ TEST(SaveGame, RefusesDamagedFiles) {
   }
   std::string other = saved;
   other[8] = 3;  // version 3
-  EXPECT_EQ(refusal(other), "saved by another version of the game");
+  EXPECT_EQ(refusal(other), "from another version of the game");
   EXPECT_EQ(b.row(1), "");  // nothing was restored from any of them
 }
 

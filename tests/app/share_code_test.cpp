@@ -200,11 +200,11 @@ TEST(ShareCode, TheResultLineSaysHowTheGameWent) {
   unrated.rating.reset();
   unrated.ending = app::Ending::Captured;
   EXPECT_EQ(app::resultLine(testing_support::recordOf(lost)),
-            "DARK ZONE 2025-03-01: destroyed, ZARGOTHS 7/21, stardates 12.5/30, rating -4440");
+            "2025-03-01: destroyed, ZARGOTHS 7/21, stardates 12.5/30, rating -4440");
   EXPECT_EQ(app::resultLine(testing_support::recordOf(won)),
-            "DARK ZONE 2025-03-01 daily: victory, ZARGOTHS 21/21, stardates 25.3/30, rating 1234.5");
+            "2025-03-01 daily: victory, ZARGOTHS 21/21, stardates 25.3/30, rating 1234.5");
   EXPECT_EQ(app::resultLine(testing_support::recordOf(unrated)),
-            "DARK ZONE 2025-03-01: captured, ZARGOTHS 7/21, stardates 12.5/30, no rating");
+            "2025-03-01: captured, ZARGOTHS 7/21, stardates 12.5/30, no rating");
 }
 
 }  // namespace

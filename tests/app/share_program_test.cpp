@@ -74,10 +74,8 @@ TEST(ShareProgram, ACodeOfAnotherReleaseOrDocumentGetsTheNoticesOfALoggedGame) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("ENTROPY OF PATHFINDER MAXIMIZED"), std::string::npos) << r.out;
   EXPECT_EQ(r.err,
-            "darkzone: the shared game was played by release 0.9.1 and this is release " DARKZONE_VERSION
-            ": its replay may not show it as it was\n"
-            "darkzone: the shared game read another DARKZONE.DOC than the one found now: its instructions may "
-            "read differently\n"
+            "darkzone: the shared game was played with darkzone 0.9.1: its replay may differ\n"
+            "darkzone: the shared game read another DARKZONE.DOC: its pages may differ\n"
             "darkzone: the replay of the shared game did not end as the game did\n");
 }
 
@@ -98,7 +96,7 @@ TEST(ShareProgram, WhatCannotBeSharedOrReplayedIsOneLineAndStatusTwo) {
       {"no log", state.path, {"--share", "1"},
        cannot + "1: no game is in the captain's log yet (" + dir + "/log)\n"},
       {"no state folder", "", {"--share", "1"},
-       "darkzone: cannot share: neither XDG_STATE_HOME nor HOME names a directory\n"},
+       "darkzone: cannot share: neither XDG_STATE_HOME nor HOME is set\n"},
       {"a damaged code", "", {"--replay", "DZ1AAAAAAAAAAAAAAAAAAAAAAAAA"},
        "darkzone: cannot replay the code: it is damaged or cut short\n"},
       {"a word", "", {"--replay", "latest"},
@@ -115,10 +113,9 @@ TEST(ShareProgram, WhatCannotBeSharedOrReplayedIsOneLineAndStatusTwo) {
   ASSERT_TRUE(app::appendToLog(dir, testing_support::recordOf(noReplay)));
   const Case after[] = {
       {"a game with no replay", state.path, {"--share", "1"},
-       cannot + "1: its keys were not kept (the log keeps them for the latest 100 games and the ten best, and "
-                "for no game resumed from an older save)\n"},
+       cannot + "1: its keys were not kept (see darkzone(6))\n"},
       {"a number with no game", state.path, {"--share", "2"},
-       cannot + "2: the captain's log holds 1 game (darkzone --log lists them)\n"},
+       cannot + "2: the log holds 1 game; see --log\n"},
   };
   for (const Case& c : after) expectRefused(c);
 }

@@ -92,8 +92,8 @@ TEST(UnfinishedGames, ANewGameKeepsTheLatestTenAndNeverRemovesOneBeingPlayed) {
     EXPECT_EQ(std::count(after.begin(), after.end(), ids[k] + ".save"), k == 1 ? 0 : 1) << k;
   std::vector<std::string> lines = sink.finish();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "darkzone: removed an older unfinished game, last saved " +
-                          app::savedWhen(timespec{1000060, 0}) + ": only the latest ten are kept");
+  EXPECT_EQ(lines[0], "darkzone: removed the game saved " + app::savedWhen(timespec{1000060, 0}) +
+                          ": only the latest ten are kept");
   EXPECT_EQ(lines[1], "darkzone: 10 other unfinished games are saved; darkzone --resume list shows them");
 }
 

@@ -24,7 +24,7 @@ TEST(TableSubscriptDeathTest, OutsideItsTableStopsNamingTheTableAndTheSubscript)
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   engine::GameState s;
-  EXPECT_DEATH(s.galaxy[(engine::Position{8.5f, 1})], "subscript 8.5 of the galaxy, whose places run from 0 to 8");
+  EXPECT_DEATH(s.galaxy[(engine::Position{8.5f, 1})], "subscript 8.5 of the galaxy, outside 0 to 8");
   EXPECT_DEATH(s.sectorMap[(engine::Position{1, -0.6f})], "subscript -0.6.* of the sector map");
   EXPECT_DEATH(s.knownGalaxy[(engine::Position{std::nanf(""), 1})], "subscript nan of the chart");
   EXPECT_DEATH(s.galaxy.at(9, 1), "subscript 9 of the galaxy");

@@ -251,6 +251,12 @@ TEST(DocumentDirs, TheDataBesideTheProgramComesBeforeTheCompiledOne) {
             (std::vector<std::string>{"", "/src/data", "/home/p/darkzone-1.0"}));
   EXPECT_EQ(app::documentDirs("/darkzone", "/src/data", "../../data/./x/..", ""),
             (std::vector<std::string>{"", "/src/data", "/data"}));
+  // A program handed to players knows no tree: its working folder, then its
+  // installed data folder.
+  EXPECT_EQ(app::documentDirs("/usr/games/darkzone", "", "../share/games/darkzone", "/usr/share/games/darkzone"),
+            (std::vector<std::string>{"", "/usr/share/games/darkzone"}));
+  EXPECT_EQ(app::documentDirs("/home/p/darkzone-1.0/darkzone", "", ".", ""),
+            (std::vector<std::string>{"", "/home/p/darkzone-1.0"}));
   // The program's path unknown: only the fixed places.
   EXPECT_EQ(app::documentDirs("", "/src/data", "../share/games/darkzone", "/usr/share/games/darkzone"),
             (std::vector<std::string>{"", "/src/data", "/usr/share/games/darkzone"}));

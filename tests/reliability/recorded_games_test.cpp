@@ -3,7 +3,8 @@
 // the generator in the same state at every question, each save taken during
 // them (format 1, written by the first release) must resume and play on
 // exactly as the game went on, and so must the game when it is resumed from
-// a save of the current format at every prompt.
+// a save of the current format at every prompt. They read the DARKZONE.DOC
+// they were recorded with, kept beside them: its pages are on their screens.
 #include <dirent.h>
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ std::string replay(const Recording& rec, long first, const std::string* save, lo
   const bool seeded = rec.setup.rfind("seed ", 0) == 0;
   reliability::RandomClock clock(seeded ? 0 : std::stoull(rec.setup.substr(6)));
   for (long k = 0; k < clockReads; ++k) clock.timeOfDay();
-  app::DocumentFiles docs({DARKZONE_SOURCE_DIR "/data"});
+  app::DocumentFiles docs({kFolder});
   app::SystemRandomBytes saltSource;
   engine::Game game(con, clock, docs, saltSource);
   if (seeded) game.seedOverride = static_cast<std::uint16_t>(std::stoul(rec.setup.substr(5)));

@@ -159,7 +159,20 @@ class GameInPty {
     master_ = -1;
   }
 
-  void send(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+  // The first keys go once the game waits for them (its title shown), as a
+  // player's do.
+  void send(const std::string& bytes) {
+    if (readBase_ < 0) readBase_ = bytesRead();
+    // A key the terminal turns into a signal (Ctrl-C, Ctrl-Z) never reaches
+    // the game.
+    const termios t = modes();
+    for (char c : bytes) {
+      const cc_t key = static_cast<cc_t>(c);
+      const bool signal = (t.c_lflag & ISIG) && (key == t.c_cc[VINTR] || key == t.c_cc[VSUSP] || key == t.c_cc[VQUIT]);
+      if (!signal) ++sent_;
+    }
+    (void)!write(master_, bytes.data(), bytes.size());
+  }
 
   // Feed the emulator whatever the game has written, for up to `ms`.
   void pump(int ms) {
@@ -269,6 +282,27 @@ class GameInPty {
     long now = -1;
     return (f >> now) && now == number;
   }
+  // True once the game has read every byte sent so far and waits for the
+  // next key, and all it wrote before has been read here (waitUntil reads
+  // on until then). The game's own count of bytes read tells: from its
+  // first wait for a key on, it reads nothing but the keyboard.
+  bool quiet() const {
+    if ((sent_ > 0 && bytesRead() - readBase_ != sent_) || !waitingIn(SYS_ppoll)) return false;
+    pollfd p{master_, POLLIN, 0};
+    return poll(&p, 1, 0) == 0;
+  }
+  bool waitUntilQuiet(int ms = 5000) {
+    return waitUntil([this] { return quiet(); }, ms);
+  }
+  // Bytes the game has read so far, from any file.
+  long bytesRead() const {
+    std::ifstream f("/proc/" + std::to_string(game_) + "/io");
+    std::string name;
+    long value = -1;
+    while (f >> name >> value)
+      if (name == "rchar:") return value;
+    return -1;
+  }
   // CPU time the game has used so far, in clock ticks.
   long cpuTicks() const {
     std::ifstream f("/proc/" + std::to_string(game_) + "/stat");
@@ -328,6 +362,7 @@ class GameInPty {
   bool cursorVisible_ = true, altScreen_ = false;
   std::string raw_;
   std::string stateDir_;
+  long sent_ = 0, readBase_ = -1;  // bytes sent to the game; its bytes read before the first
 };
 
 }  // namespace pty_support

@@ -42,8 +42,12 @@ TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
   EXPECT_TRUE(game.altScreen());
-  // The cursor is hidden just after the picture that shows the text.
-  EXPECT_TRUE(game.waitUntil([&] { return !game.cursorVisible(); }));
+  EXPECT_FALSE(game.cursorVisible());
+  // The cursor is hidden on the game's own screen before anything of the
+  // title reaches it, and is not shown again while the title stands.
+  const std::size_t hidden = game.raw().find("\x1b[?25l");
+  EXPECT_LT(game.raw().rfind("\x1b[?1049h", hidden), hidden);
+  EXPECT_LT(hidden, game.raw().find("IBM"));
   // The 40-column title stands at terminal columns 21-60.
   EXPECT_EQ(game.row(5), std::string(38, ' ') + "IBM");
   EXPECT_EQ(game.row(10), std::string(24, ' ') + "╒" + [] {
@@ -67,9 +71,10 @@ TEST(RealTerminal, TitleAppearsCentredInColourAndWaitsWithoutSpinning) {
   // ignored; the title stays, and nothing is drawn again for them.
   const std::size_t drawn = game.raw().size();
   game.send("x\r" + kF7 + "\x1b[<0;10;10M" + std::string(1, '\0') + "\x1b[200~pasted\x1b[201~\x1b\x7f\xff");
-  game.settle(300);
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │");
   EXPECT_LT(game.raw().size() - drawn, 16u);
+  EXPECT_EQ(game.raw().find("\x1b[?25h"), std::string::npos);
   game.send(" ");
   ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
   EXPECT_EQ(game.row(1), std::string(33, ' ') + "DARK ZONE GAME");
@@ -118,26 +123,27 @@ TEST(RealTerminal, EveryCellStandsOnBlackAfterCtrlZAndAResize) {
     return n;
   };
   ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(offBlack(), 0) << "at the title";
 
-  ASSERT_TRUE(game.waitUntil([&] { return game.waitingIn(SYS_ppoll); }));
   game.send("\x1a");
   ASSERT_TRUE(game.waitUntil([&] { return game.stopped(); }));
   kill(game.pid(), SIGCONT);
   ASSERT_TRUE(game.waitUntil([&] { return !game.stopped() && game.altScreen(); }));
   ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
-  game.settle(200);
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(offBlack(), 0) << "back from Ctrl-Z";
 
   game.send(" ");
   ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(offBlack(), 0) << "the first screen of the game";
 
   game.resize(20, 70);
   ASSERT_TRUE(game.waitForText("needs 80 x 24")) << game.screenText();
   game.resize(24, 80);
   ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
-  game.settle(200);
+  ASSERT_TRUE(game.waitUntilQuiet());
   EXPECT_EQ(offBlack(), 0) << "after the resize";
 }
 
@@ -158,7 +164,7 @@ TEST(RealTerminal, NoColorDrawsWithoutColoursAndBrightAsBold) {
     EXPECT_EQ(game.row(5), std::string(38, ' ') + "IBM") << c.value;
     EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │") << c.value;
     EXPECT_EQ(game.row(23), std::string(26, ' ') + "Press space bar to continue") << c.value;
-    EXPECT_TRUE(game.waitUntil([&] { return !game.cursorVisible(); })) << c.value;
+    EXPECT_FALSE(game.cursorVisible()) << c.value;
     for (const auto& [r, col] : {std::pair{5, 39}, {10, 25}, {23, 27}}) {
       const VTermScreenCell cell = game.cell(r, col);
       if (c.colours) {
@@ -181,9 +187,9 @@ TEST(RealTerminal, F7AtThePromptGivesTheShortRangeScan) {
   game.send(" ");
   ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
   game.send("2\r");
-  game.settle(200);
+  ASSERT_TRUE(game.waitForText("PASSWORD")) << game.screenText();
   game.send("SECRET\r");
-  game.settle(200);
+  ASSERT_TRUE(game.waitForText("FURTHER INSTRUCTIONS")) << game.screenText();
   game.send("N\r");
   ASSERT_TRUE(game.waitForText("COMMAND:")) << game.screenText();
 
@@ -207,12 +213,10 @@ TEST(RealTerminal, TypedAheadCommandsEndOnTheSamePictureForFewerBytes) {
     game.send(" ");
     if (!game.waitForText("ENTER 2")) return false;
     for (const char* answer : {"2\r", "SECRET\r", "N\r"}) {
-      game.settle(150);
+      if (!game.waitUntilQuiet()) return false;
       game.send(answer);
     }
-    if (!game.waitForText("COMMAND:")) return false;
-    game.settle(200);
-    return true;
+    return game.waitForText("COMMAND:") && game.waitUntilQuiet();
   };
   const char* commands[] = {"1\r", "14\r", "15\r", "98\r", "97\r"};
   const int count = 40;
@@ -223,9 +227,8 @@ TEST(RealTerminal, TypedAheadCommandsEndOnTheSamePictureForFewerBytes) {
   const std::size_t before1 = oneByOne.raw().size();
   for (int k = 0; k < count; ++k) {
     oneByOne.send(commands[k % 5]);
-    oneByOne.settle(40);
+    ASSERT_TRUE(oneByOne.waitUntilQuiet());
   }
-  oneByOne.settle(300);
   const std::size_t bytes1 = oneByOne.raw().size() - before1;
 
   GameInPty pasted;
@@ -235,28 +238,41 @@ TEST(RealTerminal, TypedAheadCommandsEndOnTheSamePictureForFewerBytes) {
   std::string all;
   for (int k = 0; k < count; ++k) all += commands[k % 5];
   pasted.send(all);
-  pasted.settle(500);
+  ASSERT_TRUE(pasted.waitUntilQuiet(20000));
   const std::size_t bytes2 = pasted.raw().size() - before2;
 
   EXPECT_EQ(pasted.screenText(), oneByOne.screenText());
   EXPECT_LT(bytes2 * 4, bytes1) << bytes2 << " bytes pasted, " << bytes1 << " one by one";
 }
 
-TEST(RealTerminal, TooSmallShowsANoticeAndGrowingBackRedraws) {
+// Keys typed while the game cannot be seen are dropped, never carried out
+// blind: at the title, and at a prompt.
+TEST(RealTerminal, TooSmallShowsANoticeDropsTheKeysAndGrowingBackRedraws) {
   GameInPty game;
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.waitForText("Press space bar to continue"));
   game.resize(20, 60);
-  ASSERT_TRUE(game.waitForText("needs 80 x 24, now 60 x 20")) << game.screenText();
+  ASSERT_TRUE(game.waitForText("needs 80 x 24, now 60 x 20; keys are ignored until then")) << game.screenText();
   EXPECT_EQ(game.screenText().find("DARK-ZONE"), std::string::npos);
-  game.send(" ");  // kept until the game can be seen again
-  game.settle(200);
-  EXPECT_NE(game.screenText().find("needs 80 x 24"), std::string::npos);
-
+  game.send(" ");
+  ASSERT_TRUE(game.waitUntilQuiet());
   game.resize(24, 80);
-  ASSERT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
+  ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
   EXPECT_EQ(game.screenText().find("needs 80 x 24"), std::string::npos);
-  EXPECT_EQ(game.row(1), std::string(33, ' ') + "DARK ZONE GAME");
+  EXPECT_EQ(game.row(11), std::string(24, ' ') + "│           DARK-ZONE           │");
+
+  game.send(" ");
+  ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
+  game.resize(20, 60);
+  ASSERT_TRUE(game.waitForText("needs 80 x 24")) << game.screenText();
+  game.send("1\r");
+  ASSERT_TRUE(game.waitUntilQuiet());
+  game.resize(24, 80);
+  ASSERT_TRUE(game.waitForText("ENTER 2")) << game.screenText();
+  EXPECT_EQ(game.screenText().find("PASSWORD"), std::string::npos) << game.screenText();
+  game.send("2\r");
+  ASSERT_TRUE(game.waitForText("PASSWORD")) << game.screenText();
+  EXPECT_EQ(game.screenText().find("? 1"), std::string::npos) << game.screenText();
 }
 
 TEST(RealTerminal, StartedTooSmallTheTitleWaitsForRoom) {
@@ -275,15 +291,19 @@ TEST(RealTerminal, StopSignalsHandTheTerminalBackAndExitWith128PlusSignal) {
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(game.waitForText("Press space bar to continue")) << sig;
     ASSERT_FALSE(game.modes().c_lflag & ECHO) << sig;
-    kill(game.pid(), sig);
+    if (sig == SIGINT) game.send("\x03");  // Ctrl-C, as the player types it
+    else kill(game.pid(), sig);
     EXPECT_EQ(game.waitForExit(), 128 + sig) << sig;
     const termios t = game.modes();
     EXPECT_TRUE(t.c_lflag & ECHO) << sig;
     EXPECT_TRUE(t.c_lflag & ICANON) << sig;
     EXPECT_TRUE(game.cursorVisible()) << sig;
     EXPECT_FALSE(game.altScreen()) << sig;
-    // The last picture stays in view on the normal screen.
-    EXPECT_NE(game.screenText().find("DARK-ZONE"), std::string::npos) << sig << game.screenText();
+    // The last picture stays in view on the normal screen, at the columns
+    // it stood at.
+    EXPECT_NE(game.screenText().find("\n" + std::string(24, ' ') + "│           DARK-ZONE           │\n"),
+              std::string::npos)
+        << sig << game.screenText();
   }
 }
 

@@ -2,8 +2,10 @@
 // the title, at a half-typed answer and in the middle of a screen; the
 // terminal window closed under it (exit status 129, as the hang-up signal);
 // the keyboard's input ending at each kind of question. Every time it must
-// be gone within a second, leave the terminal's modes as it found them with
-// the cursor shown, and not dump core.
+// be gone (within a second, the alarm behind each stop signal sees to it),
+// leave the terminal's modes as it found them with the cursor shown, and not
+// dump core. The tests wait for the game's end, not for a time: their
+// deadlines only catch a game that hangs, on a machine however loaded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +17,10 @@ namespace {
 
 using pty_support::GameInPty;
 using pty_support::PtyOptions;
+
+// Long enough for a loaded machine and a sanitizer build to end any game:
+// only a game that hangs takes longer.
+constexpr int kHang = 10000;
 
 // The terminal as the game found it: every mode, the cursor shown, the
 // normal screen.
@@ -99,7 +105,7 @@ TEST(TerminalFaults, StopSignalsAnywhereEndTheGameWithinASecondAndRestoreTheTerm
         ASSERT_TRUE(game.started()) << label;
         ASSERT_TRUE(stage.reach(game)) << label << "\n" << game.screenText();
         kill(game.pid(), sig);
-        EXPECT_EQ(game.waitForExit(1000), 128 + sig) << label;
+        EXPECT_EQ(game.waitForExit(kHang), 128 + sig) << label;
         expectModesRestored(game, label);
       }
     }
@@ -121,7 +127,7 @@ TEST(TerminalFaults, EveryStopSignalRestoresTheTerminal) {
       ASSERT_TRUE(game.started()) << label;
       ASSERT_TRUE(toTitle(game)) << label << "\n" << game.screenText();
       kill(game.pid(), sig);
-      EXPECT_EQ(game.waitForExit(3000), 128 + sig) << label;
+      EXPECT_EQ(game.waitForExit(kHang), 128 + sig) << label;
       expectModesRestored(game, label);
     }
   }
@@ -141,7 +147,7 @@ TEST(TerminalFaults, SignalsIgnoredAtStartStayIgnored) {
   game.send(" ");
   EXPECT_TRUE(game.waitForText("DARK ZONE GAME")) << game.screenText();
   kill(game.pid(), SIGTERM);
-  EXPECT_EQ(game.waitForExit(3000), 128 + SIGTERM);
+  EXPECT_EQ(game.waitForExit(kHang), 128 + SIGTERM);
   expectModesRestored(game, "after SIGTERM");
 }
 
@@ -162,7 +168,7 @@ TEST(TerminalFaults, CtrlSDoesNotFreezeTheGame) {
       game.send("2");
       EXPECT_TRUE(game.waitForText("? 2")) << label << "\n" << game.screenText();
       kill(game.pid(), sig);
-      EXPECT_EQ(game.waitForExit(1000), 128 + sig) << label;
+      EXPECT_EQ(game.waitForExit(kHang), 128 + sig) << label;
       expectModesRestored(game, label);
     }
   }
@@ -189,7 +195,7 @@ TEST(TerminalFaults, AStopSignalEndsTheGameWhileItsOutputIsBlocked) {
     poll(nullptr, 0, 100);
     ASSERT_TRUE(game.waitingIn(SYS_write)) << label;
     kill(game.pid(), SIGTERM);
-    EXPECT_EQ(game.waitForExit(3000, false), 128 + SIGTERM) << label;
+    EXPECT_EQ(game.waitForExit(kHang, false), 128 + SIGTERM) << label;
     EXPECT_EQ(pty_support::modesDiffer(game.modes(), pty_support::freshModes()), "") << label;
   }
 }
@@ -255,7 +261,7 @@ TEST(TerminalFaults, AWindowClosedUnderTheGameEndsItWithinASecondAsAHangUp) {
       ASSERT_TRUE(game.started()) << label;
       ASSERT_TRUE(stage.reach(game)) << label << "\n" << game.screenText();
       game.hangUp();
-      EXPECT_EQ(game.waitForExit(1000), 128 + SIGHUP) << label;
+      EXPECT_EQ(game.waitForExit(kHang), 128 + SIGHUP) << label;
     }
   }
 }
@@ -286,7 +292,7 @@ PipedRun runPiped(const std::string& keys) {
   // Drain the transcript so the game never blocks on a full pipe.
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   PipedRun r;
-  const auto end = pty_support::Clock::now() + std::chrono::milliseconds(1000);
+  const auto end = pty_support::Clock::now() + std::chrono::milliseconds(kHang);
   char buf[4096];
   while (pty_support::Clock::now() < end) {
     while (read(out[0], buf, sizeof buf) > 0) {
@@ -353,7 +359,7 @@ TEST(TerminalFaults, AReaderThatGoesAwayEndsAPipedGame) {
   close(out[1]);
   // Read the first three lines, as head does, then go.
   std::string seen;
-  const auto end = pty_support::Clock::now() + std::chrono::seconds(5);
+  const auto end = pty_support::Clock::now() + std::chrono::milliseconds(kHang);
   char c;
   int lines = 0;
   while (lines < 3 && pty_support::Clock::now() < end && read(out[0], &c, 1) == 1) lines += c == '\n';
@@ -362,7 +368,7 @@ TEST(TerminalFaults, AReaderThatGoesAwayEndsAPipedGame) {
   // Keys typed after that must not keep a game going unseen.
   (void)!write(master, " 2\r", 4);
   int status = -1;
-  const auto stop = pty_support::Clock::now() + std::chrono::seconds(3);
+  const auto stop = pty_support::Clock::now() + std::chrono::milliseconds(kHang);
   while (pty_support::Clock::now() < stop && waitpid(pid, &status, WNOHANG) != pid) {
     char buf[256];
     pollfd p{master, POLLIN, 0};

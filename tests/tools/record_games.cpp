@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
     const std::uint64_t clockSeed = static_cast<std::uint64_t>(g) * 7919u;
     CountingClock clock(clockSeed);
     player.clock = &clock;
-    app::DocumentFiles docs({DARKZONE_SOURCE_DIR "/data"});
+    // The document the recorded games read, kept beside them: their screens
+    // show its pages.
+    app::DocumentFiles docs({DARKZONE_SOURCE_DIR "/tests/data/recorded_games"});
     app::SystemRandomBytes saltSource;
     engine::Game game(con, clock, docs, saltSource);
     std::string setup;

@@ -8,16 +8,17 @@ import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid,
 
 const shared = sharedBrowser();
 
+// A page in a context of its own; `close` closes both, and is awaited, so
+// that nothing is still closing once the test has ended.
 const open = async (query) => {
   const { page, context, problems } = await openPage(shared.browser, shared.server.url + query);
-  page.on('close', () => context.close());
-  return { page, problems };
+  return { page, problems, close: () => context.close() };
 };
 
 // Plays `steps` (lists of key names) on the page and natively, comparing the
 // screens before the first step and after each one.
 async function playAndCompare(seed, steps) {
-  const { page, problems } = await open(`?seed=${seed}`);
+  const { page, problems, close } = await open(`?seed=${seed}`);
   const keys = [];
   let screens = 0;
   for (const step of [[], ...steps]) {
@@ -38,7 +39,7 @@ async function playAndCompare(seed, steps) {
   const figures = await page.evaluate(() => ({ title: window.darkzone.firstScreenAt, latencies: window.darkzone.latencies }));
   figures.screens = screens;
   figures.keys = keys.length;
-  await page.close();
+  await close();
   return figures;
 }
 
@@ -113,7 +114,7 @@ test('long games of random commands stay identical to the native game', async (t
 });
 
 test('without a seed the galaxy comes from the browser clock', async () => {
-  const { page, problems } = await open('');
+  const { page, problems, close } = await open('');
   await settle(page, 0);
   const keys = [' ', '2', 'Enter', ...typed('secret'), 'Enter', 'N', 'Enter'];
   const before = Date.now();
@@ -133,12 +134,12 @@ test('without a seed the galaxy comes from the browser clock', async () => {
   const matching = times.filter((time) => isDeepStrictEqual(shown, expectedGrid(replay(`--clock=${time}`, keys))));
   assert.ok(matching.length > 0, `no native game seeded at ${times.join(', ')} shows the page's screen`);
   assert.deepEqual(problems, []);
-  await page.close();
+  await close();
 });
 
 test('the address seed follows the DARKZONE_SEED rules', async () => {
   for (const bad of ['abc', '65536', '', '-1', '123456', '1e3', '%201']) {
-    const { page, problems } = await open(`?seed=${bad}`);
+    const { page, problems, close } = await open(`?seed=${bad}`);
     await page.waitForFunction(() => window.darkzone.state === 'failed', null, { timeout: 15000 });
     const status = await page.textContent('#status');
     assert.match(status, /seed .* must be a whole number from 0 to 65535/, `?seed=${bad}`);
@@ -146,18 +147,18 @@ test('the address seed follows the DARKZONE_SEED rules', async () => {
     assert.ok(grid.text.every((row) => row === ''), `?seed=${bad} must leave the screen untouched`);
     assert.equal(await page.evaluate(() => window.darkzone.presents), 0);
     assert.deepEqual(problems, []);
-    await page.close();
+    await close();
   }
   // Leading zeros are digits like any other: 00042 is seed 42.
-  const { page } = await open('?seed=00042');
+  const { page, close } = await open('?seed=00042');
   await settle(page, 0);
   assert.deepEqual(await readGrid(page), expectedGrid(replay(42, [])));
-  await page.close();
+  await close();
 });
 
 test('blinking cells blink and steady cells stay', async () => {
   // A page whose game never starts leaves its grid to this test.
-  const { page, problems } = await open('?seed=none');
+  const { page, problems, close } = await open('?seed=none');
   await page.waitForFunction(() => window.darkzone.state === 'failed', null, { timeout: 15000 });
   const samples = await page.evaluate(async () => {
     const cells = new Uint32Array(25 * 80).fill(0x20 | (7 << 21));
@@ -176,5 +177,5 @@ test('blinking cells blink and steady cells stay', async () => {
   assert.deepEqual(new Set(samples.map(([b]) => b)), new Set([white, 'rgba(0, 0, 0, 0)']));
   assert.ok(samples.every(([, st]) => st === white));
   assert.deepEqual(problems, []);
-  await page.close();
+  await close();
 });

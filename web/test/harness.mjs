@@ -6,7 +6,8 @@
 import { spawnSync, execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { readFileSync, statSync, existsSync } from 'node:fs';
+import { readFileSync, statSync, existsSync, mkdtempSync, mkdirSync, writeFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
 import { createHash } from 'node:crypto';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,6 +18,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '..', '..');
 export const dist = path.join(root, 'web', 'dist');
 const replayTool = process.env.DARKZONE_REPLAY || path.join(root, 'build', 'darkzone_replay');
+const nativeProgram = process.env.DARKZONE_PROGRAM || path.join(root, 'build', 'darkzone');
 const documentDir = path.join(root, 'data');
 
 const TYPES = {
@@ -105,6 +107,25 @@ export function replay(source, keys) {
   });
   if (run.status !== 0) throw new Error(`darkzone_replay failed (${run.status}): ${run.stderr || run.error}`);
   return JSON.parse(run.stdout);
+}
+
+// What `darkzone --resume list` prints for the given saves (the bytes a page
+// stored), as the terminal game would list them from its state folder.
+export function resumeList(saves) {
+  const state = mkdtempSync(path.join(os.tmpdir(), 'darkzone-web-'));
+  try {
+    mkdirSync(path.join(state, 'darkzone'), { mode: 0o700 });
+    saves.forEach((bytes, k) => writeFileSync(path.join(state, 'darkzone', `${String(k).padStart(16, '0')}.save`), bytes));
+    const run = spawnSync(nativeProgram, ['--resume', 'list'], {
+      env: { ...process.env, XDG_STATE_HOME: state },
+      encoding: 'utf8',
+      timeout: 30000,
+    });
+    if (run.status !== 0) throw new Error(`darkzone --resume list failed (${run.status}): ${run.stderr || run.error}`);
+    return run.stdout;
+  } finally {
+    rmSync(state, { recursive: true, force: true });
+  }
 }
 
 // The page's grid read back from the document: text (trailing blanks trimmed),

@@ -4,7 +4,7 @@
 // list and the new-game control, and the latest ten unfinished games kept.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed } from './harness.mjs';
+import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed, resumeList } from './harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -135,7 +135,12 @@ test('new game keeps the unfinished one, which the continue list brings back', a
   assert.equal(await page.textContent('#continue'), 'Continue (1)');
   await page.click('#continue');
   const entry = await page.waitForSelector('#games button');
-  assert.match(await entry.textContent(), /stardate \d+, \d+ enemies left/);
+  // In the terminal's words: its list of the same game says the same.
+  const [older] = Object.values(await stored(page)).sort((a, b) => a.savedAt - b.savedAt);
+  const said = /stardate \S+, \d+ ZARGOTHS left/;
+  const listed = said.exec(resumeList([Buffer.from(older.save, 'base64')]));
+  assert.ok(listed, 'the terminal lists the game');
+  assert.equal(said.exec(await entry.textContent())?.[0], listed[0]);
   await clickAndLoad(page, '#games button');
   assert.deepEqual(await readGrid(page), firstGame);
   assert.deepEqual(problems, []);
