@@ -21,8 +21,15 @@ cmake --build build-web
 
 rm -rf web/dist
 mkdir -p web/dist
-cp web/index.html web/*.js web/darkzone.css web/darkzone.webmanifest web/icon.svg web/dist/
+cp web/*.js web/darkzone.css web/darkzone.webmanifest web/icon.svg web/dist/
 rm web/dist/sw.js
+# The page names each of its script's modules, so that the browser asks for
+# them all with the page instead of one after the other.
+modules=$(cd web && for f in *.js; do
+  case "$f" in page.js | sw.js) continue ;; esac
+  printf '<link rel="modulepreload" href="%s">\n' "$f"
+done)
+awk -v modules="$modules" '$0 == "<!--MODULES-->" { print modules; next } { print }' web/index.html >web/dist/index.html
 cp build-web/darkzone.js build-web/darkzone.wasm build-web/darkzone-mono.woff2 build-web/icon-*.png web/dist/
 cp "$(dpkg -L fonts-dejavu-core | grep -m1 '/copyright$')" web/dist/darkzone-mono.LICENSE.txt
 

@@ -196,7 +196,10 @@ const page = {
     keyAt = null;
     requestAnimationFrame(() => {
       const now = performance.now();
-      if (page.firstScreenAt === null) page.firstScreenAt = now;
+      if (page.firstScreenAt === null) {
+        page.firstScreenAt = now;
+        setTimeout(offline.start);
+      }
       if (pressed !== null) page.latencies.push(now - pressed);
     });
   },
@@ -295,20 +298,13 @@ const logPanel = createLogPanel({
 const fileProblem = (file, what) => `The game's file ${file} ${what}: copy the whole web/dist folder to the server again, then reload the page.`;
 const stopped = 'The game stopped unexpectedly: reload the page to go on from the last command.';
 
-class Missing extends Error {}
-
-// darkzone.wasm fetched and compiled here, so a missing, damaged or
-// unreachable file is told in the game's own words.
+// darkzone.wasm, compiled by the page as it arrived (index.html), started;
+// a missing, damaged or unreachable file is told in the game's own words.
 function instantiateWasm(imports, receive) {
-  fetch('darkzone.wasm')
-    .then((response) => {
-      if (!response.ok) throw new Missing();
-      return response.arrayBuffer();
-    })
-    .then((bytes) => WebAssembly.instantiate(bytes, imports))
-    .then(({ instance, module }) => receive(instance, module))
+  window.darkzoneCode
+    .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
     .catch((e) => {
-      if (e instanceof Missing) fail(fileProblem('darkzone.wasm', 'is missing'));
+      if (e.message === 'missing') fail(fileProblem('darkzone.wasm', 'is missing'));
       else if (e instanceof WebAssembly.CompileError || e instanceof WebAssembly.LinkError) fail(fileProblem('darkzone.wasm', 'is damaged'));
       else fail('The game could not be downloaded: check the connection, then reload the page.');
     });
@@ -335,13 +331,18 @@ function run() {
   }, () => { if (page.state !== 'failed') fail(stopped); });
 }
 
+// darkzone.js, which the page loads beside this script (index.html), runs
+// the game once both are in.
 function start() {
   statusEl.textContent = 'Loading\u2026';
-  const script = document.createElement('script');
-  script.src = 'darkzone.js';
-  script.onload = run;
-  script.onerror = () => fail(fileProblem('darkzone.js', 'is missing'));
-  document.body.appendChild(script);
+  const script = $('game-script');
+  const missing = () => fail(fileProblem('darkzone.js', 'is missing'));
+  if (script.dataset.state === 'loaded') run();
+  else if (script.dataset.state === 'missing') missing();
+  else {
+    script.addEventListener('load', run);
+    script.addEventListener('error', missing);
+  }
 }
 
 const styled = getComputedStyle(document.documentElement).getPropertyValue('--darkzone-style').trim() === '1';
