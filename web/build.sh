@@ -29,7 +29,13 @@ modules=$(cd web && for f in *.js; do
   case "$f" in page.js | sw.js) continue ;; esac
   printf '<link rel="modulepreload" href="%s">\n' "$f"
 done)
-awk -v modules="$modules" '$0 == "<!--MODULES-->" { print modules; next } { print }' web/index.html >web/dist/index.html
+# The help lists the commands from the game's own menu.
+commands=$(node build-web/darkzone_command_list.js | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' \
+  -e 's|^\([0-9]*\) \(.*\)$|      <li><span class="number">\1</span> \2</li>|')
+awk -v modules="$modules" -v commands="$commands" '
+  $0 == "<!--MODULES-->" { print modules; next }
+  $0 == "<!--COMMANDS-->" { print commands; next }
+  { print }' web/index.html >web/dist/index.html
 cp build-web/darkzone.js build-web/darkzone.wasm build-web/darkzone-mono.woff2 build-web/icon-*.png web/dist/
 cp "$(dpkg -L fonts-dejavu-core | grep -m1 '/copyright$')" web/dist/darkzone-mono.LICENSE.txt
 

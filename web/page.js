@@ -69,6 +69,7 @@ function take(key) {
 
 function press(name) {
   if (page.state === 'ended' || page.state === 'failed') return;
+  closeMenus();
   const key = { name, at: performance.now() };
   if (waiter) {
     const resolve = waiter;
@@ -168,6 +169,20 @@ async function showGames() {
     items.push(item);
   }
   list.replaceChildren(...items);
+}
+
+// The continue list and the menu over the grid close as the game goes on.
+function closeMenus() {
+  if (!$('games').hidden) {
+    $('games').hidden = true;
+    $('continue').setAttribute('aria-expanded', 'false');
+  }
+  $('menu-open').setAttribute('aria-expanded', 'false');
+}
+
+// The game takes the keys again (the soft keyboard stays down on a touch screen).
+function focusGame() {
+  typing.focus({ preventScroll: true });
 }
 
 function countGames() {
@@ -351,11 +366,29 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
 } else if (!styled) {
   fail(fileProblem('darkzone.css', 'is missing'));
 } else {
-  fitToWindow({ stage: $('stage'), group: $('console'), screen: $('screen'), controls: $('controls') });
+  const layout = fitToWindow({ stage: $('stage'), group: $('console'), screen: $('screen'), controls: $('controls') });
   attachKeyboard({
-    typing, screen: $('screen'), keys: $('keys'), leaveTo: $('continue'), press,
+    typing, screen: $('screen'), keys: $('keys'), letters: $('letters'), leaveTo: $('continue'), press,
     playing: () => page.state !== 'ended' && page.state !== 'failed',
+    touch: layout.touch,
   });
+  // Words for the keys there are: a touch screen has no Esc, and needs no
+  // tap on the screen to play.
+  const hints = () => {
+    const touch = layout.touch();
+    $('howto').textContent = touch
+      ? 'Tap a command number on the keypad, then Enter; F7 to F10 type 1, 2, 15 and 98, and ABC brings up the keyboard for letters.'
+      : 'Type a command number and press Enter; F7 to F10 type 1, 2, 15 and 98.';
+    const focused = document.activeElement === typing;
+    $('focus-hint').textContent = touch ? '' : focused ? 'Esc leaves the game.' : 'Click or tap the screen to play.';
+  };
+  window.matchMedia('(pointer: fine)').addEventListener('change', hints);
+  $('menu-open').addEventListener('click', () => {
+    const open = $('menu-open').getAttribute('aria-expanded') !== 'true';
+    $('menu-open').setAttribute('aria-expanded', String(open));
+  });
+  // After the captain's log, the game has the keys again.
+  $('log').addEventListener('close', focusGame);
   $('continue').addEventListener('click', () => {
     const list = $('games');
     const open = list.hidden;
@@ -364,9 +397,10 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
     if (open) showGames();
   });
   $('new-game').addEventListener('click', () => switchTo('new'));
-  typing.addEventListener('focus', () => { $('focus-hint').textContent = 'Esc leaves the game.'; });
-  typing.addEventListener('blur', () => { $('focus-hint').textContent = 'Click or tap the screen to play.'; });
-  typing.focus({ preventScroll: true });
+  typing.addEventListener('focus', hints);
+  typing.addEventListener('blur', hints);
+  focusGame();
+  hints();
   // Other tabs store games, and log them, too.
   window.addEventListener('storage', (e) => {
     countGames();
