@@ -21,19 +21,23 @@ cmake --build build-web
 
 rm -rf web/dist
 mkdir -p web/dist
-cp web/*.js web/darkzone.css web/darkzone.webmanifest web/icon.svg web/dist/
-rm web/dist/sw.js
-# The page names each of its script's modules, so that the browser asks for
-# them all with the page instead of one after the other.
-modules=$(cd web && for f in *.js; do
-  case "$f" in page.js | sw.js) continue ;; esac
-  printf '<link rel="modulepreload" href="%s">\n' "$f"
-done)
+cp web/darkzone.css web/darkzone.webmanifest web/icon.svg web/dist/
+# The page's script with its modules as one file, in the order page.js
+# imports them (each before the code that uses it), so that the page asks
+# for one script rather than one after another. Their top-level names do
+# not repeat, so each module's imports and exports simply fall away.
+modules=$(grep -oE "^import .* from '\./[a-z_]+\.js';$" web/page.js | sed -E "s/.*'\.\/([a-z_]+\.js)';$/\1/")
+for f in $modules page.js; do
+  grep -vE "^import .* from '\./[a-z_]+\.js';$" "web/$f" | sed -E 's/^export (function|async function|const|let|class) /\1 /'
+done >web/dist/page.js
+if grep -nE '^(import|export) ' web/dist/page.js; then
+  echo "web/build.sh: a module of the page imports or exports in a way the build does not join" >&2
+  exit 1
+fi
 # The help lists the commands from the game's own menu.
 commands=$(node build-web/darkzone_command_list.js | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' \
   -e 's|^\([0-9]*\) \(.*\)$|      <li><span class="number">\1</span> \2</li>|')
-awk -v modules="$modules" -v commands="$commands" '
-  $0 == "<!--MODULES-->" { print modules; next }
+awk -v commands="$commands" '
   $0 == "<!--COMMANDS-->" { print commands; next }
   { print }' web/index.html >web/dist/index.html
 cp build-web/darkzone.js build-web/darkzone.wasm build-web/darkzone-mono.woff2 build-web/icon-*.png web/dist/

@@ -136,7 +136,7 @@ test('a first load asks for every file the title needs at once', async () => {
   const documentUrl = shared.server.url;
   const byThePage = asked.filter((r) => r.url !== documentUrl && r.initiator.type !== 'other');
   const names = byThePage.map((r) => new URL(r.url).pathname.slice(1)).sort();
-  for (const file of ['darkzone.css', 'darkzone-mono.woff2', 'page.js', 'screen.js', 'darkzone.js', 'darkzone.wasm']) {
+  for (const file of ['darkzone.css', 'darkzone-mono.woff2', 'page.js', 'darkzone.js', 'darkzone.wasm']) {
     assert.ok(names.includes(file), `${file} was not asked for`);
   }
   // Each asked for by the page itself (its markup or its first script), none by a file it loaded.
