@@ -13,7 +13,9 @@ for tool in emcmake pyftsubset rsvg-convert brotli; do
   command -v "$tool" >/dev/null || { echo "web/build.sh: $tool is missing (DARKZONE_WITH_WEB=1 bash scripts/setup.sh installs it)" >&2; exit 1; }
 done
 # Debian's emscripten finds acorn through NODE_PATH only.
-acorn_dir=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' | xargs -r dirname | xargs -r dirname)
+# (awk reads the whole list: a reader that stops early fails the pipe under pipefail.)
+first() { awk -v pattern="$1" '$0 ~ pattern && !found { print; found = 1 }'; }
+acorn_dir=$(dpkg -L node-acorn 2>/dev/null | first '/acorn/package.json$' | xargs -r dirname | xargs -r dirname)
 export NODE_PATH="${acorn_dir:-/usr/share/nodejs}${NODE_PATH:+:$NODE_PATH}"
 
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -41,7 +43,7 @@ awk -v commands="$commands" '
   $0 == "<!--COMMANDS-->" { print commands; next }
   { print }' web/index.html >web/dist/index.html
 cp build-web/darkzone.js build-web/darkzone.wasm build-web/darkzone-mono.woff2 build-web/icon-*.png web/dist/
-cp "$(dpkg -L fonts-dejavu-core | grep -m1 '/copyright$')" web/dist/darkzone-mono.LICENSE.txt
+cp "$(dpkg -L fonts-dejavu-core | first '/copyright$')" web/dist/darkzone-mono.LICENSE.txt
 
 # The service worker keeps every file a player needs, under a name that
 # changes with any of them, so a new build replaces the kept one.

@@ -383,6 +383,10 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
     $('focus-hint').textContent = touch ? '' : focused ? 'Esc leaves the game.' : 'Click or tap the screen to play.';
   };
   window.matchMedia('(pointer: fine)').addEventListener('change', hints);
+  // A choice in the menu over the grid closes it (the continue list stays with it).
+  $('menu').addEventListener('click', (e) => {
+    if (e.target.closest('#new-game, #log-open, a')) $('menu-open').setAttribute('aria-expanded', 'false');
+  });
   $('menu-open').addEventListener('click', () => {
     const open = $('menu-open').getAttribute('aria-expanded') !== 'true';
     $('menu-open').setAttribute('aria-expanded', String(open));
