@@ -20,18 +20,20 @@ const profiles = [
   { name: 'desktop', context: { viewport: { width: 1280, height: 720 } }, cpu: 1, network: null },
 ];
 
-// Runs in the page from its first line: the time of the first frame in
-// which the title is drawn in the screen font.
+// Runs in the page from its first line: a promise of the time of the first
+// frame in which the title is drawn in the screen font.
 function watchForTitle() {
-  const tick = () => {
-    const game = window.darkzone;
-    if (game && game.presents > 0 && document.fonts.check('16px "DarkZone Screen"', '\u2554')) {
-      window.titleShownAt = performance.now();
-      return;
-    }
+  window.titleShown = new Promise((resolve) => {
+    const tick = () => {
+      const game = window.darkzone;
+      if (game && game.presents > 0 && document.fonts.check('16px "DarkZone Screen"', '\u2554')) {
+        resolve(performance.now());
+        return;
+      }
+      requestAnimationFrame(tick);
+    };
     requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
+  });
 }
 
 async function loadOnce(browser, server, profile) {
@@ -50,9 +52,14 @@ async function loadOnce(browser, server, profile) {
     const parent = initiator.url || initiator.stack?.callFrames?.[0]?.url || initiator.stack?.parent?.callFrames?.[0]?.url || null;
     requests.set(url.pathname, { parent: parent && new URL(parent).pathname, at: timestamp });
   });
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.titleShownAt !== undefined, null, { timeout: 30000, polling: 50 });
-  const shownAt = await page.evaluate(() => window.titleShownAt);
+  // The page is left to itself until the title shows: the promise is read
+  // straight over the protocol, as the browser driver's own helpers are a
+  // large script that would run in the page while it loads.
+  await page.goto(server.url, { waitUntil: 'commit' });
+  const { result, exceptionDetails } = await cdp.send('Runtime.evaluate',
+    { expression: 'window.titleShown', awaitPromise: true, returnByValue: true, timeout: 30000 });
+  if (exceptionDetails) throw new Error(`the title did not show: ${exceptionDetails.text}`);
+  const shownAt = result.value;
   const depth = (path, seen = new Set()) => {
     const r = requests.get(path);
     if (!r || !r.parent || r.parent === path || seen.has(path)) return 1;
