@@ -1,10 +1,11 @@
 // The instructions document, DARKZONE.DOC: where it is looked for on disk
-// and how it is read, from a file or from memory. It is looked for in the current directory, the build
-// tree's data directory, the data directory beside the program (the program
-// in <prefix>/games, its data in <prefix>/share/games/darkzone), then the
-// directory compiled in; the first that holds it as a regular file is read.
-// Lines are read as PC characters, and any file (binary, without line ends,
-// endless, a sparse file of many gigabytes) reads in bounded memory and time.
+// and how it is read, from a file or from memory. It is looked for in the
+// current directory, the build tree's data directory, the data directory
+// beside the program (the program in <prefix>/games, its data in
+// <prefix>/share/games/darkzone), then the directory compiled in; the first
+// that holds it as a regular file is read. Lines are read as PC characters,
+// and any file (binary, without line ends, endless, a sparse file of many
+// gigabytes) reads in bounded memory and time.
 #pragma once
 #include <memory>
 #include <optional>
