@@ -1,9 +1,12 @@
 // Every way a key reaches the game: a hardware keyboard's keydown, the text a
 // soft keyboard or an input method puts into the typing area (input events
-// that carry no key code), and the row of on-screen keys for what soft
-// keyboards lack or hide. Each key goes to `press` by its KeyboardEvent.key
-// name ("a", "é", "Enter", "Backspace", "F7"). Escape moves the focus out of
-// the game, so a keyboard user is never trapped in it.
+// that carry no key code), and the on-screen keys: with a mouse, a row of
+// what soft keyboards lack or hide; on a touch screen, a keypad with every
+// key the game reads, so that the soft keyboard stays down (the typing area
+// asks for none) until the keypad's letters key brings it up. Each key goes
+// to `press` by its KeyboardEvent.key name ("a", "é", "Enter", "Backspace",
+// "F7"). Escape moves the focus out of the game, so a keyboard user is never
+// trapped in it.
 const NAMED_KEYS = new Set(['Enter', 'Backspace', 'Tab', 'F7', 'F8', 'F9', 'F10']);
 // The typing area always holds these characters before what was typed into
 // it, so a soft keyboard's Backspace has something to delete even at the
@@ -20,7 +23,7 @@ function gameKey(e) {
   return [...e.key].length === 1 ? e.key : null;
 }
 
-export function attachKeyboard({ typing, screen, keys, leaveTo, press, playing }) {
+export function attachKeyboard({ typing, screen, keys, letters, leaveTo, press, playing, touch }) {
   let sent = '';  // the typed text after BASE that has gone to the game
   let composing = false;
 
@@ -102,6 +105,37 @@ export function attachKeyboard({ typing, screen, keys, leaveTo, press, playing }
   window.visualViewport?.addEventListener('resize', () => {
     if (document.activeElement === typing) window.scrollTo(0, 0);
   });
+
+  // On a touch screen the typing area takes keys without a soft keyboard,
+  // until the letters key asks for one; it goes down again with another tap
+  // of that key, or when the game loses the focus.
+  function softKeyboard(up) {
+    const mode = up ? 'text' : 'none';
+    letters.setAttribute('aria-pressed', String(up));
+    if (typing.inputMode === mode && document.activeElement === typing) return;
+    typing.inputMode = mode;
+    // A keyboard comes and goes as the typing area takes the focus.
+    if (document.activeElement === typing) typing.blur();
+    typing.focus({ preventScroll: true });
+  }
+  const setMode = () => {
+    if (touch()) {
+      typing.inputMode = 'none';
+      letters.setAttribute('aria-pressed', 'false');
+    } else {
+      typing.removeAttribute('inputmode');
+    }
+  };
+  letters.addEventListener('pointerdown', (e) => e.preventDefault());
+  letters.addEventListener('click', () => softKeyboard(typing.inputMode !== 'text'));
+  typing.addEventListener('blur', () => {
+    if (!touch() || typing.inputMode !== 'text') return;
+    // Taken back once the focus has settled elsewhere (not in the blur and
+    // focus of softKeyboard itself).
+    setTimeout(() => { if (document.activeElement !== typing) setMode(); });
+  });
+  window.matchMedia('(pointer: fine)').addEventListener('change', setMode);
+  setMode();
 
   for (const button of keys.querySelectorAll('button[data-key]')) {
     // The on-screen keys leave the focus (and the soft keyboard) where it is.

@@ -69,6 +69,7 @@ function take(key) {
 
 function press(name) {
   if (page.state === 'ended' || page.state === 'failed') return;
+  closeMenus();
   const key = { name, at: performance.now() };
   if (waiter) {
     const resolve = waiter;
@@ -170,6 +171,20 @@ async function showGames() {
   list.replaceChildren(...items);
 }
 
+// The continue list and the menu over the grid close as the game goes on.
+function closeMenus() {
+  if (!$('games').hidden) {
+    $('games').hidden = true;
+    $('continue').setAttribute('aria-expanded', 'false');
+  }
+  $('menu-open').setAttribute('aria-expanded', 'false');
+}
+
+// The game takes the keys again (the soft keyboard stays down on a touch screen).
+function focusGame() {
+  typing.focus({ preventScroll: true });
+}
+
 function countGames() {
   const others = listGames().games.filter((g) => g.id !== gameId).length;
   $('continue').textContent = others > 0 ? `Continue (${others})` : 'Continue';
@@ -196,7 +211,10 @@ const page = {
     keyAt = null;
     requestAnimationFrame(() => {
       const now = performance.now();
-      if (page.firstScreenAt === null) page.firstScreenAt = now;
+      if (page.firstScreenAt === null) {
+        page.firstScreenAt = now;
+        setTimeout(offline.start);
+      }
       if (pressed !== null) page.latencies.push(now - pressed);
     });
   },
@@ -297,20 +315,13 @@ const logPanel = createLogPanel({
 const fileProblem = (file, what) => `The game's file ${file} ${what}: copy the whole web/dist folder to the server again, then reload the page.`;
 const stopped = 'The game stopped unexpectedly: reload the page to go on from the last command.';
 
-class Missing extends Error {}
-
-// darkzone.wasm fetched and compiled here, so a missing, damaged or
-// unreachable file is told in the game's own words.
+// darkzone.wasm, compiled by the page as it arrived (index.html), started;
+// a missing, damaged or unreachable file is told in the game's own words.
 function instantiateWasm(imports, receive) {
-  fetch('darkzone.wasm')
-    .then((response) => {
-      if (!response.ok) throw new Missing();
-      return response.arrayBuffer();
-    })
-    .then((bytes) => WebAssembly.instantiate(bytes, imports))
-    .then(({ instance, module }) => receive(instance, module))
+  window.darkzoneCode
+    .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
     .catch((e) => {
-      if (e instanceof Missing) fail(fileProblem('darkzone.wasm', 'is missing'));
+      if (e.message === 'missing') fail(fileProblem('darkzone.wasm', 'is missing'));
       else if (e instanceof WebAssembly.CompileError || e instanceof WebAssembly.LinkError) fail(fileProblem('darkzone.wasm', 'is damaged'));
       else fail('The game could not be downloaded: check the connection, then reload the page.');
     });
@@ -337,13 +348,18 @@ function run() {
   }, () => { if (page.state !== 'failed') fail(stopped); });
 }
 
+// darkzone.js, which the page loads beside this script (index.html), runs
+// the game once both are in.
 function start() {
   statusEl.textContent = 'Loading\u2026';
-  const script = document.createElement('script');
-  script.src = 'darkzone.js';
-  script.onload = run;
-  script.onerror = () => fail(fileProblem('darkzone.js', 'is missing'));
-  document.body.appendChild(script);
+  const script = $('game-script');
+  const missing = () => fail(fileProblem('darkzone.js', 'is missing'));
+  if (script.dataset.state === 'loaded') run();
+  else if (script.dataset.state === 'missing') missing();
+  else {
+    script.addEventListener('load', run);
+    script.addEventListener('error', missing);
+  }
 }
 
 const styled = getComputedStyle(document.documentElement).getPropertyValue('--darkzone-style').trim() === '1';
@@ -352,11 +368,33 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
 } else if (!styled) {
   fail(fileProblem('darkzone.css', 'is missing'));
 } else {
-  fitToWindow({ stage: $('stage'), group: $('console'), screen: $('screen'), controls: $('controls') });
+  const layout = fitToWindow({ stage: $('stage'), group: $('console'), screen: $('screen'), controls: $('controls') });
   attachKeyboard({
-    typing, screen: $('screen'), keys: $('keys'), leaveTo: $('continue'), press,
+    typing, screen: $('screen'), keys: $('keys'), letters: $('letters'), leaveTo: $('continue'), press,
     playing: () => page.state !== 'ended' && page.state !== 'failed',
+    touch: layout.touch,
   });
+  // Words for the keys there are: a touch screen has no Esc, and needs no
+  // tap on the screen to play.
+  const hints = () => {
+    const touch = layout.touch();
+    $('howto').textContent = touch
+      ? 'Tap a command number on the keypad, then Enter; F7 to F10 type 1, 2, 15 and 98, and ABC brings up the keyboard for letters.'
+      : 'Type a command number and press Enter; F7 to F10 type 1, 2, 15 and 98.';
+    const focused = document.activeElement === typing;
+    $('focus-hint').textContent = touch ? '' : focused ? 'Esc leaves the game.' : 'Click or tap the screen to play.';
+  };
+  window.matchMedia('(pointer: fine)').addEventListener('change', hints);
+  // A choice in the menu over the grid closes it (the continue list stays with it).
+  $('menu').addEventListener('click', (e) => {
+    if (e.target.closest('#new-game, #log-open, a')) $('menu-open').setAttribute('aria-expanded', 'false');
+  });
+  $('menu-open').addEventListener('click', () => {
+    const open = $('menu-open').getAttribute('aria-expanded') !== 'true';
+    $('menu-open').setAttribute('aria-expanded', String(open));
+  });
+  // After the captain's log, the game has the keys again.
+  $('log').addEventListener('close', focusGame);
   $('continue').addEventListener('click', () => {
     const list = $('games');
     const open = list.hidden;
@@ -365,9 +403,10 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
     if (open) showGames();
   });
   $('new-game').addEventListener('click', () => switchTo('new'));
-  typing.addEventListener('focus', () => { $('focus-hint').textContent = 'Esc leaves the game.'; });
-  typing.addEventListener('blur', () => { $('focus-hint').textContent = 'Click or tap the screen to play.'; });
-  typing.focus({ preventScroll: true });
+  typing.addEventListener('focus', hints);
+  typing.addEventListener('blur', hints);
+  focusGame();
+  hints();
   // Other tabs store games, and log them, too.
   window.addEventListener('storage', (e) => {
     countGames();

@@ -14,11 +14,7 @@
 
 namespace app {
 
-DocumentFile::DocumentFile(int fd, bool (*stopRequested)()) : fd_(fd), stopRequested_(stopRequested) {}
-
-DocumentFile::~DocumentFile() { ::close(fd_); }
-
-bool DocumentFile::readLine(std::string& line) {
+bool DocumentLines::readLine(std::string& line) {
   line.clear();
   bool any = false;
   std::size_t lineBytes = 0;
@@ -31,7 +27,7 @@ bool DocumentFile::readLine(std::string& line) {
     }
     if (line.size() < kLongestLine) line += static_cast<char>(c);
     if (++lineBytes == kLineBudget) {
-      pos_ = len_;
+      pos_ = bytes_.size();
       done_ = true;
       break;
     }
@@ -40,32 +36,42 @@ bool DocumentFile::readLine(std::string& line) {
 }
 
 // The next byte, or -1 at the end of the document.
-int DocumentFile::next() {
+int DocumentLines::next() {
   const int c = peek();
   if (c >= 0) ++pos_;
   return c;
 }
 
-int DocumentFile::peek() {
-  if (pos_ == len_ && !refill()) return -1;
-  return buf_[pos_];
+int DocumentLines::peek() {
+  while (pos_ == bytes_.size()) {
+    if (done_ || !refill(bytes_)) {
+      done_ = true;
+      return -1;
+    }
+    pos_ = 0;
+  }
+  return static_cast<unsigned char>(bytes_[pos_]);
 }
 
-bool DocumentFile::refill() {
+DocumentFile::DocumentFile(int fd, bool (*stopRequested)()) : fd_(fd), stopRequested_(stopRequested) {}
+
+DocumentFile::~DocumentFile() { ::close(fd_); }
+
+bool DocumentFile::refill(std::string_view& bytes) {
   // The end of the file, a read error, the budget or a stop signal all end
   // the document the same way.
-  if (done_ || total_ >= kDocumentBudget || (stopRequested_ && stopRequested_())) {
-    done_ = true;
-    return false;
-  }
+  if (total_ >= kDocumentBudget || (stopRequested_ && stopRequested_())) return false;
   const ssize_t n = common::readSome(fd_, buf_, std::min(sizeof buf_, kDocumentBudget - total_), stopRequested_);
-  if (n <= 0) {
-    done_ = true;
-    return false;
-  }
-  pos_ = 0;
-  len_ = static_cast<std::size_t>(n);
-  total_ += len_;
+  if (n <= 0) return false;
+  bytes = std::string_view(buf_, static_cast<std::size_t>(n));
+  total_ += bytes.size();
+  return true;
+}
+
+bool DocumentBytes::refill(std::string_view& bytes) {
+  if (given_) return false;
+  given_ = true;
+  bytes = whole_;
   return true;
 }
 

@@ -1,9 +1,9 @@
 // The game in the browser: the page passes the address's ?seed= value (if
 // any) as the only argument, which works as DARKZONE_SEED does natively; the
-// clock is the browser's local time, DARKZONE.DOC is bundled into the
-// module's file system at its root, and the game is saved in the browser's
-// storage at every command prompt, as the terminal game saves it; each game
-// that ends goes into the captain's log the page keeps.
+// clock is the browser's local time, DARKZONE.DOC is built in and read from
+// memory, and the game is saved in the browser's storage at every command
+// prompt, as the terminal game saves it; each game that ends goes into the
+// captain's log the page keeps.
 #include "app/host.h"
 #include "app/instructions.h"
 #include "frame/console.h"
@@ -11,6 +11,7 @@
 #include "game/run.h"
 #include "web/browser_terminal.h"
 #include "web/emscripten_page.h"
+#include "web/instructions_document.h"
 #include "web/page_log.h"
 #include "web/page_saves.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   web::BrowserTerminal term(page);
   console::Console con(term);
   app::SystemClock clock;
-  app::DocumentFiles docs({""});
+  app::DocumentInMemory docs(web::instructionsDocument());
   app::SystemRandomBytes saltSource;
   engine::Game game(con, clock, docs, saltSource);
   game.seedOverride = *seed;

@@ -1,6 +1,7 @@
 // The instructions document on disk: where it is looked for, how its lines
-// are read (every kind of line end, binary bytes, endless lines), the
-// document the game ships, and the game showing it from a clean directory.
+// are read (every kind of line end, binary bytes, endless lines; from a file
+// and from memory alike), the document the game ships, and the game showing
+// it from a clean directory.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,6 +59,12 @@ std::vector<std::string> linesOf(const std::string& bytes) {
   return lines;
 }
 
+// The document as the browser's game holds it, in memory.
+std::vector<std::string> linesInMemory(const std::string& bytes) {
+  app::DocumentInMemory source(bytes);
+  return readAll(*source.open());
+}
+
 TEST(DocumentFile, ReadsEveryKindOfLineEnd) {
   using Lines = std::vector<std::string>;
   struct Case {
@@ -81,17 +88,19 @@ TEST(DocumentFile, ReadsEveryKindOfLineEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(linesOf(c.bytes), c.lines);
+    EXPECT_EQ(linesInMemory(c.bytes), c.lines);
   }
 }
 
 TEST(DocumentFile, KeepsOnlyTheBeginningOfAnEndlessLine) {
   const std::size_t longest = app::DocumentFile::kLongestLine;
-  const std::vector<std::string> lines =
-      linesOf(std::string(100000, 'x') + "\r\nNEXT\r\n" + std::string(3 << 20, 'y'));
+  const std::string bytes = std::string(100000, 'x') + "\r\nNEXT\r\n" + std::string(3 << 20, 'y');
+  const std::vector<std::string> lines = linesOf(bytes);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], std::string(longest, 'x'));
   EXPECT_EQ(lines[1], "NEXT");
   EXPECT_EQ(lines[2], std::string(longest, 'y'));
+  EXPECT_EQ(linesInMemory(bytes), lines);
 }
 
 // However big the file, what is read of it is bounded: a line without an

@@ -20,8 +20,8 @@ const cases = [
   { what: 'darkzone.js missing', files: { 'darkzone.js': null }, says: /darkzone\.js is missing/ },
   { what: 'darkzone.js damaged', files: { 'darkzone.js': 'var createDarkZone = (function ( {' }, says: /darkzone\.js is damaged/ },
   { what: 'darkzone.css missing', files: { 'darkzone.css': null }, says: /darkzone\.css is missing/ },
-  { what: 'a script of the page missing', files: { 'screen.js': null }, says: /file of the game.s page is missing or damaged/ },
-  { what: 'a script of the page damaged', files: { 'saves.js': 'export function (' }, says: /file of the game.s page is missing or damaged/ },
+  { what: 'the page\'s script missing', files: { 'page.js': null }, says: /file of the game.s page is missing or damaged/ },
+  { what: 'the page\'s script damaged', files: { 'page.js': 'export function (' }, says: /file of the game.s page is missing or damaged/ },
 ];
 
 test('each failure to start is told in one plain sentence', async () => {
