@@ -1,4 +1,5 @@
-// Safe whole-file reads, atomic writes, and listings on standard output.
+// Safe whole-file reads, atomic writes, the state directory, and listings on
+// standard output.
 #include "app/files.h"
 
 #include <fcntl.h>
@@ -141,6 +142,14 @@ Status makeDirectories(const std::string& dir) {
   if (stat(dir.c_str(), &st) != 0) return lastError();
   if (!S_ISDIR(st.st_mode)) return fail(std::strerror(ENOTDIR));
   return {};
+}
+
+Result<std::string> saveDirectory() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/darkzone";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/state/darkzone";
+  return fail("neither XDG_STATE_HOME nor HOME is set");
 }
 
 int printListing(std::string_view text, const std::string& what) {

@@ -2,8 +2,9 @@
 // keeps: a read opens only a regular file, never follows a symbolic link and
 // cannot block on a pipe; a write goes to a fresh private temporary file
 // beside the target, is flushed to disk and renamed over it, so a crash, a
-// full disk or a size limit leaves the old file whole. And a listing's text
-// written to standard output, its failure told apart from its reader leaving.
+// full disk or a size limit leaves the old file whole. The state directory
+// the player's games are kept in. And a listing's text written to standard
+// output, its failure told apart from its reader leaving.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -61,6 +62,11 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes, cons
 
 // `dir` and every missing directory above it, private to the player.
 Status makeDirectories(const std::string& dir);
+
+// The state directory, where the unfinished games and the captain's log are
+// kept ($XDG_STATE_HOME/darkzone, or ~/.local/state/darkzone), or a failure
+// when neither XDG_STATE_HOME nor HOME names one.
+Result<std::string> saveDirectory();
 
 // `text` on standard output, for what a listing prints: the exit status, 0
 // when it was all written or when its reader went away (a pipe into `head`

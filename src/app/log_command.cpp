@@ -11,7 +11,6 @@
 #include "app/log_file.h"
 #include "app/log_listing.h"
 #include "app/printable.h"
-#include "app/unfinished_games.h"
 #include "common/fd_io.h"
 
 namespace app {

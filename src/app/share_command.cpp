@@ -5,7 +5,6 @@
 #include "app/files.h"
 #include "app/log_file.h"
 #include "app/replay_command.h"
-#include "app/unfinished_games.h"
 #include "common/fd_io.h"
 
 namespace app {

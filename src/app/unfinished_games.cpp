@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -93,14 +92,6 @@ bool lockHeld(const std::string& path) {
 }
 
 }  // namespace
-
-Result<std::string> saveDirectory() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return std::string(state) + "/darkzone";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.local/state/darkzone";
-  return fail("neither XDG_STATE_HOME nor HOME is set");
-}
 
 std::string savedWhen(const timespec& at) {
   tm local{};

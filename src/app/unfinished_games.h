@@ -24,10 +24,6 @@
 
 namespace app {
 
-// The state directory, or a failure when neither XDG_STATE_HOME nor HOME
-// names one.
-Result<std::string> saveDirectory();
-
 // An unfinished game as found in the directory.
 struct UnfinishedGame {
   std::string id;          // "" for a save of the old layout (autosave, autosave.prev)
