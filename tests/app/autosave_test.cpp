@@ -13,7 +13,7 @@
 #include "app/files.h"
 #include "app/resume.h"
 #include "app/save_game.h"
-#include "app/state_files.h"
+#include "support/state_files.h"
 #include "support/test_game.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include "app/autosave.h"
 #include "app/files.h"
 #include "app/log_file.h"
-#include "app/program_in_pty.h"
-#include "app/state_files.h"
 #include "app/unfinished_games.h"
 #include "common/fd_io.h"
 #include "support/log_records.h"
+#include "support/program_in_pty.h"
+#include "support/state_files.h"
 #include "support/test_game.h"
 #include "terminal/game_in_pty.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/log_file.h"
-#include "app/program_in_pty.h"
 #include "support/log_records.h"
+#include "support/program_in_pty.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/files.h"
-#include "app/program_in_pty.h"
+#include "support/program_in_pty.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/log_file.h"
-#include "app/program_in_pty.h"
+#include "support/program_in_pty.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program_in_pty.h"
 #include "app/save_game.h"
-#include "app/state_files.h"
+#include "support/program_in_pty.h"
+#include "support/state_files.h"
 
 namespace {
 

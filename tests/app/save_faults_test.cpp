@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/files.h"
-#include "app/program_in_pty.h"
 #include "app/resume.h"
-#include "app/state_files.h"
 #include "app/unfinished_games.h"
+#include "support/program_in_pty.h"
+#include "support/state_files.h"
 
 namespace {
 

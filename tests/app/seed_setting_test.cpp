@@ -6,7 +6,7 @@
 
 #include "app/calendar.h"
 #include "app/host.h"
-#include "app/program_in_pty.h"
+#include "support/program_in_pty.h"
 
 namespace {
 

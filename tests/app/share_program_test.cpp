@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/log_file.h"
-#include "app/program_in_pty.h"
 #include "app/share_code.h"
 #include "common/sha256.h"
 #include "support/log_records.h"
+#include "support/program_in_pty.h"
 
 namespace {
 

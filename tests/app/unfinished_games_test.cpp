@@ -13,7 +13,7 @@
 #include "app/autosave.h"
 #include "app/files.h"
 #include "app/unfinished_games.h"
-#include "app/state_files.h"
+#include "support/state_files.h"
 #include "support/test_game.h"
 
 namespace {

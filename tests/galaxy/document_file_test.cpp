@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/instructions.h"
-#include "app/program_in_pty.h"
+#include "support/program_in_pty.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/state_files.h"
 #include "support/columns.h"
 #include "support/other_user.h"
+#include "support/state_files.h"
 
 namespace app_test {
 
