@@ -12,11 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/arguments.h"
 #include "app/autosave.h"
-#include "app/files.h"
-#include "app/host.h"
-#include "app/instructions.h"
 #include "app/log_command.h"
 #include "app/log_keeper.h"
 #include "app/replay.h"
@@ -27,6 +23,10 @@
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/arguments.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/instructions.h"
 #include "terminal/curses.h"
 #include "terminal/plain.h"
 #include "terminal/signals.h"

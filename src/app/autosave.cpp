@@ -2,8 +2,8 @@
 // player.
 #include "app/autosave.h"
 
-#include "app/printable.h"
 #include "app/save_game.h"
+#include "host/printable.h"
 #include "terminal/signals.h"
 
 namespace app {

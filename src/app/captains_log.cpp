@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/calendar.h"
-#include "app/host.h"
 #include "frame/console.h"
+#include "host/calendar.h"
+#include "host/host.h"
 
 namespace app {
 namespace {

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/host.h"
 #include "app/log_keys.h"
-#include "app/result.h"
 #include "common/sha256.h"
 #include "frame/game.h"
+#include "host/host.h"
+#include "host/result.h"
 
 namespace app {
 

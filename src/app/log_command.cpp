@@ -6,12 +6,12 @@
 #include <ctime>
 #include <string>
 
-#include "app/calendar.h"
-#include "app/files.h"
 #include "app/log_file.h"
 #include "app/log_listing.h"
-#include "app/printable.h"
 #include "common/fd_io.h"
+#include "host/calendar.h"
+#include "host/files.h"
+#include "host/printable.h"
 
 namespace app {
 namespace {

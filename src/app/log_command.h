@@ -4,7 +4,7 @@
 // standard error and exit status 2; damaged lines are counted in a one-line
 // note on standard error.
 #pragma once
-#include "app/arguments.h"
+#include "host/arguments.h"
 
 namespace app {
 

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/files.h"
-#include "app/printable.h"
 #include "common/fd_io.h"
+#include "host/files.h"
+#include "host/printable.h"
 
 namespace app {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/log_lines.h"
-#include "app/result.h"
+#include "host/result.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include "app/autosave.h"
 #include "app/captains_log.h"
 #include "app/log_file.h"
-#include "app/printable.h"
 #include "app/unfinished_games.h"
+#include "host/printable.h"
 #include "terminal/signals.h"
 
 namespace app {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
-#include "app/result.h"
 #include "frame/game.h"
+#include "host/host.h"
+#include "host/result.h"
 
 namespace app {
 

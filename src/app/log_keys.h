@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/result.h"
 #include "frame/key_history.h"
+#include "host/result.h"
 
 namespace app {
 

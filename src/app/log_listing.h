@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/arguments.h"
 #include "app/captains_log.h"
 #include "app/log_lines.h"
+#include "host/arguments.h"
 
 namespace app {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/host.h"
 #include "endings/endings.h"
 #include "game/run.h"
+#include "host/host.h"
 
 namespace app {
 namespace {

@@ -2,8 +2,8 @@
 #include "app/replay_command.h"
 
 #include "app/log_file.h"
-#include "app/printable.h"
 #include "galaxy/galaxy.h"
+#include "host/printable.h"
 
 namespace app {
 namespace {

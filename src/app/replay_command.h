@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/captains_log.h"
-#include "app/result.h"
 #include "frame/game.h"
+#include "host/result.h"
 
 namespace app {
 

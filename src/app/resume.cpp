@@ -1,10 +1,10 @@
 // Choosing, checking and listing the games --resume continues.
 #include "app/resume.h"
 
-#include "app/files.h"
-#include "app/printable.h"
 #include "app/save_game.h"
 #include "frame/console.h"
+#include "host/files.h"
+#include "host/printable.h"
 
 namespace app {
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 #include <string_view>
 
-#include "app/result.h"
 #include "app/save_game.h"
+#include "host/result.h"
 
 namespace app::save {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/result.h"
 #include "frame/game.h"
 #include "frame/key_history.h"
+#include "host/result.h"
 #include "terminal/screen.h"
 
 namespace app {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "app/captains_log.h"
-#include "app/result.h"
+#include "host/result.h"
 
 namespace app {
 

@@ -14,11 +14,11 @@
 #include <set>
 
 #include "app/captains_log.h"
-#include "app/files.h"
-#include "app/host.h"
 #include "app/log_file.h"
-#include "app/printable.h"
 #include "common/hex.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/printable.h"
 #include "terminal/signals.h"
 
 namespace app {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/result.h"
+#include "host/result.h"
 
 namespace app {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/autosave.h"
-#include "app/files.h"
 #include "app/resume.h"
 #include "app/save_game.h"
+#include "host/files.h"
 #include "support/state_files.h"
 #include "support/test_game.h"
 

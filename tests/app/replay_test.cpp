@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "app/files.h"
-#include "app/instructions.h"
 #include "app/log_file.h"
 #include "app/replay_command.h"
 #include "app/save_game.h"
 #include "app/share_code.h"
 #include "frame/game.h"
-#include "game/run.h"
 #include "galaxy/galaxy.h"
+#include "game/run.h"
+#include "host/files.h"
+#include "host/instructions.h"
 #include "support/log_records.h"
 #include "support/recorded_game.h"
 #include "support/test_game.h"

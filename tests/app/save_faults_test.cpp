@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/files.h"
 #include "app/resume.h"
 #include "app/unfinished_games.h"
+#include "host/files.h"
 #include "support/program_in_pty.h"
 #include "support/state_files.h"
 

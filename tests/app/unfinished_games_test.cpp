@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "app/autosave.h"
-#include "app/files.h"
 #include "app/unfinished_games.h"
+#include "host/files.h"
 #include "support/state_files.h"
 #include "support/test_game.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/instructions.h"
+#include "host/instructions.h"
 #include "support/program_in_pty.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/result.h"
 #include "frame/game.h"
+#include "host/result.h"
 
 namespace app {
 

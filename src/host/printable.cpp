@@ -1,5 +1,5 @@
 // Escaping text from outside for messages.
-#include "app/printable.h"
+#include "host/printable.h"
 
 #include "common/hex.h"
 

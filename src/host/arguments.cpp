@@ -1,10 +1,10 @@
 // The command line and its texts.
-#include "app/arguments.h"
+#include "host/arguments.h"
 
 #include <string_view>
 
-#include "app/host.h"
-#include "app/printable.h"
+#include "host/host.h"
+#include "host/printable.h"
 
 namespace app {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/result.h"
 #include "frame/game.h"
+#include "host/result.h"
 
 namespace app {
 

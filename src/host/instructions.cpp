@@ -1,5 +1,5 @@
 // Finding and reading DARKZONE.DOC.
-#include "app/instructions.h"
+#include "host/instructions.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

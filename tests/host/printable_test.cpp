@@ -4,7 +4,7 @@
 // terminal.
 #include <gtest/gtest.h>
 
-#include "app/printable.h"
+#include "host/printable.h"
 
 namespace {
 

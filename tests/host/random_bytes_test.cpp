@@ -2,7 +2,7 @@
 // many as asked for, past getentropy's limit per call, and fresh each time.
 #include <gtest/gtest.h>
 
-#include "app/host.h"
+#include "host/host.h"
 
 TEST(SystemRandomBytes, GivesAsManyFreshBytesAsAskedFor) {
   app::SystemRandomBytes source;

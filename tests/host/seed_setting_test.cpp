@@ -4,8 +4,8 @@
 
 #include <ctime>
 
-#include "app/calendar.h"
-#include "app/host.h"
+#include "host/calendar.h"
+#include "host/host.h"
 #include "support/program_in_pty.h"
 
 namespace {

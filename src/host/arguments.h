@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/result.h"
+#include "host/result.h"
 
 namespace app {
 

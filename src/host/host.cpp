@@ -1,5 +1,5 @@
 // System clock, random bytes and the seed setting.
-#include "app/host.h"
+#include "host/host.h"
 
 #include <unistd.h>  // before sys/random.h, whose browser version assumes it
 #include <sys/random.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/calendar.h"
+#include "host/calendar.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 // Safe whole-file reads, atomic writes, the state directory, and listings on
 // standard output.
-#include "app/files.h"
+#include "host/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/arguments.h"
+#include "host/arguments.h"
 #include "support/columns.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Gregorian days and ISO 8601 times, by integer arithmetic alone (no time
 // zone database, no locale): the same answer on every system.
-#include "app/calendar.h"
+#include "host/calendar.h"
 
 #include <cstdio>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/files.h"
+#include "host/files.h"
 #include "support/program_in_pty.h"
 
 namespace {

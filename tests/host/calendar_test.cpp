@@ -1,7 +1,7 @@
 // Dates of the captain's log and of the galaxy of the day: the Gregorian
 // day count both ways, the day number --daily seeds from, and ISO 8601 times
 // with their offsets, written and checked.
-#include "app/calendar.h"
+#include "host/calendar.h"
 
 #include <gtest/gtest.h>
 
