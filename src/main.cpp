@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/autosave.h"
-#include "app/log_command.h"
 #include "app/log_keeper.h"
 #include "app/replay.h"
 #include "app/replay_command.h"
@@ -27,6 +26,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/instructions.h"
+#include "log/log_command.h"
 #include "terminal/curses.h"
 #include "terminal/plain.h"
 #include "terminal/signals.h"

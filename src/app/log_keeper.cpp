@@ -3,10 +3,10 @@
 #include "app/log_keeper.h"
 
 #include "app/autosave.h"
-#include "app/captains_log.h"
-#include "app/log_file.h"
 #include "app/unfinished_games.h"
 #include "host/printable.h"
+#include "log/captains_log.h"
+#include "log/log_file.h"
 #include "terminal/signals.h"
 
 namespace app {

@@ -8,9 +8,9 @@
 #pragma once
 #include <string>
 
-#include "app/captains_log.h"
 #include "app/share_code.h"
 #include "frame/game.h"
+#include "log/captains_log.h"
 #include "terminal/terminal.h"
 
 namespace app {

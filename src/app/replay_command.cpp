@@ -1,9 +1,9 @@
 // Choosing the logged game --replay plays back, and what is said around it.
 #include "app/replay_command.h"
 
-#include "app/log_file.h"
 #include "galaxy/galaxy.h"
 #include "host/printable.h"
+#include "log/log_file.h"
 
 namespace app {
 namespace {

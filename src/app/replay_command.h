@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/captains_log.h"
 #include "frame/game.h"
 #include "host/result.h"
+#include "log/captains_log.h"
 
 namespace app {
 

@@ -18,10 +18,10 @@
 
 #include <array>
 
-#include "app/log_keys.h"
-#include "app/log_listing.h"
 #include "common/base64url.h"
 #include "common/sha256.h"
+#include "log/log_keys.h"
+#include "log/log_listing.h"
 
 namespace app {
 namespace {

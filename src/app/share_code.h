@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/captains_log.h"
 #include "host/result.h"
+#include "log/captains_log.h"
 
 namespace app {
 

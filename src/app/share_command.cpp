@@ -2,10 +2,10 @@
 #include "app/share_command.h"
 
 
-#include "app/log_file.h"
 #include "app/replay_command.h"
 #include "common/fd_io.h"
 #include "host/files.h"
+#include "log/log_file.h"
 
 namespace app {
 namespace {

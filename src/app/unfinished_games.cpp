@@ -13,12 +13,12 @@
 #include <cstring>
 #include <set>
 
-#include "app/captains_log.h"
-#include "app/log_file.h"
 #include "common/hex.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/printable.h"
+#include "log/captains_log.h"
+#include "log/log_file.h"
 #include "terminal/signals.h"
 
 namespace app {

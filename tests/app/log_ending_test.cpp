@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/autosave.h"
-#include "app/log_file.h"
 #include "app/unfinished_games.h"
 #include "common/fd_io.h"
 #include "host/files.h"
+#include "log/log_file.h"
 #include "support/log_records.h"
 #include "support/program_in_pty.h"
 #include "support/state_files.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log_file.h"
+#include "log/log_file.h"
 #include "support/log_records.h"
 #include "support/program_in_pty.h"
 

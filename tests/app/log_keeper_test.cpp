@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/log_file.h"
 #include "endings/ending_play.h"
 #include "galaxy/galaxy.h"
+#include "log/log_file.h"
 #include "support/log_records.h"
-#include "support/test_game.h"
 #include "support/temp_dir.h"
+#include "support/test_game.h"
 
 namespace {
 

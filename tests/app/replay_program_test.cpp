@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log_file.h"
+#include "log/log_file.h"
 #include "support/program_in_pty.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/log_file.h"
 #include "app/replay_command.h"
 #include "app/save_game.h"
 #include "app/share_code.h"
@@ -24,6 +23,7 @@
 #include "game/run.h"
 #include "host/files.h"
 #include "host/instructions.h"
+#include "log/log_file.h"
 #include "support/log_records.h"
 #include "support/recorded_game.h"
 #include "support/test_game.h"

@@ -1,5 +1,5 @@
 // Making, writing and reading back the records of the captain's log.
-#include "app/captains_log.h"
+#include "log/captains_log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/log_file.h"
-#include "app/log_listing.h"
+#include "log/log_file.h"
+#include "log/log_listing.h"
 #include "support/log_records.h"
 #include "support/temp_dir.h"
 

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/log_keys.h"
 #include "common/sha256.h"
 #include "frame/game.h"
 #include "host/host.h"
 #include "host/result.h"
+#include "log/log_keys.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
 // Reading the captain's log's lines, and adding a game to what the log keeps.
-#include "app/log_lines.h"
+#include "log/log_lines.h"
 
 #include <algorithm>
 #include <cstring>

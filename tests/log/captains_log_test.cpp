@@ -3,7 +3,7 @@
 // taken for a record; a record cannot be made of values no game has, so no
 // field can carry anything else (the password above all); the typed keys
 // survive their escaping whatever they are.
-#include "app/captains_log.h"
+#include "log/captains_log.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // the log's lock; a log held by another program defers the record within a
 // second; a log that cannot be written (a symbolic link among them) is one
 // failure, not a crash; a password typed in a game is nowhere in the log.
-#include "app/log_file.h"
+#include "log/log_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

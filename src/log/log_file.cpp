@@ -1,5 +1,5 @@
 // Reading, appending to and trimming the captain's log.
-#include "app/log_file.h"
+#include "log/log_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

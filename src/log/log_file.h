@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "app/log_lines.h"
 #include "host/result.h"
+#include "log/log_lines.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
 // The tables of the captain's log.
-#include "app/log_listing.h"
+#include "log/log_listing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/captains_log.h"
+#include "log/captains_log.h"
 
 namespace app {
 

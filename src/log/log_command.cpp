@@ -1,17 +1,17 @@
 // The --log command: the log's directory, the listing, the notes.
-#include "app/log_command.h"
+#include "log/log_command.h"
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <string>
 
-#include "app/log_file.h"
-#include "app/log_listing.h"
 #include "common/fd_io.h"
 #include "host/calendar.h"
 #include "host/files.h"
 #include "host/printable.h"
+#include "log/log_file.h"
+#include "log/log_listing.h"
 
 namespace app {
 namespace {

@@ -2,7 +2,7 @@
 // game with its number (1 the newest); every game; today's daily games. The
 // layout is pinned as text, and no line is wider than 80 columns whatever
 // the values.
-#include "app/log_listing.h"
+#include "log/log_listing.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/captains_log.h"
-#include "app/log_lines.h"
 #include "host/arguments.h"
+#include "log/captains_log.h"
+#include "log/log_lines.h"
 
 namespace app {
 

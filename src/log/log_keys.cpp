@@ -1,5 +1,5 @@
 // Escaping and unescaping the logged keys.
-#include "app/log_keys.h"
+#include "log/log_keys.h"
 
 #include "common/hex.h"
 
