@@ -12,13 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "app/autosave.h"
-#include "app/log_keeper.h"
 #include "app/replay.h"
 #include "app/replay_command.h"
-#include "app/resume.h"
 #include "app/share_command.h"
-#include "app/unfinished_games.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
@@ -27,6 +23,10 @@
 #include "host/host.h"
 #include "host/instructions.h"
 #include "log/log_command.h"
+#include "saves/autosave.h"
+#include "saves/log_keeper.h"
+#include "saves/resume.h"
+#include "saves/unfinished_games.h"
 #include "terminal/curses.h"
 #include "terminal/plain.h"
 #include "terminal/signals.h"

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/replay_command.h"
-#include "app/save_game.h"
 #include "app/share_code.h"
 #include "frame/game.h"
 #include "galaxy/galaxy.h"
@@ -24,6 +23,7 @@
 #include "host/files.h"
 #include "host/instructions.h"
 #include "log/log_file.h"
+#include "saves/save_game.h"
 #include "support/log_records.h"
 #include "support/recorded_game.h"
 #include "support/test_game.h"

@@ -1,14 +1,14 @@
 // Encoding and checked decoding of the saved game, in its sections.
-#include "app/save_game.h"
+#include "saves/save_game.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "app/save_codec.h"
-#include "app/save_fields.h"
-#include "app/save_format1.h"
-#include "app/unfinished_games.h"
 #include "common/sha256.h"
+#include "saves/save_codec.h"
+#include "saves/save_fields.h"
+#include "saves/save_format1.h"
+#include "saves/unfinished_games.h"
 
 namespace app {
 namespace {

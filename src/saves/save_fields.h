@@ -3,8 +3,8 @@
 // Format 1's reader (save_format1.cpp) has a list of its own, frozen as the
 // first release wrote it, and shares only the console's list and the ranges.
 #pragma once
-#include "app/save_codec.h"
-#include "app/save_game.h"
+#include "saves/save_codec.h"
+#include "saves/save_game.h"
 
 namespace app::save {
 

@@ -1,12 +1,12 @@
 // Adding the record of each finished game to the captain's log, in step with
 // the removal of the game's save.
-#include "app/log_keeper.h"
+#include "saves/log_keeper.h"
 
-#include "app/autosave.h"
-#include "app/unfinished_games.h"
 #include "host/printable.h"
 #include "log/captains_log.h"
 #include "log/log_file.h"
+#include "saves/autosave.h"
+#include "saves/unfinished_games.h"
 #include "terminal/signals.h"
 
 namespace app {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resume.h"
-#include "app/unfinished_games.h"
 #include "host/files.h"
+#include "saves/resume.h"
+#include "saves/unfinished_games.h"
 #include "support/program_in_pty.h"
 #include "support/state_files.h"
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/autosave.h"
-#include "app/resume.h"
-#include "app/save_game.h"
 #include "host/files.h"
+#include "saves/autosave.h"
+#include "saves/resume.h"
+#include "saves/save_game.h"
 #include "support/state_files.h"
 #include "support/test_game.h"
 

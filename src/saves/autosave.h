@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/save_game.h"
-#include "app/unfinished_games.h"
 #include "frame/game.h"
 #include "host/result.h"
+#include "saves/save_game.h"
+#include "saves/unfinished_games.h"
 
 namespace app {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/save_game.h"
 #include "common/sha256.h"
+#include "saves/save_game.h"
 #include "support/recorded_game.h"
 #include "support/test_game.h"
 

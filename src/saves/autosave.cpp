@@ -1,9 +1,9 @@
 // Saving the game in play: its latest prompt, once the game waits for the
 // player.
-#include "app/autosave.h"
+#include "saves/autosave.h"
 
-#include "app/save_game.h"
 #include "host/printable.h"
+#include "saves/save_game.h"
 #include "terminal/signals.h"
 
 namespace app {

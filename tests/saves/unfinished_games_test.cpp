@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "app/autosave.h"
-#include "app/unfinished_games.h"
 #include "host/files.h"
+#include "saves/autosave.h"
+#include "saves/unfinished_games.h"
 #include "support/state_files.h"
 #include "support/test_game.h"
 

@@ -3,7 +3,7 @@
 // ending, the stardates and enemies, the rating as printed, the document
 // read and the keys, placeholders for the secret lines. A log that cannot be
 // written is one line at exit, however many games fail to reach it.
-#include "app/log_keeper.h"
+#include "saves/log_keeper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Choosing, checking and listing the games --resume continues.
-#include "app/resume.h"
+#include "saves/resume.h"
 
-#include "app/save_game.h"
 #include "frame/console.h"
 #include "host/files.h"
 #include "host/printable.h"
+#include "saves/save_game.h"
 
 namespace app {
 namespace {

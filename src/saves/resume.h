@@ -5,10 +5,10 @@
 #pragma once
 #include <string>
 
-#include "app/unfinished_games.h"
 #include "frame/game.h"
 #include "host/arguments.h"
 #include "host/result.h"
+#include "saves/unfinished_games.h"
 
 namespace app {
 

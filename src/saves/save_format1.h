@@ -2,8 +2,8 @@
 #pragma once
 #include <string_view>
 
-#include "app/save_game.h"
 #include "host/result.h"
+#include "saves/save_game.h"
 
 namespace app::save {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/save_game.h"
+#include "saves/save_game.h"
 #include "support/program_in_pty.h"
 #include "support/state_files.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/save_game.h"
+#include "saves/save_game.h"
 #include "support/recorded_game.h"
 #include "support/test_game.h"
 

@@ -1,5 +1,5 @@
 // Finding, locking, saving and removing unfinished games.
-#include "app/unfinished_games.h"
+#include "saves/unfinished_games.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -5,10 +5,10 @@
 // in another shape (the shields, condition, ship and the states, kept as
 // numbers and texts, some of them twice) are read aside, checked against each
 // other and turned into today's.
-#include "app/save_format1.h"
+#include "saves/save_format1.h"
 
-#include "app/save_codec.h"
-#include "app/save_fields.h"
+#include "saves/save_codec.h"
+#include "saves/save_fields.h"
 
 namespace app::save {
 namespace {

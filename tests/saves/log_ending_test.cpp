@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/autosave.h"
-#include "app/unfinished_games.h"
 #include "common/fd_io.h"
 #include "host/files.h"
 #include "log/log_file.h"
+#include "saves/autosave.h"
+#include "saves/unfinished_games.h"
 #include "support/log_records.h"
 #include "support/program_in_pty.h"
 #include "support/state_files.h"
