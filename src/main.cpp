@@ -12,9 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "app/replay.h"
-#include "app/replay_command.h"
-#include "app/share_command.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
@@ -23,6 +20,9 @@
 #include "host/host.h"
 #include "host/instructions.h"
 #include "log/log_command.h"
+#include "replays/replay.h"
+#include "replays/replay_command.h"
+#include "replays/share_command.h"
 #include "saves/autosave.h"
 #include "saves/log_keeper.h"
 #include "saves/resume.h"

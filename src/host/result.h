@@ -1,7 +1,8 @@
 // The front end's one way of reporting failure: a Result holds either a value
 // or a one-line message saying what went wrong, in words a player can act on.
-// Every app/ function that can fail returns one; nothing in app/ throws, and
-// no function answers with an empty string, a null pointer or a flag instead.
+// Every function of the front end's rooms (host, log, saves, replays) that can
+// fail returns one; nothing in them throws, and no function answers with an
+// empty string, a null pointer or a flag instead.
 #pragma once
 #include <string>
 #include <utility>

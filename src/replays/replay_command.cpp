@@ -1,5 +1,5 @@
 // Choosing the logged game --replay plays back, and what is said around it.
-#include "app/replay_command.h"
+#include "replays/replay_command.h"
 
 #include "galaxy/galaxy.h"
 #include "host/printable.h"

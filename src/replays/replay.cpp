@@ -1,6 +1,6 @@
 // The replay: a keyboard that types a logged game's keys back, paced, and a
 // game that runs from the title to its ending on it.
-#include "app/replay.h"
+#include "replays/replay.h"
 
 #include <algorithm>
 #include <cstddef>

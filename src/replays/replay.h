@@ -8,9 +8,9 @@
 #pragma once
 #include <string>
 
-#include "app/share_code.h"
 #include "frame/game.h"
 #include "log/captains_log.h"
+#include "replays/share_code.h"
 #include "terminal/terminal.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 // from it as the log had them, a damaged, cut or foreign code is refused
 // with its reason and never read further, a long game's code stays short
 // enough to paste, and the result line says how the game went.
-#include "app/share_code.h"
+#include "replays/share_code.h"
 
 #include <gtest/gtest.h>
 

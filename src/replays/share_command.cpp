@@ -1,11 +1,11 @@
 // --share N, and the code --replay CODE plays.
-#include "app/share_command.h"
+#include "replays/share_command.h"
 
 
-#include "app/replay_command.h"
 #include "common/fd_io.h"
 #include "host/files.h"
 #include "log/log_file.h"
+#include "replays/replay_command.h"
 
 namespace app {
 namespace {

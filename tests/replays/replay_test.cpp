@@ -6,7 +6,7 @@
 // of random play. A game shared as a code, whatever keys it holds, comes
 // back from it whole and replays the same. The viewer's keys only change
 // the pace, or stop it.
-#include "app/replay.h"
+#include "replays/replay.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_command.h"
-#include "app/share_code.h"
 #include "frame/game.h"
 #include "galaxy/galaxy.h"
 #include "game/run.h"
 #include "host/files.h"
 #include "host/instructions.h"
 #include "log/log_file.h"
+#include "replays/replay_command.h"
+#include "replays/share_code.h"
 #include "saves/save_game.h"
 #include "support/log_records.h"
 #include "support/recorded_game.h"

@@ -14,7 +14,7 @@
 // place among the 240 left, in two steps). An odd count of steps ends in a
 // lone step of 15. Each key has one way to be written, and base64url one
 // text for the bytes, so a game has exactly one code.
-#include "app/share_code.h"
+#include "replays/share_code.h"
 
 #include <array>
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/share_code.h"
 #include "frame/game.h"
 #include "host/result.h"
+#include "replays/share_code.h"
 
 namespace app {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/share_code.h"
 #include "common/sha256.h"
 #include "log/log_file.h"
+#include "replays/share_code.h"
 #include "support/log_records.h"
 #include "support/program_in_pty.h"
 
