@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/fixed_host.h"
 #include "terminal/scripted.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/fixed_host.h"
 #include "terminal/scripted.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/fixed_host.h"
-#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/fixed_host.h"
+#include "host/instructions.h"
 #include "terminal/scripted.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/fixed_host.h"
-#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/fixed_host.h"
+#include "host/instructions.h"
 #include "terminal/key_decoder.h"
 #include "terminal/scripted.h"
 

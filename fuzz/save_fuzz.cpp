@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/fixed_host.h"
-#include "app/save_game.h"
 #include "common/sha256.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/fixed_host.h"
+#include "saves/save_game.h"
 #include "terminal/scripted.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/fixed_host.h"
-#include "app/replay.h"
-#include "app/share_code.h"
 #include "common/base64url.h"
 #include "common/sha256.h"
+#include "host/fixed_host.h"
+#include "replays/replay.h"
+#include "replays/share_code.h"
 #include "terminal/scripted.h"
 
 namespace {

@@ -4,11 +4,11 @@
 // memory, and the game is saved in the browser's storage at every command
 // prompt, as the terminal game saves it; each game that ends goes into the
 // captain's log the page keeps.
-#include "app/host.h"
-#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/host.h"
+#include "host/instructions.h"
 #include "web/browser_terminal.h"
 #include "web/emscripten_page.h"
 #include "web/instructions_document.h"

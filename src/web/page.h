@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log_listing.h"
+#include "log/log_listing.h"
 
 namespace web {
 

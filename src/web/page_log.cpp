@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "app/captains_log.h"
-#include "app/log_lines.h"
-#include "app/log_listing.h"
+#include "log/captains_log.h"
+#include "log/log_lines.h"
+#include "log/log_listing.h"
 
 namespace web {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "app/host.h"
 #include "frame/game.h"
+#include "host/host.h"
 #include "web/page.h"
 
 namespace web {

@@ -1,9 +1,9 @@
 // The page's saves, written and read with the terminal game's save format.
 #include "web/page_saves.h"
 
-#include "app/log_lines.h"
-#include "app/save_game.h"
 #include "frame/console.h"
+#include "log/log_lines.h"
+#include "saves/save_game.h"
 
 namespace web {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/instructions.h"
-#include "app/program_in_pty.h"
+#include "host/instructions.h"
+#include "support/program_in_pty.h"
 
 namespace {
 

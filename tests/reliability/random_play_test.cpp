@@ -6,7 +6,7 @@
 // reached at the same call depth every time.
 #include <gtest/gtest.h>
 
-#include "app/instructions.h"
+#include "host/instructions.h"
 #include "tools/random_player.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
-#include "app/instructions.h"
-#include "app/save_game.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/host.h"
+#include "host/instructions.h"
+#include "saves/save_game.h"
 #include "support/recorded_game.h"
 #include "terminal/scripted.h"
 #include "tools/random_player.h"

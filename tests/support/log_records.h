@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/captains_log.h"
 #include "frame/console.h"
+#include "log/captains_log.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/host.h"
 #include "terminal/scripted.h"
 
 namespace testing_support {

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/fixed_host.h"
 #include "support/recorded_game.h"
 #include "support/test_game.h"
 #include "terminal/plain.h"

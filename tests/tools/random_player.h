@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/fixed_host.h"
 #include "terminal/scripted.h"
 #include "terminal/transcript.h"
 

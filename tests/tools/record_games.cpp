@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
-#include "app/instructions.h"
-#include "app/save_game.h"
+#include "host/host.h"
+#include "host/instructions.h"
+#include "saves/save_game.h"
 #include "support/recorded_game.h"
 #include "tools/random_player.h"
 

@@ -10,11 +10,11 @@
 #include <iostream>
 #include <string>
 
-#include "app/host.h"
-#include "app/instructions.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/host.h"
+#include "host/instructions.h"
 #include "terminal/cp437.h"
 #include "terminal/scripted.h"
 #include "web/page_frame.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/instructions.h"
+#include "host/instructions.h"
 #include "tools/random_player.h"
 
 namespace {

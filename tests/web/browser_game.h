@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/fixed_host.h"
 #include "frame/console.h"
 #include "frame/game.h"
 #include "game/run.h"
+#include "host/fixed_host.h"
 #include "web/browser_terminal.h"
 #include "web/page_log.h"
 #include "web/page_saves.h"

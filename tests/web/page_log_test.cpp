@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/log_lines.h"
-#include "app/log_listing.h"
+#include "log/log_lines.h"
+#include "log/log_listing.h"
 #include "support/log_records.h"
 #include "web/browser_game.h"
 

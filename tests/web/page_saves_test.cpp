@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/save_game.h"
+#include "saves/save_game.h"
 #include "web/browser_game.h"
 
 namespace {

@@ -1,0 +1,92 @@
+// Choosing the logged game --replay plays back, and what is said around it.
+#include "replays/replay_command.h"
+
+#include "galaxy/galaxy.h"
+#include "host/printable.h"
+#include "log/log_file.h"
+
+namespace app {
+namespace {
+
+// The log read twice, holding one record at most: the records counted, then
+// game `number` back from the newest taken whole.
+class NumberedGame : public LineVisitor {
+ public:
+  explicit NumberedGame(std::size_t number) : number_(number) {}
+  void line(std::string_view text, ParsedLine& parsed) override {
+    if (text.empty()) return;  // an empty line is nothing at all
+    if (parsed.kind != LineKind::Record) {
+      if (!counted_) ++skipped;
+      return;
+    }
+    if (!counted_) ++records;
+    else if (index_++ == records - number_) game = std::move(parsed.record);
+  }
+  void longLine(std::string_view, bool ends) override {
+    if (ends && !counted_) ++skipped;
+  }
+  bool readAgain() {
+    if (counted_ || number_ == 0 || number_ > records) return false;
+    counted_ = true;
+    return true;
+  }
+
+  std::size_t records = 0, skipped = 0;
+  std::optional<LogRecord> game;
+
+ private:
+  std::size_t number_;
+  bool counted_ = false;
+  std::size_t index_ = 0;
+};
+
+}  // namespace
+
+Result<LogRecord> findLoggedReplay(const std::string& dir, int number, const std::string& doing) {
+  const std::string which = "darkzone: cannot " + doing + " game " + std::to_string(number) + ": ";
+  const std::string path = logPath(dir);
+  NumberedGame log(static_cast<std::size_t>(number));
+  if (Result<LogReading> read = readLogLines(path, log, [&] { return log.readAgain(); }); !read)
+    return fail("darkzone: " + read.error());
+  if (log.records == 0 && log.skipped > 0)
+    return fail(which + printable(path) + " holds no readable game (" + std::to_string(log.skipped) +
+                (log.skipped == 1 ? " line" : " lines") + " skipped)");
+  if (log.records == 0) return fail(which + "no game is in the captain's log yet (" + printable(path) + ")");
+  if (!log.game)
+    return fail(which + "the log holds " +
+                (log.records == 1 ? std::string("1 game") : std::to_string(log.records) + " games") + "; see --log");
+  const LogRecord& record = *log.game;
+  if (!record.hasReplay())
+    return fail(which + "its keys were not kept (see darkzone(6))");
+  return record;
+}
+
+Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const std::string& release,
+                                      engine::DocumentSource& docs) {
+  Result<LogRecord> record = findLoggedReplay(dir, number, "replay");
+  if (!record) return fail(record.error());
+  return GameToReplay{*record,
+                      replayNotices("game " + std::to_string(number), record->release, record->document, release, docs)};
+}
+
+std::vector<std::string> replayNotices(const std::string& game, const std::string& playedBy,
+                                       const std::string& document, const std::string& release,
+                                       engine::DocumentSource& docs) {
+  std::vector<std::string> notices;
+  if (playedBy != release)
+    notices.push_back("darkzone: " + game + " was played with darkzone " + playedBy + ": its replay may differ");
+  if (!document.empty() && common::toHex(engine::instructionsDigest(docs)) != document)
+    notices.push_back("darkzone: " + game + " read another DARKZONE.DOC: its pages may differ");
+  return notices;
+}
+
+std::string replayEndNotice(const std::string& game, bool stopped, bool asRecorded) {
+  if (stopped || asRecorded) return "";
+  return "darkzone: the replay of " + game + " did not end as the game did";
+}
+
+std::string replayEndNotice(int number, bool stopped, bool asRecorded) {
+  return replayEndNotice("game " + std::to_string(number), stopped, asRecorded);
+}
+
+}  // namespace app
