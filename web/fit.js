@@ -11,7 +11,8 @@
 // way that leaves the grid the largest text: under it (portrait), beside it
 // (landscape), or beside it and along its foot (a small landscape phone);
 // when the room under the grid is short (a soft keyboard up) the keypad
-// gives way to the keys a soft keyboard lacks before the grid shrinks.
+// gives way to the keys a soft keyboard lacks before the grid shrinks. While
+// a shared game plays back, its controls take the keypad's place.
 import { ROWS, COLS } from './screen.js';
 
 const MARGIN = 6;  // CSS pixels around the grid and its controls
@@ -38,6 +39,8 @@ const SHORT_PAD = ['f7 f8 f9 f10', 'enter enter bs abc'];
 const SIDE_PAD = ['f7 f8', 'f9 f10', 'y n', 'dot minus', 'space abc'];
 const FOOT_PAD = 'k1 k2 k3 k4 k5 k6 k7 k8 k9 k0';
 
+const KEY_AREAS = new Set(Object.values(AREAS));
+
 const repeat = (name, n) => Array(n).fill(name).join(' ');
 const sum = (n, size) => n * size + (n - 1) * KEY_GAP;  // n keys and the gaps between them
 
@@ -46,6 +49,7 @@ export function fitToWindow({ stage, group, screen, controls }) {
   const mouse = window.matchMedia('(pointer: fine)');
   const keys = [...controls.querySelectorAll('#keys button')];
   const menuOpener = controls.querySelector('#menu-open');
+  const replaying = group.classList.contains('replaying');
 
   // The font's cell, measured on text of the screen's own font.
   function measureFont() {
@@ -168,6 +172,8 @@ export function fitToWindow({ stage, group, screen, controls }) {
         };
       },
       fits: (size, w, h, dpr) => ROWS * rowHeight(size, dpr) >= MENU + sum(SIDE_PAD.length, KEY) + 2 * KEY_GAP,
+      // Its keys, beside the grid and along its foot, leave no one place for a replay's controls.
+      replay: false,
     },
     {
       // Portrait with a soft keyboard up: the grid keeps its size.
@@ -214,6 +220,7 @@ export function fitToWindow({ stage, group, screen, controls }) {
     const largest = (layouts) => {
       let best = null;
       for (const layout of layouts) {
+        if (replaying && layout.replay === false) continue;
         const size = layout.size(w, h, dpr);
         if (size <= 0 || (layout.fits && !layout.fits(size, w, h, dpr))) continue;
         if (!best || size > best.size + 1e-9) best = { layout, size };
@@ -225,6 +232,8 @@ export function fitToWindow({ stage, group, screen, controls }) {
       ?? { layout: touchLayouts.find((layout) => layout.short), size: 1 };
     const { layout, size } = whole && whole.size >= SHORT_PAD_COST * short.size ? whole : short;
     const placed = layout.place(size, w, h, dpr);
+    // A replay's controls take the place of every key.
+    if (replaying) placed.areas = placed.areas.map((row) => row.split(' ').map((a) => (KEY_AREAS.has(a) ? 'replay' : a)).join(' '));
     setCells(size, dpr);
     const used = new Set(placed.areas.join(' ').split(' '));
     for (const key of keys) {

@@ -1,7 +1,8 @@
 // The captain's log in the browser: its text (the terminal game's lines,
 // which the game itself writes, checks and trims) kept in local storage
 // beside the unfinished games, and the panel that shows the listing the game
-// prepares from it: the best ratings, then the latest games, as tables.
+// prepares from it: the best ratings, then the latest games, as tables, each
+// game with a replay offering Share.
 export const LOG_KEY = 'darkzone.log';
 
 export function readLog() {
@@ -32,8 +33,9 @@ function element(tag, attributes = {}, text = null) {
 
 // One table of the listing. The roles are spelled out so that the table
 // stays a table to screen readers when a narrow screen lays its rows out as
-// cards; each row is headed by its game's number.
-function tableOf({ title, rows }, headings) {
+// cards; each row is headed by its game's number, and ends in its Share
+// button when the game has a replay.
+function tableOf({ title, rows }, headings, shareable, share) {
   const table = element('table', { role: 'table' });
   table.appendChild(element('caption', {}, title));
   const head = element('thead', { role: 'rowgroup' });
@@ -43,6 +45,9 @@ function tableOf({ title, rows }, headings) {
     if (column === 0) th.setAttribute('aria-label', 'Game number');
     headRow.appendChild(th);
   });
+  const shareHeading = element('th', { scope: 'col', role: 'columnheader' });
+  shareHeading.appendChild(element('span', { class: 'visually-hidden' }, 'Share'));
+  headRow.appendChild(shareHeading);
   head.appendChild(headRow);
   const body = element('tbody', { role: 'rowgroup' });
   for (const cells of rows) {
@@ -53,6 +58,14 @@ function tableOf({ title, rows }, headings) {
         ? element('th', { scope: 'row', role: 'rowheader', ...label }, cell)
         : element('td', { role: 'cell', ...label }, cell));
     });
+    const shareCell = element('td', { role: 'cell', class: 'share-cell' });
+    const number = Number(cells[0]);
+    if (shareable.has(number)) {
+      const button = element('button', { type: 'button', class: 'share', 'aria-label': `Share game ${number}` }, 'Share');
+      button.addEventListener('click', () => share(number));
+      shareCell.appendChild(button);
+    }
+    tr.appendChild(shareCell);
     body.appendChild(tr);
   }
   table.append(head, body);
@@ -62,8 +75,10 @@ function tableOf({ title, rows }, headings) {
 // The panel: a modal dialog, so that while it is open keys go to it and not
 // to the game, and once closed it takes none. `list` asks the game for the
 // listing, which comes back through show(); while the game cannot be asked
-// (still loading, or stopped) it returns what to say instead.
-export function createLogPanel({ dialog, content, opener, closer, list }) {
+// (still loading, or stopped) it returns what to say instead. `share` is
+// given the number of a game to share, and `shared` (an element above the
+// listing) says what became of it.
+export function createLogPanel({ dialog, content, opener, closer, shared, list, share }) {
   const paragraph = (text, className = '') => element('p', className ? { class: className } : {}, text);
 
   function refresh() {
@@ -73,6 +88,7 @@ export function createLogPanel({ dialog, content, opener, closer, list }) {
   }
 
   opener.addEventListener('click', () => {
+    shared.replaceChildren();
     dialog.showModal();
     refresh();
   });
@@ -86,13 +102,24 @@ export function createLogPanel({ dialog, content, opener, closer, list }) {
 
   return {
     refresh,
+    // What became of a game handed on.
+    told(text) { shared.replaceChildren(paragraph(text)); },
+    // The text to copy, shown selected.
+    shown(text, caption) {
+      const copy = element('textarea', { readonly: '', rows: String(text.split('\n').length), 'aria-label': caption, spellcheck: 'false' });
+      copy.value = text;
+      shared.replaceChildren(paragraph(caption), copy);
+      copy.focus();
+      copy.select();
+    },
     show(listing) {
       const parts = [];
       if (listing.tables.length === 0) {
         parts.push(paragraph(listing.none));
       } else {
         parts.push(paragraph(listing.summary));
-        for (const table of listing.tables) parts.push(tableOf(table, listing.headings));
+        const shareable = new Set(listing.shareable);
+        for (const table of listing.tables) parts.push(tableOf(table, listing.headings, shareable, share));
         if (listing.footnote) parts.push(paragraph(listing.footnote, 'footnote'));
       }
       if (listing.skipped > 0) {

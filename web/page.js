@@ -1,7 +1,9 @@
 // The page: checks that the browser can run the game, picks the game this tab
 // plays (its own after a reload, else the latest unfinished game no other
 // tab plays, else a new one), starts darkzone.wasm and joins it to the grid,
-// the keyboard, the live region, the stored games and the captain's log.
+// the keyboard, the live region, the stored games and the captain's log. An
+// address with #replay=CODE plays that shared game back instead, and leaves
+// the stored games, the log and the other tabs' games alone.
 // window.darkzone is the game object darkzone.wasm calls (see
 // src/web/emscripten_page.cpp).
 import { createScreen } from './screen.js';
@@ -12,6 +14,7 @@ import { KEPT, listGames, readSave, writeSave, dropGame, newGameId, describe } f
 import { claim, release, heldElsewhere } from './tab_lock.js';
 import { LOG_KEY, readLog, writeLog, createLogPanel } from './log.js';
 import { keepOffline } from './offline.js';
+import { replayCode, shareGame } from './share.js';
 
 const MAX_QUEUED = 64;        // keys typed ahead of the game; more are dropped
 // In this tab's session storage: the id of the game it plays ("new" asks for
@@ -26,6 +29,8 @@ const statusEl = $('status');
 const noticeEl = $('notice');
 const typing = $('typing');
 const params = new URLSearchParams(location.search);
+const replaying = replayCode();  // the code of the shared game this page plays back, or null
+const LOADING = 'Loading\u2026';
 
 const grid = createScreen($('screen'));
 const spoken = createSpoken($('spoken'));
@@ -37,6 +42,8 @@ let gameId = null;  // the game this tab plays
 let saveFormat = 0; // the newest save format this build reads
 let saveRefusedShown = false;
 let instance = null;  // the running darkzone.wasm, once it has started
+let sharing = 0;      // the number of the game of the log being shared
+let hints = () => {};  // says how to play, with the keys there are
 
 function session(key, value) {
   try {
@@ -74,7 +81,7 @@ function press(name) {
   if (waiter) {
     const resolve = waiter;
     waiter = null;
-    page.state = 'running';
+    if (page.state === 'waiting') page.state = 'running';
     resolve(take(key));
   } else if (queue.length < MAX_QUEUED) {
     queue.push(key);
@@ -196,8 +203,22 @@ function switchTo(id) {
   location.assign(location.pathname);
 }
 
+// The end of a replay, or a code that cannot be played: the address loses
+// its #replay (a reload does not play it again), and the page offers what
+// to play next, Continue (the tab's own game, or the latest unfinished one,
+// as a visit does) and New game.
+function replayOver(status) {
+  page.state = 'ended';
+  statusEl.textContent = status;
+  history.replaceState(history.state, '', location.pathname + location.search);
+  for (const id of ['replay-faster', 'replay-stop']) $(id).hidden = true;
+  for (const id of ['replay-continue', 'replay-new-game']) $(id).hidden = false;
+  $('replay-continue').focus({ preventScroll: true });
+  hints();
+}
+
 const page = {
-  state: 'loading',     // loading, waiting, running, ended, failed
+  state: 'loading',     // loading, waiting, running, replaying, ended, failed
   keysRead: 0,
   presents: 0,
   firstScreenAt: null,  // ms after navigation start: the first screen painted
@@ -205,7 +226,7 @@ const page = {
 
   present(cells, row, col, visible) {
     grid.draw(cells, row, col, visible);
-    if (page.presents === 0) statusEl.textContent = '';
+    if (page.presents === 0 && statusEl.textContent === LOADING) statusEl.textContent = '';
     page.presents++;
     const pressed = keyAt;
     keyAt = null;
@@ -223,6 +244,22 @@ const page = {
     if (queue.length > 0) return Promise.resolve(take(queue.shift()));
     page.state = 'waiting';
     return new Promise((resolve) => { waiter = resolve; });
+  },
+
+  // A replay's wait between two steps: the viewer's next key (Faster is a
+  // space, Stop a q), or null once `ms` have gone by without one.
+  nextKeyWithin(ms) {
+    if (queue.length > 0) return Promise.resolve(take(queue.shift()));
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => {
+        waiter = null;
+        resolve(null);
+      }, ms);
+      waiter = (name) => {
+        clearTimeout(timer);
+        resolve(name);
+      };
+    });
   },
 
   announce(lines) { spoken.add(lines); },
@@ -288,7 +325,31 @@ const page = {
 
   showLog(listing) { logPanel.show(listing); },
 
+  shareOffered(code, result) {
+    shareGame(sharing, code, result, { told: logPanel.told, shown: logPanel.shown });
+  },
+
+  shareRefused(why) { logPanel.told(`Game ${sharing} cannot be shared: ${why}.`); },
+
+  replayStarts(otherRelease, otherDocument) {
+    page.state = 'replaying';
+    statusEl.textContent = 'Replaying a shared game.';
+    if (otherRelease) notice(`This game was played with DARK ZONE ${otherRelease}, so its replay may differ.`);
+    if (otherDocument) notice('This game read other instructions (another DARKZONE.DOC), so their pages may differ.');
+  },
+
+  replayEnded(stopped, asRecorded) {
+    if (!stopped && !asRecorded) notice('The replay did not end as the game did.');
+    replayOver(stopped ? 'The replay was stopped.' : 'The replay has ended.');
+  },
+
+  replayRefused(why) {
+    statusEl.classList.add('error');
+    replayOver(`The replay code in this link cannot be played: ${why}.`);
+  },
+
   ended() {
+    if (replaying !== null) return;  // replayEnded says how it ended
     page.state = 'ended';
     statusEl.textContent = 'The game has ended: New game starts another.';
   },
@@ -301,12 +362,17 @@ window.darkzone = page;
 
 // The game lists its log while it waits for a key, or once it has ended.
 const logPanel = createLogPanel({
-  dialog: $('log'), content: $('log-content'), opener: $('log-open'), closer: $('log-close'),
+  dialog: $('log'), content: $('log-content'), opener: $('log-open'), closer: $('log-close'), shared: $('log-shared'),
   list: () => {
     if (page.state === 'failed') return 'The captain\u2019s log cannot be shown while the game cannot run.';
     if (instance === null) return 'The captain\u2019s log shows once the game has loaded.';
     instance._darkzone_show_log();
     return null;
+  },
+  // The game gives the code and the result back through shareOffered.
+  share: (number) => {
+    sharing = number;
+    instance._darkzone_share(number);
   },
 });
 
@@ -335,7 +401,7 @@ function run() {
   }
   const seed = params.get('seed');
   window.createDarkZone({
-    arguments: seed === null ? [] : [seed],
+    arguments: replaying !== null ? ['--replay', replaying] : seed === null ? [] : [seed],
     darkzonePage: page,
     instantiateWasm,
     print: () => {},
@@ -351,7 +417,7 @@ function run() {
 // darkzone.js, which the page loads beside this script (index.html), runs
 // the game once both are in.
 function start() {
-  statusEl.textContent = 'Loading\u2026';
+  statusEl.textContent = LOADING;
   const script = $('game-script');
   const missing = () => fail(fileProblem('darkzone.js', 'is missing'));
   if (script.dataset.state === 'loaded') run();
@@ -368,21 +434,36 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
 } else if (!styled) {
   fail(fileProblem('darkzone.css', 'is missing'));
 } else {
+  // A replay's controls take the place of the game's keys.
+  if (replaying !== null) {
+    $('console').classList.add('replaying');
+    $('replay').hidden = false;
+  }
   const layout = fitToWindow({ stage: $('stage'), group: $('console'), screen: $('screen'), controls: $('controls') });
   attachKeyboard({
-    typing, screen: $('screen'), keys: $('keys'), letters: $('letters'), leaveTo: $('continue'), press,
+    typing, screen: $('screen'), keys: $('keys'), letters: $('letters'),
+    leaveTo: replaying === null ? $('continue') : $('replay-faster'), press,
     playing: () => page.state !== 'ended' && page.state !== 'failed',
     touch: layout.touch,
   });
   // Words for the keys there are: a touch screen has no Esc, and needs no
   // tap on the screen to play.
-  const hints = () => {
+  hints = () => {
     const touch = layout.touch();
-    $('howto').textContent = touch
-      ? 'Tap a command number on the keypad, then Enter; F7 to F10 type 1, 2, 15 and 98, and ABC brings up the keyboard for letters.'
-      : 'Type a command number and press Enter; F7 to F10 type 1, 2, 15 and 98.';
+    const replayed = replaying !== null && page.state === 'ended';
+    if (replayed) {
+      $('howto').textContent = 'Continue goes on with your own game (or starts one), New game starts afresh.';
+    } else if (replaying !== null) {
+      $('howto').textContent = touch
+        ? 'A shared game plays back: Faster doubles its pace, Stop ends it.'
+        : 'A shared game plays back: Faster or the space bar doubles its pace, Stop or q ends it.';
+    } else {
+      $('howto').textContent = touch
+        ? 'Tap a command number on the keypad, then Enter; F7 to F10 type 1, 2, 15 and 98, and ABC brings up the keyboard for letters.'
+        : 'Type a command number and press Enter; F7 to F10 type 1, 2, 15 and 98.';
+    }
     const focused = document.activeElement === typing;
-    $('focus-hint').textContent = touch ? '' : focused ? 'Esc leaves the game.' : 'Click or tap the screen to play.';
+    $('focus-hint').textContent = touch || replayed ? '' : focused ? 'Esc leaves the game.' : 'Click or tap the screen to play.';
   };
   window.matchMedia('(pointer: fine)').addEventListener('change', hints);
   // A choice in the menu over the grid closes it (the continue list stays with it).
@@ -403,6 +484,18 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
     if (open) showGames();
   });
   $('new-game').addEventListener('click', () => switchTo('new'));
+  // Faster and Stop work as the space bar and q do at a terminal's replay.
+  // Like the game's own keys, they leave the focus where it is.
+  for (const [id, key] of [['replay-faster', ' '], ['replay-stop', 'q']]) {
+    $(id).addEventListener('pointerdown', (e) => e.preventDefault());
+    $(id).addEventListener('click', () => press(key));
+  }
+  $('replay-continue').addEventListener('click', () => location.assign(location.pathname));
+  $('replay-new-game').addEventListener('click', () => switchTo('new'));
+  // A link to a shared game followed from this page changes only its
+  // address: the page loads anew to play it (the game here is kept at its
+  // last command prompt).
+  window.addEventListener('hashchange', () => { if (replayCode() !== null) location.reload(); });
   typing.addEventListener('focus', hints);
   typing.addEventListener('blur', hints);
   focusGame();

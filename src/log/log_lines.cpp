@@ -78,8 +78,9 @@ void LogContentsReader::line(std::string_view text, ParsedLine& parsed) {
     if (parsed.kind == LineKind::Foreign) out_.entries.push_back(LogEntry{true, {}, std::string(text)});
     return;
   }
+  const bool replay = parsed.record.hasReplay();
   if (keys_ == Keys::Dropped) std::string().swap(parsed.record.keys);  // its room goes too
-  out_.entries.push_back(LogEntry{false, std::move(parsed.record), {}});
+  out_.entries.push_back(LogEntry{false, std::move(parsed.record), {}, replay});
 }
 
 void LogContentsReader::longLine(std::string_view, bool ends) {
@@ -262,6 +263,33 @@ class GameFinder : public LineVisitor {
 };
 
 }  // namespace
+
+void NumberedRecord::line(std::string_view text, ParsedLine& parsed) {
+  if (text.empty()) return;  // an empty line is nothing at all
+  if (parsed.kind != LineKind::Record) {
+    if (!counted_) ++skipped;
+    return;
+  }
+  if (!counted_) ++records;
+  else if (index_++ == records - number_) game = std::move(parsed.record);
+}
+
+void NumberedRecord::longLine(std::string_view, bool ends) {
+  if (ends && !counted_) ++skipped;
+}
+
+bool NumberedRecord::readAgain() {
+  if (counted_ || number_ == 0 || number_ > records) return false;
+  counted_ = true;
+  return true;
+}
+
+std::optional<LogRecord> numberedRecord(std::string_view text, std::size_t number) {
+  NumberedRecord finder(number);
+  do readText(text, finder);
+  while (finder.readAgain());
+  return std::move(finder.game);
+}
 
 bool logHoldsGame(std::string_view text, const std::string& game) {
   if (game.empty()) return false;

@@ -62,6 +62,9 @@ struct LogEntry {
   bool foreign = false;
   LogRecord record;  // when not foreign
   std::string line;  // when foreign
+  // The record came with its keys, whether or not they were kept in it
+  // (Keys::Dropped): the game can be replayed and shared.
+  bool replay = false;
 };
 
 struct LogContents {
@@ -91,6 +94,30 @@ class LogContentsReader : public LineVisitor {
 
 // The log kept as `text`; an empty text is no log yet.
 LogContents logOfText(std::string_view text, Keys keys = Keys::Kept);
+
+// Game `number` of the log as --log numbers them (1 is the newest), read in
+// two readings of the log's lines that hold one record at most: the first
+// counts the records, the second takes the game. Damaged lines and lines of
+// another format count as skipped, not as games.
+class NumberedRecord : public LineVisitor {
+ public:
+  explicit NumberedRecord(std::size_t number) : number_(number) {}
+  void line(std::string_view text, ParsedLine& parsed) override;
+  void longLine(std::string_view piece, bool ends) override;
+  // After a reading: true when the log is to be read once more for the game.
+  bool readAgain();
+
+  std::size_t records = 0, skipped = 0;  // as the first reading counted them
+  std::optional<LogRecord> game;         // after the second: the game, when the log holds one of that number
+
+ private:
+  std::size_t number_;
+  bool counted_ = false;
+  std::size_t index_ = 0;
+};
+
+// Game `number` of the log kept as `text` (NumberedRecord), with its keys.
+std::optional<LogRecord> numberedRecord(std::string_view text, std::size_t number);
 
 // Adding one game to the log and keeping what the log keeps, in readings of
 // the log's lines that each hold a few records at a time. The survey (a

@@ -45,8 +45,8 @@ bool endsLine(const LoggedKey& k) {
 // listening to the viewer while it waits.
 class ReplayKeyboard : public terminal::Terminal {
  public:
-  ReplayKeyboard(terminal::Terminal& shown, std::vector<LoggedKey> keys, bool paced)
-      : shown_(shown), keys_(std::move(keys)), paced_(paced) {}
+  ReplayKeyboard(terminal::Terminal& shown, std::vector<LoggedKey> keys, bool paced, const ReplayCutShort& cutShort)
+      : shown_(shown), keys_(std::move(keys)), paced_(paced), cutShort_(cutShort) {}
 
   void present(const terminal::Screen& screen) override { shown_.present(screen); }
   void changed(const terminal::Screen& screen, terminal::ScreenChange change) override {
@@ -58,11 +58,11 @@ class ReplayKeyboard : public terminal::Terminal {
   std::string outputFailure() const override { return shown_.outputFailure(); }
 
   Key readKey() override {
-    if (stopped_ || next_ == keys_.size()) return Key::closed();
+    if (stopped_ || next_ == keys_.size()) return cutShort();
     const LoggedKey& k = keys_[next_];
     const bool startsLine = next_ == 0 || endsLine(keys_[next_ - 1]);
     const int wait = startsLine ? kLineStartWait : k.kind == LoggedKey::Kind::Enter ? kLineEndWait : 0;
-    if (!pause(wait)) return Key::closed();
+    if (!pause(wait)) return cutShort();
     ++next_;
     return typed(k);
   }
@@ -73,6 +73,12 @@ class ReplayKeyboard : public terminal::Terminal {
   bool stopped() const { return stopped_; }
 
  private:
+  // The game is over before its end: the keyboard is gone.
+  Key cutShort() {
+    if (cutShort_) cutShort_(stopped_);
+    return Key::closed();
+  }
+
   // Waits `wait` milliseconds (at the pace the viewer chose; not at all
   // unpaced) for the viewer's keys; false when the replay is to stop. A stop
   // signal, or a reader of the transcript that went away, stops it too.
@@ -97,6 +103,7 @@ class ReplayKeyboard : public terminal::Terminal {
   terminal::Terminal& shown_;
   std::vector<LoggedKey> keys_;
   bool paced_;
+  const ReplayCutShort& cutShort_;
   std::size_t next_ = 0;
   int speed_ = 1;  // the waits are divided by this
   bool stopped_ = false;
@@ -110,9 +117,9 @@ struct Replayed {
 };
 
 Replayed replay(std::uint16_t seed, const std::string& escapedKeys, const std::string& release,
-                terminal::Terminal& term, engine::DocumentSource& docs, bool paced) {
+                terminal::Terminal& term, engine::DocumentSource& docs, bool paced, const ReplayCutShort& cutShort) {
   const Result<std::vector<LoggedKey>> keys = unescapeKeys(escapedKeys);
-  ReplayKeyboard keyboard(term, keys ? *keys : std::vector<LoggedKey>{}, paced);
+  ReplayKeyboard keyboard(term, keys ? *keys : std::vector<LoggedKey>{}, paced, cutShort);
   console::Console con(keyboard);
   // The seed is the game's: the clock is never read.
   SystemClock clock;
@@ -143,7 +150,7 @@ Replayed replay(std::uint16_t seed, const std::string& escapedKeys, const std::s
 
 ReplayOutcome playBack(const LogRecord& record, terminal::Terminal& term, engine::DocumentSource& docs,
                        bool paced) {
-  Replayed played = replay(record.seed.value_or(0), record.keys, record.release, term, docs, paced);
+  Replayed played = replay(record.seed.value_or(0), record.keys, record.release, term, docs, paced, {});
   // Ended as the game did: the same values in its record, and the same keys
   // typed, placeholders and all.
   const std::optional<LogRecord>& r = played.record;
@@ -156,8 +163,8 @@ ReplayOutcome playBack(const LogRecord& record, terminal::Terminal& term, engine
 }
 
 ReplayOutcome playBack(const SharedGame& shared, terminal::Terminal& term, engine::DocumentSource& docs,
-                       bool paced) {
-  Replayed played = replay(shared.seed, shared.keys, shared.release, term, docs, paced);
+                       bool paced, const ReplayCutShort& cutShort) {
+  Replayed played = replay(shared.seed, shared.keys, shared.release, term, docs, paced, cutShort);
   // Ended as the game did: the same version and the same outcome, on its
   // last key.
   const std::optional<LogRecord>& r = played.record;

@@ -6,6 +6,7 @@
 // entry that matched it stood, '%' for an entry that did not, so the stars
 // and every outcome repeat. Nothing is saved or logged.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "frame/game.h"
@@ -27,6 +28,13 @@ struct ReplayOutcome {
   std::string outputFailure;  // why the transcript could not be written, or ""
 };
 
+// Told when a replay ends before its game does (the viewer stopped it, a
+// stop signal came, or its keys ran out, `stopped` unless they ran out), as
+// the game is about to learn that its keyboard is gone. A program that
+// cannot unwind the game from there (the browser's, built without
+// exceptions) does not return from it.
+using ReplayCutShort = std::function<void(bool stopped)>;
+
 // Plays `record` back on `term` (the record must have a replay), from the
 // title to the screen the game ended on, and hands the terminal back. With
 // `paced`, keys go at the viewer's pace and the viewer's keys are listened
@@ -36,6 +44,6 @@ ReplayOutcome playBack(const LogRecord& record, terminal::Terminal& term, engine
 // The same for a game shared as a code: it ends as the game did when it
 // ends in the same version and the same way, just as its last key is typed.
 ReplayOutcome playBack(const SharedGame& game, terminal::Terminal& term, engine::DocumentSource& docs,
-                       bool paced);
+                       bool paced, const ReplayCutShort& cutShort = {});
 
 }  // namespace app

@@ -6,46 +6,11 @@
 #include "log/log_file.h"
 
 namespace app {
-namespace {
-
-// The log read twice, holding one record at most: the records counted, then
-// game `number` back from the newest taken whole.
-class NumberedGame : public LineVisitor {
- public:
-  explicit NumberedGame(std::size_t number) : number_(number) {}
-  void line(std::string_view text, ParsedLine& parsed) override {
-    if (text.empty()) return;  // an empty line is nothing at all
-    if (parsed.kind != LineKind::Record) {
-      if (!counted_) ++skipped;
-      return;
-    }
-    if (!counted_) ++records;
-    else if (index_++ == records - number_) game = std::move(parsed.record);
-  }
-  void longLine(std::string_view, bool ends) override {
-    if (ends && !counted_) ++skipped;
-  }
-  bool readAgain() {
-    if (counted_ || number_ == 0 || number_ > records) return false;
-    counted_ = true;
-    return true;
-  }
-
-  std::size_t records = 0, skipped = 0;
-  std::optional<LogRecord> game;
-
- private:
-  std::size_t number_;
-  bool counted_ = false;
-  std::size_t index_ = 0;
-};
-
-}  // namespace
 
 Result<LogRecord> findLoggedReplay(const std::string& dir, int number, const std::string& doing) {
   const std::string which = "darkzone: cannot " + doing + " game " + std::to_string(number) + ": ";
   const std::string path = logPath(dir);
-  NumberedGame log(static_cast<std::size_t>(number));
+  NumberedRecord log(static_cast<std::size_t>(number));
   if (Result<LogReading> read = readLogLines(path, log, [&] { return log.readAgain(); }); !read)
     return fail("darkzone: " + read.error());
   if (log.records == 0 && log.skipped > 0)
@@ -69,13 +34,19 @@ Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const 
                       replayNotices("game " + std::to_string(number), record->release, record->document, release, docs)};
 }
 
+ReplayDifferences replayDifferences(const std::string& playedBy, const std::string& document,
+                                    const std::string& release, engine::DocumentSource& docs) {
+  return {playedBy != release, !document.empty() && common::toHex(engine::instructionsDigest(docs)) != document};
+}
+
 std::vector<std::string> replayNotices(const std::string& game, const std::string& playedBy,
                                        const std::string& document, const std::string& release,
                                        engine::DocumentSource& docs) {
+  const ReplayDifferences differ = replayDifferences(playedBy, document, release, docs);
   std::vector<std::string> notices;
-  if (playedBy != release)
+  if (differ.otherRelease)
     notices.push_back("darkzone: " + game + " was played with darkzone " + playedBy + ": its replay may differ");
-  if (!document.empty() && common::toHex(engine::instructionsDigest(docs)) != document)
+  if (differ.otherDocument)
     notices.push_back("darkzone: " + game + " read another DARKZONE.DOC: its pages may differ");
   return notices;
 }

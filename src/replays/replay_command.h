@@ -30,6 +30,20 @@ Result<GameToReplay> findGameToReplay(const std::string& dir, int number, const 
 // "darkzone: cannot `doing` game N: " and why.
 Result<LogRecord> findLoggedReplay(const std::string& dir, int number, const std::string& doing);
 
+// What a replay may not show as its game showed it: the game was played by
+// another release than this one, or read another DARKZONE.DOC than the one
+// this program shows.
+struct ReplayDifferences {
+  bool otherRelease = false;
+  bool otherDocument = false;
+};
+
+// How a game played by release `playedBy` with the instructions of digest
+// `document` (hex; "" when it read none) differs for this `release`, which
+// shows `docs`.
+ReplayDifferences replayDifferences(const std::string& playedBy, const std::string& document,
+                                    const std::string& release, engine::DocumentSource& docs);
+
 // The notices a replay of `game` starts with, played by release `playedBy`
 // with the instructions of digest `document` (hex; "" when it read none).
 std::vector<std::string> replayNotices(const std::string& game, const std::string& playedBy,

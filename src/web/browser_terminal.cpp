@@ -45,6 +45,13 @@ void BrowserTerminal::present(const terminal::Screen& screen) {
 
 terminal::Key BrowserTerminal::readKey() { return keyFromPage(page_.nextKey()); }
 
+// The page's keyboard never closes, so a wait ends with a key or in time.
+std::optional<terminal::Key> BrowserTerminal::readKeyWithin(int milliseconds) {
+  const std::optional<std::string> name = page_.nextKeyWithin(milliseconds);
+  if (!name) return std::nullopt;
+  return keyFromPage(*name);
+}
+
 void BrowserTerminal::close(const terminal::Screen& screen) {
   draw(screen);
   announceNewLines(screen, true);

@@ -25,6 +25,7 @@ class BrowserTerminal : public terminal::Terminal {
     transcript_.note(screen, change);
   }
   terminal::Key readKey() override;
+  std::optional<terminal::Key> readKeyWithin(int milliseconds) override;
   void restored(const terminal::Screen& screen) override;
   void close(const terminal::Screen& screen) override;
 

@@ -18,6 +18,15 @@ EM_ASYNC_JS(void, darkzone_next_key, (char* buf, int size), {
   stringToUTF8(name, buf, size);
 });
 
+// Suspends the game until the page has a key or `milliseconds` have gone by;
+// returns 1 with the key's name in buf, or 0 when none came.
+EM_ASYNC_JS(int, darkzone_next_key_within, (int milliseconds, char* buf, int size), {
+  const name = await Module.darkzonePage.nextKeyWithin(milliseconds);
+  if (name === null) return 0;
+  stringToUTF8(name, buf, size);
+  return 1;
+});
+
 EM_JS(void, darkzone_announce, (const char* lines), {
   Module.darkzonePage.announce(UTF8ToString(lines).split('\n'));
 });
@@ -64,6 +73,25 @@ EM_JS(void, darkzone_log_not_kept, (), { Module.darkzonePage.logNotKept(); });
 
 EM_JS(void, darkzone_log_listing, (const char* json), { Module.darkzonePage.showLog(JSON.parse(UTF8ToString(json))); });
 
+EM_JS(void, darkzone_share_offered, (const char* code, const char* line), {
+  Module.darkzonePage.shareOffered(UTF8ToString(code), UTF8ToString(line));
+});
+
+EM_JS(void, darkzone_share_refused, (const char* why), { Module.darkzonePage.shareRefused(UTF8ToString(why)); });
+
+EM_JS(void, darkzone_replay_starts, (const char* otherRelease, int otherDocument), {
+  Module.darkzonePage.replayStarts(UTF8ToString(otherRelease), otherDocument !== 0);
+});
+
+EM_JS(void, darkzone_replay_ended, (int stopped, int asRecorded), {
+  Module.darkzonePage.replayEnded(stopped !== 0, asRecorded !== 0);
+});
+
+EM_JS(void, darkzone_replay_refused, (const char* why), { Module.darkzonePage.replayRefused(UTF8ToString(why)); });
+
+// Suspends the game for good.
+EM_ASYNC_JS(void, darkzone_halt, (), { await new Promise(() => {}); });
+
 EM_JS(void, darkzone_closed, (), { Module.darkzonePage.ended(); });
 
 EM_JS(void, darkzone_failed, (const char* message), { Module.darkzonePage.failed(UTF8ToString(message)); });
@@ -80,6 +108,12 @@ std::string EmscriptenPage::nextKey() {
   char name[32] = {};
   darkzone_next_key(name, sizeof name);
   return name;
+}
+
+std::optional<std::string> EmscriptenPage::nextKeyWithin(int milliseconds) {
+  char name[32] = {};
+  if (darkzone_next_key_within(milliseconds, name, sizeof name) == 0) return std::nullopt;
+  return std::string(name);
 }
 
 void EmscriptenPage::announce(const std::vector<std::string>& lines) {
@@ -119,9 +153,28 @@ bool EmscriptenPage::keepLog(const std::string& text) { return darkzone_keep_log
 
 void EmscriptenPage::logNotKept() { darkzone_log_not_kept(); }
 
-void EmscriptenPage::showLog(const app::Listing& listing, std::size_t skipped) {
-  darkzone_log_listing(listingJson(listing, skipped).c_str());
+void EmscriptenPage::showLog(const app::Listing& listing, std::size_t skipped,
+                             const std::vector<std::size_t>& shareable) {
+  darkzone_log_listing(listingJson(listing, skipped, shareable).c_str());
 }
+
+void EmscriptenPage::shareOffered(const std::string& code, const std::string& resultLine) {
+  darkzone_share_offered(code.c_str(), resultLine.c_str());
+}
+
+void EmscriptenPage::shareRefused(const std::string& why) { darkzone_share_refused(why.c_str()); }
+
+void EmscriptenPage::replayStarts(const std::string& otherRelease, bool otherDocument) {
+  darkzone_replay_starts(otherRelease.c_str(), otherDocument ? 1 : 0);
+}
+
+void EmscriptenPage::replayEnded(bool stopped, bool asRecorded) {
+  darkzone_replay_ended(stopped ? 1 : 0, asRecorded ? 1 : 0);
+}
+
+void EmscriptenPage::replayRefused(const std::string& why) { darkzone_replay_refused(why.c_str()); }
+
+void EmscriptenPage::halt() { darkzone_halt(); }
 
 void EmscriptenPage::closed() { darkzone_closed(); }
 
@@ -135,4 +188,12 @@ void EmscriptenPage::failed(const std::string& message) { darkzone_failed(messag
 extern "C" EMSCRIPTEN_KEEPALIVE void darkzone_show_log() {
   web::EmscriptenPage page;
   web::showLog(page);
+}
+
+// Called by the page when the player shares game `number` of the captain's
+// log: the code and result line go back through shareOffered. Like the
+// listing, it never waits.
+extern "C" EMSCRIPTEN_KEEPALIVE void darkzone_share(int number) {
+  web::EmscriptenPage page;
+  web::shareGame(page, number);
 }

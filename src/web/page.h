@@ -1,11 +1,12 @@
 // What the game asks of the web page it runs in: draw the cells, wait for the
 // next key, read new lines of output aloud, keep the game's save and the
-// captain's log in the browser's storage, show the log, and say when the
-// game is over or cannot start. The browser build reaches the real page
+// captain's log in the browser's storage, show the log and share its games,
+// play a shared game back, and say when the game is over or cannot start. The browser build reaches the real page
 // through emscripten (emscripten_page.cpp); native tests stand in a page of
 // their own.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ class Page {
   // it (KeyboardEvent.key: "a", "Enter", "F7", ...). The page stays live
   // while the game waits.
   virtual std::string nextKey() = 0;
+
+  // Wait at most `milliseconds` for the page's next key, for a game that is
+  // shown rather than played (a replay, which listens for the viewer's
+  // Faster and Stop between its steps): the key's name, or nullopt when none
+  // came in time.
+  virtual std::optional<std::string> nextKeyWithin(int milliseconds) = 0;
 
   // New lines of output, oldest first, for the page's live region, which a
   // screen reader reads out.
@@ -73,8 +80,36 @@ class Page {
   virtual void logNotKept() = 0;
 
   // Show `listing` in the page's captain's log; `skipped` lines of the log
-  // could not be read (damaged, or from another release).
-  virtual void showLog(const app::Listing& listing, std::size_t skipped) = 0;
+  // could not be read (damaged, or from another release); the games numbered
+  // in `shareable` have a replay, so the page offers to share them.
+  virtual void showLog(const app::Listing& listing, std::size_t skipped,
+                       const std::vector<std::size_t>& shareable) = 0;
+
+  // A game of the captain's log to share: its replay code and the result
+  // line that goes beside it, as darkzone --share prints them.
+  virtual void shareOffered(const std::string& code, const std::string& resultLine) = 0;
+  // The game asked for cannot be shared: `why`, in a few words.
+  virtual void shareRefused(const std::string& why) = 0;
+
+  // A shared game is about to be played back from the code of the page's
+  // address. `otherRelease` names the release that played it when that was
+  // not this one ("" otherwise); `otherDocument`: it read another
+  // DARKZONE.DOC than the one built in. Either way its replay may differ.
+  virtual void replayStarts(const std::string& otherRelease, bool otherDocument) = 0;
+
+  // The replay is over: the viewer stopped it, or it ran to its end,
+  // `asRecorded` when it ended as the game did.
+  virtual void replayEnded(bool stopped, bool asRecorded) = 0;
+
+  // The code of the page's address cannot be played back: `why` is the
+  // reason in a few words ("it is damaged or cut short").
+  virtual void replayRefused(const std::string& why) = 0;
+
+  // The program stops here for good: a replay cut short leaves a game that
+  // cannot be unwound in the browser, whose build has no exceptions, and
+  // nothing of it is needed any more. The page's program never returns; a
+  // page of the tests' own returns at once.
+  virtual void halt() = 0;
 
   // The program is over: the page takes no more keys.
   virtual void closed() = 0;

@@ -1,11 +1,13 @@
 // The captain's log kept in the page, and its listing.
 #include "web/page_log.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "log/captains_log.h"
 #include "log/log_lines.h"
 #include "log/log_listing.h"
+#include "replays/share_code.h"
 
 namespace web {
 
@@ -34,7 +36,29 @@ void showLog(Page& page) {
   app::Listing listing;
   if (records.empty()) listing.none = "No games yet.";
   else listing = app::listLog(records, app::Arguments::LogView::Standard, 0);
-  page.showLog(listing, log.skipped);
+  // Whether each record, oldest first, came with its replay.
+  std::vector<std::uint8_t> replays;
+  for (const app::LogEntry& e : log.entries)
+    if (!e.foreign) replays.push_back(e.replay);
+  // The games shown that have one, by the number their row starts with.
+  std::vector<std::size_t> shareable;
+  for (const app::ListingTable& table : listing.tables) {
+    for (const app::ListingRow& row : table.rows) {
+      std::size_t number = 0;
+      for (char digit : row[0]) number = number * 10 + static_cast<std::size_t>(digit - '0');
+      if (number >= 1 && number <= replays.size() && replays[replays.size() - number]) shareable.push_back(number);
+    }
+  }
+  page.showLog(listing, log.skipped, shareable);
+}
+
+void shareGame(Page& page, int number) {
+  const std::optional<app::LogRecord> record =
+      number > 0 ? app::numberedRecord(page.storedLog(), static_cast<std::size_t>(number)) : std::nullopt;
+  if (!record) return page.shareRefused("the captain's log holds no game " + std::to_string(number));
+  const app::Result<std::string> code = app::shareCodeOf(*record);
+  if (!code) return page.shareRefused(code.error());
+  page.shareOffered(*code, app::resultLine(*record));
 }
 
 namespace {
@@ -67,7 +91,7 @@ std::string array(const List& items, Write write) {
 
 }  // namespace
 
-std::string listingJson(const app::Listing& listing, std::size_t skipped) {
+std::string listingJson(const app::Listing& listing, std::size_t skipped, const std::vector<std::size_t>& shareable) {
   const auto text = [](const std::string& s) { return quoted(s); };
   const auto row = [&](const app::ListingRow& r) { return array(r, text); };
   const auto table = [&](const app::ListingTable& t) {
@@ -76,7 +100,8 @@ std::string listingJson(const app::Listing& listing, std::size_t skipped) {
   std::vector<std::string> headings(std::begin(app::kListingHeadings), std::end(app::kListingHeadings));
   return "{\"summary\":" + quoted(listing.summary) + ",\"none\":" + quoted(listing.none) +
          ",\"footnote\":" + quoted(listing.footnote) + ",\"skipped\":" + std::to_string(skipped) +
-         ",\"headings\":" + array(headings, text) + ",\"tables\":" + array(listing.tables, table) + "}";
+         ",\"headings\":" + array(headings, text) + ",\"tables\":" + array(listing.tables, table) +
+         ",\"shareable\":" + array(shareable, [](std::size_t n) { return std::to_string(n); }) + "}";
 }
 
 }  // namespace web

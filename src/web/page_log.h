@@ -31,11 +31,18 @@ class PageLog : public engine::OutcomeSink {
 };
 
 // Hands the page the listing of the log it keeps: the ten best ratings, then
-// the latest games, or that there are no games yet.
+// the latest games, or that there are no games yet; and which of the games
+// shown can be shared.
 void showLog(Page& page);
 
+// Hands the page the replay code and result line of game `number` of the
+// log it keeps, numbered as the listing numbers them, or why that game
+// cannot be shared.
+void shareGame(Page& page, int number);
+
 // The listing as the page's script takes it, a JSON object: summary, none,
-// footnote, skipped, headings, and tables of a title and rows of cells.
-std::string listingJson(const app::Listing& listing, std::size_t skipped);
+// footnote, skipped, headings, tables of a title and rows of cells, and the
+// numbers of the shareable games.
+std::string listingJson(const app::Listing& listing, std::size_t skipped, const std::vector<std::size_t>& shareable);
 
 }  // namespace web

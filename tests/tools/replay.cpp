@@ -6,6 +6,13 @@
 //
 //   darkzone_replay SEED DOCUMENT_DIR < keys
 //   darkzone_replay --clock=HH:MM:SS DOCUMENT_DIR < keys
+//
+// Or plays a shared game's code back as --replay CODE does at a terminal, at
+// its pace, and prints every wait between its steps: how long it is (in
+// milliseconds at the starting pace) and the page's view of the screen shown
+// while it lasts, then the last screen and how the replay ended.
+//
+//   darkzone_replay --code=CODE DOCUMENT_DIR
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -15,6 +22,8 @@
 #include "game/run.h"
 #include "host/host.h"
 #include "host/instructions.h"
+#include "replays/replay.h"
+#include "replays/share_code.h"
 #include "terminal/cp437.h"
 #include "terminal/scripted.h"
 #include "web/page_frame.h"
@@ -38,18 +47,18 @@ std::string jsonText(const std::string& s) {
   return out + '"';
 }
 
-void printFrame(const web::PageFrame& f) {
+std::string frameJson(const web::PageFrame& f) {
+  std::string out = "{";
   auto rows = [&](const char* name, auto cellText) {
-    std::cout << '"' << name << "\":[";
+    out += '"' + std::string(name) + "\":[";
     for (int r = 0; r < terminal::kRows; ++r) {
       std::string line;
       for (const web::PageCell& cell : f.cells[r]) line += cellText(cell);
       if (std::string(name) == "text") line.erase(line.find_last_not_of(' ') + 1);
-      std::cout << (r ? "," : "") << jsonText(line);
+      out += (r ? "," : "") + jsonText(line);
     }
-    std::cout << "],\n";
+    out += "],\n";
   };
-  std::cout << "{";
   rows("text", [](const web::PageCell& c) {
     std::string s;
     terminal::appendUtf8(s, c.ch);
@@ -58,17 +67,55 @@ void printFrame(const web::PageFrame& f) {
   rows("fg", [](const web::PageCell& c) { return std::string(1, "0123456789abcdef"[c.fg]); });
   rows("bg", [](const web::PageCell& c) { return std::string(1, static_cast<char>('0' + c.bg)); });
   rows("blink", [](const web::PageCell& c) { return std::string(1, c.blink ? '1' : '0'); });
-  std::cout << "\"cursor\":[" << f.cursorRow << ',' << f.cursorCol << ',' << (f.cursorVisible ? "true" : "false")
-            << "]}\n";
+  return out + "\"cursor\":[" + std::to_string(f.cursorRow) + ',' + std::to_string(f.cursorCol) + ',' +
+         (f.cursorVisible ? "true" : "false") + "]}";
+}
+
+// A viewer who watches a replay to its end: each wait between its steps is
+// noted with the screen shown meanwhile, and goes by without a key.
+class Viewer : public terminal::Terminal {
+ public:
+  void present(const terminal::Screen& screen) override { shown_ = web::pageFrame(screen); }
+  terminal::Key readKey() override { return terminal::Key::closed(); }
+  std::optional<terminal::Key> readKeyWithin(int milliseconds) override {
+    waits_ += (waits_.empty() ? "" : ",\n") + std::string("{\"ms\":") + std::to_string(milliseconds) +
+              ",\"screen\":" + frameJson(shown_) + "}";
+    return std::nullopt;
+  }
+  std::string waits() const { return "[" + waits_ + "]"; }
+  const web::PageFrame& shown() const { return shown_; }
+
+ private:
+  web::PageFrame shown_;
+  std::string waits_;
+};
+
+int replayCode(const std::string& code, const char* documentDir) {
+  const app::Result<app::SharedGame> game = app::decodeShareCode(code);
+  if (!game) {
+    std::fprintf(stderr, "darkzone_replay: the code is refused: %s\n", game.error().c_str());
+    return 2;
+  }
+  Viewer viewer;
+  app::DocumentFiles docs({documentDir});
+  const app::ReplayOutcome played = app::playBack(*game, viewer, docs, true);
+  std::cout << "{\"waits\":" << viewer.waits() << ",\n\"last\":" << frameJson(viewer.shown())
+            << ",\"stopped\":" << (played.stopped ? "true" : "false")
+            << ",\"asRecorded\":" << (played.asRecorded ? "true" : "false") << "}\n";
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: darkzone_replay SEED|--clock=HH:MM:SS DOCUMENT_DIR < keys\n", stderr);
+    std::fputs("usage: darkzone_replay SEED|--clock=HH:MM:SS DOCUMENT_DIR < keys\n"
+               "       darkzone_replay --code=CODE DOCUMENT_DIR\n",
+               stderr);
     return 2;
   }
+  const std::string codeOption = "--code=";
+  if (std::string(argv[1]).rfind(codeOption, 0) == 0) return replayCode(argv[1] + codeOption.size(), argv[2]);
   StillClock clock;
   const std::string first = argv[1];
   const std::string clockOption = "--clock=";
@@ -88,6 +135,6 @@ int main(int argc, char** argv) {
   game.seedOverride = *seed;
   engine::runGame(game);
   term.close(con.screen());
-  printFrame(web::pageFrame(con.screen()));
+  std::cout << frameJson(web::pageFrame(con.screen())) << "\n";
   return 0;
 }

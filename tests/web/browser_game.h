@@ -1,10 +1,12 @@
 // A game in the browser's backend and front end with a page of the test's
 // own: the page's keys are queued names, and everything the game hands the
 // page (cells, lines for the live region, saves, the captain's log, the
-// ending) is kept to be read back. When the queued keys run out the keyboard
-// counts as gone.
+// ending, what is shared, a replay's waits) is kept to be read back. When
+// the queued keys run out the keyboard counts as gone.
 #pragma once
 #include <deque>
+#include <utility>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +29,20 @@ class FakePage : public web::Page {
   std::string stored;                    // the latest save stored
   std::string id = "tab-game-1";         // the id of the tab's game; each game after an ending has a new one
   web::SaveSummary summary;
-  int stores = 0, gamesEnded = 0, closes = 0;
+  int stores = 0, gamesEnded = 0, closes = 0, halts = 0;
   std::vector<std::string> refusals;
   std::string log;          // the captain's log as the page keeps it
   bool logRefused = false;  // the browser's storage will not take the log
   int logsNotKept = 0;
   app::Listing listing;  // the latest listing shown
   std::size_t listingSkipped = 0;
+  std::vector<std::size_t> shareable;
+  std::string sharedCode, sharedResult, shareRefusal;  // the latest game shared, or why not
+  // A replay: the viewer's keys, each pressed at the wait of its number
+  // (the first wait is 1), and the wait of every step in milliseconds.
+  std::vector<std::pair<std::size_t, std::string>> viewerKeys;
+  std::vector<int> waits;
+  std::vector<std::string> replayNotices;  // what replayStarts, replayEnded and replayRefused said, in order
 
   void present(const std::uint32_t*, int, int, bool) override {}
   std::string nextKey() override {
@@ -41,6 +50,12 @@ class FakePage : public web::Page {
     std::string name = keys.front();
     keys.pop_front();
     return name;
+  }
+  std::optional<std::string> nextKeyWithin(int milliseconds) override {
+    waits.push_back(milliseconds);
+    for (auto& [at, name] : viewerKeys)
+      if (at == waits.size() && !name.empty()) return std::exchange(name, "");
+    return std::nullopt;
   }
   void announce(const std::vector<std::string>& lines) override {
     spoken.insert(spoken.end(), lines.begin(), lines.end());
@@ -64,10 +79,29 @@ class FakePage : public web::Page {
     return true;
   }
   void logNotKept() override { ++logsNotKept; }
-  void showLog(const app::Listing& l, std::size_t skipped) override {
+  void showLog(const app::Listing& l, std::size_t skipped, const std::vector<std::size_t>& s) override {
     listing = l;
     listingSkipped = skipped;
+    shareable = s;
   }
+  void shareOffered(const std::string& code, const std::string& result) override {
+    sharedCode = code;
+    sharedResult = result;
+    shareRefusal.clear();
+  }
+  void shareRefused(const std::string& why) override {
+    sharedCode.clear();
+    shareRefusal = why;
+  }
+  void replayStarts(const std::string& otherRelease, bool otherDocument) override {
+    replayNotices.push_back("starts, played by " + (otherRelease.empty() ? "this release" : otherRelease) +
+                            (otherDocument ? ", another document" : ""));
+  }
+  void replayEnded(bool stopped, bool asRecorded) override {
+    replayNotices.push_back(stopped ? "stopped" : asRecorded ? "ended as the game did" : "ended otherwise");
+  }
+  void replayRefused(const std::string& why) override { replayNotices.push_back("refused: " + why); }
+  void halt() override { ++halts; }
   void closed() override { ++closes; }
   void failed(const std::string&) override {}
 

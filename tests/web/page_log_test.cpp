@@ -238,11 +238,11 @@ TEST(PageLog, TheListingReachesThePageScriptAsJson) {
   listing.summary = "The captain's log holds 1 game.";
   listing.tables.push_back({"Every game, newest first", {{"1", "2025-03-01", "short", "7*", "victory", "8/8", "4.0/12", "\"\\\t"}}});
   listing.footnote = "* a daily game";
-  EXPECT_EQ(web::listingJson(listing, 2),
+  EXPECT_EQ(web::listingJson(listing, 2, {1}),
             "{\"summary\":\"The captain's log holds 1 game.\",\"none\":\"\",\"footnote\":\"* a daily game\","
             "\"skipped\":2,\"headings\":[\"#\",\"DATE\",\"VERSION\",\"SEED\",\"ENDING\",\"ZARGOTHS\",\"STARDATES\","
             "\"RATING\"],\"tables\":[{\"title\":\"Every game, newest first\",\"rows\":[[\"1\",\"2025-03-01\","
-            "\"short\",\"7*\",\"victory\",\"8/8\",\"4.0/12\",\"\\\"\\\\\\u0009\"]]}]}");
+            "\"short\",\"7*\",\"victory\",\"8/8\",\"4.0/12\",\"\\\"\\\\\\u0009\"]]}],\"shareable\":[1]}");
 }
 
 }  // namespace

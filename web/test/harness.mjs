@@ -1,8 +1,9 @@
 // What the browser tests need around the page: a static file server for
 // web/dist on the loopback address, the system's Chromium driven by
 // playwright-core (nothing is downloaded), pages in contexts of their own,
-// the native replay of a seeded game, and a reading of the page's grid in the
-// same form the replay prints.
+// the native replay of a seeded game or of a shared game's code, the native
+// program at a terminal of its own and its captain's log, and a reading of
+// the page's grid in the same form the replay prints.
 import { spawnSync, execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -109,48 +110,119 @@ export function replay(source, keys) {
   return JSON.parse(run.stdout);
 }
 
-// What `darkzone --resume list` prints for the given saves (the bytes a page
-// stored), as the terminal game would list them from its state folder.
-export function resumeList(saves) {
+// A shared game's code played back natively as --replay CODE plays it at a
+// terminal: each wait between its steps ({ms, screen}, the screen as the page
+// shows it), the last screen, and whether it stopped or ended as the game did.
+export function replayCode(code) {
+  const run = spawnSync(replayTool, [`--code=${code}`, documentDir], { encoding: 'utf8', timeout: 60000, maxBuffer: 1 << 30 });
+  if (run.status !== 0) throw new Error(`darkzone_replay failed (${run.status}): ${run.stderr || run.error}`);
+  const replayed = JSON.parse(run.stdout);
+  for (const wait of replayed.waits) wait.screen = expectedGrid(wait.screen);
+  replayed.last = expectedGrid(replayed.last);
+  return replayed;
+}
+
+// A state folder of the test's own for the native program, removed after `use`.
+export function withStateFolder(use) {
   const state = mkdtempSync(path.join(os.tmpdir(), 'darkzone-web-'));
   try {
     mkdirSync(path.join(state, 'darkzone'), { mode: 0o700 });
-    saves.forEach((bytes, k) => writeFileSync(path.join(state, 'darkzone', `${String(k).padStart(16, '0')}.save`), bytes));
-    const run = spawnSync(nativeProgram, ['--resume', 'list'], {
-      env: { ...process.env, XDG_STATE_HOME: state },
-      encoding: 'utf8',
-      timeout: 30000,
-    });
-    if (run.status !== 0) throw new Error(`darkzone --resume list failed (${run.status}): ${run.stderr || run.error}`);
-    return run.stdout;
+    return use(state);
   } finally {
     rmSync(state, { recursive: true, force: true });
   }
 }
 
-// The page's grid read back from the document: text (trailing blanks trimmed),
-// foreground, background and blink of every cell, and the cursor.
-export function readGrid(page) {
-  return page.evaluate(() => {
-    const out = { text: [], fg: [], bg: [], blink: [], cursor: null };
-    for (const row of document.querySelectorAll('#screen .row')) {
-      let text = '', fg = '', bg = '', blink = '';
-      for (const run of row.children) {
-        const n = [...run.textContent].length;
-        text += run.textContent;
-        fg += Number(/\bf(\d+)\b/.exec(run.className)[1]).toString(16).repeat(n);
-        bg += /\bb(\d)\b/.exec(run.className)[1].repeat(n);
-        blink += (run.classList.contains('blink') ? '1' : '0').repeat(n);
-      }
-      out.text.push(text.replace(/ +$/, ''));
-      out.fg.push(fg);
-      out.bg.push(bg);
-      out.blink.push(blink);
-    }
-    const cursor = document.querySelector('#screen .cursor');
-    if (!cursor.hidden) out.cursor = [Number(cursor.dataset.row), Number(cursor.dataset.col), true];
-    return out;
+// The native program run with `args` and the state folder `state`, through
+// pipes: {status, stdout, stderr}.
+export function runNative(args, state) {
+  const run = spawnSync(nativeProgram, args, { env: { ...process.env, XDG_STATE_HOME: state }, encoding: 'utf8', timeout: 60000 });
+  if (run.error) throw run.error;
+  return { status: run.status, stdout: run.stdout, stderr: run.stderr };
+}
+
+// Runs in Python: the program in a pseudo-terminal of its own (a terminal
+// without cursor addressing, so it writes the plain transcript); once its
+// title has asked for the space bar, the keys are typed, then its output is
+// read to its end. Prints the exit status.
+const AT_TERMINAL = `
+import os, pty, select, sys
+keys = sys.stdin.buffer.read()
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], sys.argv[1:])
+out, typed = b'', False
+while True:
+    ready, _, _ = select.select([fd], [], [], 30)
+    if not ready:
+        os.kill(pid, 9)
+        break
+    try:
+        data = os.read(fd, 65536)
+    except OSError:
+        break
+    if not data:
+        break
+    out += data
+    if not typed and b'space bar' in out:
+        os.write(fd, keys)
+        typed = True
+_, status = os.waitpid(pid, 0)
+print(os.waitstatus_to_exitcode(status) if typed else 'no title')
+`;
+
+// A game of seed `seed` played natively at a terminal, as a player there
+// plays it, with the state folder `state`: the keys, one page key name each,
+// are typed once the title shows. The game is logged there as any game at a
+// terminal.
+export function playAtTerminal(seed, keys, state) {
+  const bytes = keys.map((k) => ({ Enter: '\n', Backspace: '\x7f', F7: '\x1b[18~' }[k] ?? k)).join('');
+  const run = spawnSync('python3', ['-c', AT_TERMINAL, nativeProgram], {
+    input: bytes,
+    env: { ...process.env, XDG_STATE_HOME: state, TERM: 'dumb', DARKZONE_SEED: String(seed) },
+    encoding: 'utf8',
+    timeout: 60000,
   });
+  if (run.stdout.trim() !== '0') throw new Error(`the game at a terminal failed (${run.stdout.trim()}): ${run.stderr || run.error}`);
+}
+
+// What `darkzone --resume list` prints for the given saves (the bytes a page
+// stored), as the terminal game would list them from its state folder.
+export function resumeList(saves) {
+  return withStateFolder((state) => {
+    saves.forEach((bytes, k) => writeFileSync(path.join(state, 'darkzone', `${String(k).padStart(16, '0')}.save`), bytes));
+    const run = runNative(['--resume', 'list'], state);
+    if (run.status !== 0) throw new Error(`darkzone --resume list failed (${run.status}): ${run.stderr}`);
+    return run.stdout;
+  });
+}
+
+// The page's grid read back from the document: text (trailing blanks trimmed),
+// foreground, background and blink of every cell, and the cursor. It runs in
+// the page, on its own (a script the page is given may call it too).
+export function gridInPage() {
+  const out = { text: [], fg: [], bg: [], blink: [], cursor: null };
+  for (const row of document.querySelectorAll('#screen .row')) {
+    let text = '', fg = '', bg = '', blink = '';
+    for (const run of row.children) {
+      const n = [...run.textContent].length;
+      text += run.textContent;
+      fg += Number(/\bf(\d+)\b/.exec(run.className)[1]).toString(16).repeat(n);
+      bg += /\bb(\d)\b/.exec(run.className)[1].repeat(n);
+      blink += (run.classList.contains('blink') ? '1' : '0').repeat(n);
+    }
+    out.text.push(text.replace(/ +$/, ''));
+    out.fg.push(fg);
+    out.bg.push(bg);
+    out.blink.push(blink);
+  }
+  const cursor = document.querySelector('#screen .cursor');
+  if (!cursor.hidden) out.cursor = [Number(cursor.dataset.row), Number(cursor.dataset.col), true];
+  return out;
+}
+
+export function readGrid(page) {
+  return page.evaluate(gridInPage);
 }
 
 // Waits until the game has read every key pressed so far and waits for the

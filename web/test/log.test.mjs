@@ -68,7 +68,8 @@ test('a finished game is in the captain\u2019s log, which survives a reload', as
   assert.deepEqual(listed.map((t) => t.caption), ['The best ratings', 'Every game, newest first']);
   const latest = listed[1];
   assert.deepEqual(listed[0].rows, latest.rows);
-  assert.deepEqual(latest.headings, ['#', 'DATE', 'VERSION', 'SEED', 'ENDING', 'ZARGOTHS', 'STARDATES', 'RATING']);
+  // darkzone --log's columns, and the page's Share.
+  assert.deepEqual(latest.headings, ['#', 'DATE', 'VERSION', 'SEED', 'ENDING', 'ZARGOTHS', 'STARDATES', 'RATING', 'Share']);
   assert.equal(latest.rows.length, 1);
   const [number, date, version, seed, ending] = latest.rows[0];
   assert.deepEqual([number, version, seed, ending], ['1', 'regular', '4242', 'self-destruct']);
