@@ -3,7 +3,8 @@
 // needs (the release that played it, short or regular, the seed, whether it
 // was the galaxy of the day, the digest of the DARKZONE.DOC it read and the
 // keys typed from the title on, the password only as the log's placeholders,
-// and a fingerprint of how it ended) and a check value; and the result line that goes with it into a chat.
+// and a fingerprint of how it ended) and a check value; and the result line
+// that goes with it into a chat.
 // Plain computation, shared by the terminal program and the browser page.
 #pragma once
 #include <cstddef>
@@ -53,10 +54,10 @@ Result<std::string> shareCodeOf(const LogRecord& record);
 // the failure saying which in a few words.
 Result<SharedGame> decodeShareCode(std::string_view code);
 
-// The line to paste beside the code: "DARK ZONE", the date the game ended,
-// whether it was the galaxy of the day, the ending, the ZARGOTHS destroyed
-// of those at the start, the stardates used of those allowed and the
-// rating, the values as darkzone --log lists them.
+// The line to paste beside the code: the date the game ended, whether it
+// was the galaxy of the day, the ending, the ZARGOTHS destroyed of those at
+// the start, the stardates used of those allowed and the rating, the values
+// as darkzone --log lists them.
 std::string resultLine(const LogRecord& record);
 
 }  // namespace app

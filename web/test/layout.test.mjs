@@ -159,7 +159,13 @@ function touchLayout(page) {
       fontSize: parseFloat(getComputedStyle(document.querySelector('#screen .row')).fontSize),
       cellH: parseFloat(getComputedStyle(document.getElementById('screen')).getPropertyValue('--cell-h')),
       screen: rect(document.getElementById('screen')),
-      keys: [...document.querySelectorAll('#keys button')].filter(shown).map((b) => ({ name: b.getAttribute('aria-label') || b.textContent, ...rect(b) })),
+      // Each key with how far its widest word reaches past its sides.
+      keys: [...document.querySelectorAll('#keys button')].filter(shown).map((b) => {
+        const words = document.createRange();
+        words.selectNodeContents(b);
+        const r = rect(b), w = words.getBoundingClientRect();
+        return { name: b.getAttribute('aria-label') || b.textContent, ...r, spill: Math.max(r.left - w.left, w.right - r.right) };
+      }),
       others: [...document.querySelectorAll('#menu-open, .menu, .line')].filter(shown).map((el) => ({ name: el.id || el.className, ...rect(el) })),
     };
   });
@@ -187,6 +193,7 @@ test('on touch screens the keypad and the grid share the screen, upright and sid
         `${where}: ${item.name} is outside the window`);
     }
     for (const key of m.keys) assert.ok(key.width >= 44 && key.height >= 44, `${where}: ${key.name} is ${key.width} x ${key.height}`);
+    for (const key of m.keys) assert.ok(key.spill <= 0.5, `${where}: the words of ${key.name} spill ${key.spill} px out of it`);
     all.forEach((a, i) => all.slice(i + 1).forEach((b) => assert.ok(!overlap(a, b), `${where}: ${a.name} overlaps ${b.name}`)));
     const group = { left: Math.min(...all.map((r) => r.left)), right: Math.max(...all.map((r) => r.right)) };
     assert.ok(Math.abs(group.left - (m.view.width - group.right)) <= 1, `${where}: grid and keypad are not centred`);
