@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "common/fd_io.h"
 #include "terminal/cp437.h"
@@ -352,8 +353,20 @@ void CursesTerminal::followResize() {
   }
   erase();
   hideCursor();
+  // Broken between words in a window narrower than the notice, so that the
+  // player there still reads that the keys are ignored.
   const std::string notice = sizeNotice(COLS, LINES);
-  mvaddnstr(0, 0, notice.c_str(), COLS);
+  std::string_view rest = notice;
+  for (int row = 0; row < LINES && !rest.empty(); ++row) {
+    std::size_t cut = rest.size();
+    if (cut > static_cast<std::size_t>(COLS)) {
+      cut = rest.rfind(' ', static_cast<std::size_t>(COLS));
+      if (cut == std::string_view::npos || cut == 0) cut = static_cast<std::size_t>(COLS);
+    }
+    mvaddnstr(row, 0, rest.data(), static_cast<int>(cut));
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
   refresh();
 }
 

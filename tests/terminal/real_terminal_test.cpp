@@ -246,7 +246,7 @@ TEST(RealTerminal, TypedAheadCommandsEndOnTheSamePictureForFewerBytes) {
 }
 
 // Keys typed while the game cannot be seen are dropped, never carried out
-// blind: at the title, and at a prompt.
+// blind: at the title, and at a prompt; the notice says so in any window.
 TEST(RealTerminal, TooSmallShowsANoticeDropsTheKeysAndGrowingBackRedraws) {
   GameInPty game;
   ASSERT_TRUE(game.started());
@@ -256,6 +256,13 @@ TEST(RealTerminal, TooSmallShowsANoticeDropsTheKeysAndGrowingBackRedraws) {
   EXPECT_EQ(game.screenText().find("DARK-ZONE"), std::string::npos);
   game.send(" ");
   ASSERT_TRUE(game.waitUntilQuiet());
+  // Narrower than the notice (a phone's window): all of it, broken between words.
+  game.resize(10, 30);
+  ASSERT_TRUE(game.waitForText("keys are ignored until then")) << game.screenText();
+  EXPECT_EQ(game.row(1), "needs 80 x 24, now 30 x 10;") << game.screenText();
+  game.resize(3, 12);
+  ASSERT_TRUE(game.waitForText("3; keys are")) << game.screenText();
+  EXPECT_EQ(game.screenText(), "needs 80 x\n24, now 12 x\n3; keys are\n") << game.screenText();
   game.resize(24, 80);
   ASSERT_TRUE(game.waitForText("Press space bar to continue")) << game.screenText();
   EXPECT_EQ(game.screenText().find("needs 80 x 24"), std::string::npos);
