@@ -22,6 +22,7 @@ function(darkzone_room room)
   # climbs out of it with "..", before any of them is compiled.
   file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${room}/*.cpp ${PROJECT_SOURCE_DIR}/src/${room}/*.h)
   set(checked ${PROJECT_BINARY_DIR}/floors/${room}.includes-checked)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/floors)
   add_custom_command(OUTPUT ${checked}
     COMMAND ${CMAKE_COMMAND} -DROOM=${room} -DDIR=${PROJECT_SOURCE_DIR}/src/${room} -DSTAMP=${checked}
       -P ${PROJECT_SOURCE_DIR}/cmake/CheckRoomIncludes.cmake
