@@ -5,7 +5,8 @@
 # the build tree, rooms/<room>/, which holds nothing but a link named after
 # the room (rooms/<room>/<room> -> src/<room>), and no target is given src/
 # itself. An include that runs back up a floor, or across to a room beside
-# it, therefore fails to build.
+# it, therefore fails to build; so does one whose path climbs out of its
+# folder with ".." (cmake/CheckRoomIncludes.cmake).
 #
 #   darkzone_room(<room> [ON <room below>...] [EXCLUDE <regex of sources left out>])
 function(darkzone_room room)
@@ -17,7 +18,17 @@ function(darkzone_room room)
   set(root ${PROJECT_BINARY_DIR}/rooms/${room})
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${room} ${root}/${room} SYMBOLIC)
-  add_library(darkzone_${room} STATIC ${sources})
+  # Every source and header of the folder is checked for an include whose path
+  # climbs out of it with "..", before any of them is compiled.
+  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${room}/*.cpp ${PROJECT_SOURCE_DIR}/src/${room}/*.h)
+  set(checked ${PROJECT_BINARY_DIR}/floors/${room}.includes-checked)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/floors)
+  add_custom_command(OUTPUT ${checked}
+    COMMAND ${CMAKE_COMMAND} -DROOM=${room} -DDIR=${PROJECT_SOURCE_DIR}/src/${room} -DSTAMP=${checked}
+      -P ${PROJECT_SOURCE_DIR}/cmake/CheckRoomIncludes.cmake
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/CheckRoomIncludes.cmake
+    COMMENT "Checking the includes of the room ${room}" VERBATIM)
+  add_library(darkzone_${room} STATIC ${sources} ${checked})
   target_include_directories(darkzone_${room} PUBLIC ${root})
   foreach(below ${ROOM_ON})
     target_link_libraries(darkzone_${room} PUBLIC darkzone_${below})
@@ -73,6 +84,14 @@ function(darkzone_floors_tests)
     endforeach()
   endforeach()
   darkzone_include_probe(REACHABLE darkzone_bridge rules/rules.h)
+  # A path that climbs with ".." reaches past the include roots: the check
+  # each room's build runs refuses it.
+  add_test(NAME "floors: an include that climbs out of its room by .. fails to build"
+    COMMAND ${CMAKE_COMMAND} -DROOM=combat -DDIR=${PROJECT_SOURCE_DIR}/tests/floors/climbing
+      -DSTAMP=${PROJECT_BINARY_DIR}/floors/climbing.includes-checked
+      -P ${PROJECT_SOURCE_DIR}/cmake/CheckRoomIncludes.cmake)
+  set_tests_properties("floors: an include that climbs out of its room by .. fails to build" PROPERTIES
+    PASS_REGULAR_EXPRESSION "climbs out of the room combat[^\n]*\n.*climbs.cpp: #include \"../game/run.h\"")
   darkzone_include_probe(REACHABLE darkzone_game combat/combat.h)
   # The program's rooms: the host; the captain's log on it; the saves and the
   # replays side by side on the log; the browser's room above them all.

@@ -72,15 +72,10 @@ std::map<std::string, std::string> sectionsOf(const std::string& file) {
   return out;
 }
 
-TEST(SaveFormat2, AReleasedSaveReadsFieldByField) {
-  const std::string file = ts::readWholeFile(kFixture + "/game.save");
-  const app::Result<app::SaveContents> loaded = app::decodeSave(file);
-  ASSERT_TRUE(loaded) << loaded.error();
-  const engine::GameState& s = loaded->state;
-  std::map<std::string, std::string> sections = sectionsOf(file);
-  ASSERT_EQ(sections.size(), 4u);
-
-  Layout game(sections["GAME"]);
+// The "GAME" section, field by field as format 2 lays it out, against the
+// state it was written from.
+void expectGameSection(std::string_view section, const engine::GameState& s) {
+  Layout game(section);
   EXPECT_EQ(game.number(), 2.0f);  // the regular version
   EXPECT_EQ(s.gameVersion, engine::GameVersion::Regular);
   EXPECT_EQ(game.number(), s.stardate);
@@ -138,6 +133,17 @@ TEST(SaveFormat2, AReleasedSaveReadsFieldByField) {
   EXPECT_EQ(game.u64(), s.rng.state);
   EXPECT_EQ(game.u64(), s.rng.inc);
   EXPECT_TRUE(game.atEnd());
+}
+
+TEST(SaveFormat2, AReleasedSaveReadsFieldByField) {
+  const std::string file = ts::readWholeFile(kFixture + "/game.save");
+  const app::Result<app::SaveContents> loaded = app::decodeSave(file);
+  ASSERT_TRUE(loaded) << loaded.error();
+  const engine::GameState& s = loaded->state;
+  std::map<std::string, std::string> sections = sectionsOf(file);
+  ASSERT_EQ(sections.size(), 4u);
+
+  expectGameSection(sections["GAME"], s);
 
   const app::ConsoleState& c = loaded->console;
   Layout con(sections["CONS"]);
@@ -176,6 +182,23 @@ TEST(SaveFormat2, AReleasedSaveReadsFieldByField) {
   ts::TestGame t;
   app::restoreSave(*loaded, t.game);
   EXPECT_EQ(app::encodeSave(t.game), file);
+}
+
+// Fields a swap could confuse that the released save holds alike (the shields
+// up and the replacement ship in command, one teleport of one, no enemy
+// destroyed yet, ...): the same game with those values told apart, written
+// as today, still has every field at its place.
+TEST(SaveFormat2, FieldsTheReleasedSaveHoldsAlikeKeepTheirPlaces) {
+  const app::Result<app::SaveContents> loaded = app::decodeSave(ts::readWholeFile(kFixture + "/game.save"));
+  ASSERT_TRUE(loaded) << loaded.error();
+  engine::GameState s = loaded->state;
+  s.shields = engine::Shields::Down;  // beside the replacement ship's flag, 1
+  s.teleportUses = 0;                 // of a limit of 1
+  s.zargothsLeft = 43;                // of the 44 at the start
+  s.edgeCount = 3;                    // the version and the scans plus 1 are 2
+  s.torpedoes = 7;                    // the command and the quadrant's column are 8
+  const std::string file = app::encodeSave(app::SavePoint{s, loaded->console}, loaded->keys);
+  expectGameSection(sectionsOf(file)["GAME"], s);
 }
 
 // The values the game keeps in types of their own are saved as the numbers
