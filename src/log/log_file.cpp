@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "common/fd_io.h"
 #include "host/files.h"
@@ -145,6 +146,8 @@ Status rewrite(int fd, const std::string& dir, const std::string& path, LogAddit
   return {};
 }
 
+Result<LogAppend> addRecord(const std::string& dir, const LogRecord& record, bool (*stopRequested)());
+
 }  // namespace
 
 std::string logPath(const std::string& dir) { return dir + "/log"; }
@@ -178,6 +181,21 @@ Result<LogContents> readLog(const std::string& path, Keys keys) {
 }
 
 Result<LogAppend> appendToLog(const std::string& dir, const LogRecord& record, bool (*stopRequested)()) {
+  // A few records at a time are all a reading or a trim holds, but a record
+  // with a long replay takes room: where the program cannot have it (a small
+  // address-space limit), the game is not logged now, said in one line, and
+  // its ending waits beside it for a later start; the new log being written,
+  // if any, goes as the trim unwinds.
+  try {
+    return addRecord(dir, record, stopRequested);
+  } catch (const std::bad_alloc&) {
+    return cannotWrite(logPath(dir), "not enough memory");
+  }
+}
+
+namespace {
+
+Result<LogAppend> addRecord(const std::string& dir, const LogRecord& record, bool (*stopRequested)()) {
   const std::string path = logPath(dir);
   if (Status made = makeDirectories(dir); !made)
     return cannotWrite(path, "cannot create " + printable(dir) + ": " + made.error());
@@ -222,6 +240,8 @@ Result<LogAppend> appendToLog(const std::string& dir, const LogRecord& record, b
     return LogAppend::Added;
   }
 }
+
+}  // namespace
 
 void removeLogLeftovers(const std::string& dir) {
   const std::string path = logPath(dir);
