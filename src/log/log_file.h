@@ -9,6 +9,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/result.h"
 #include "log/log_lines.h"
@@ -48,6 +49,11 @@ inline constexpr int kLogLockWaitMs = 1000;
 // they are missing. `stopRequested` (may be null) ends the wait for the lock
 // and the writing of a new log at once.
 Result<LogAppend> appendToLog(const std::string& dir, const LogRecord& record, bool (*stopRequested)() = nullptr);
+
+// Those of the games `ids` that the log in `dir` holds a record of. The log
+// is read only when no program is writing it (its shared lock is taken
+// without waiting): a log that is busy, missing or cannot be read holds none.
+std::vector<std::string> gamesInLog(const std::string& dir, const std::vector<std::string>& ids);
 
 // The temporary files that a program killed while it wrote a new log left
 // beside it, removed when no program holds the log (its lock is taken

@@ -33,7 +33,7 @@ Result<SaveSummary> checkSave(const std::string& bytes) {
 
 Result<GameToResume> findGameToResume(const UnfinishedGames& games, Arguments::Resume which, int number) {
   games.tidy();
-  const std::vector<UnfinishedGame> all = games.list();
+  const std::vector<UnfinishedGame> all = games.withoutLogged(games.list(), true);
   const std::string where = " in " + printable(games.dir());
   if (all.empty()) return fail("darkzone: cannot resume: there is no unfinished game" + where);
   const UnfinishedGame* chosen = nullptr;
@@ -74,7 +74,7 @@ Result<GameToResume> findGameToResume(const UnfinishedGames& games, Arguments::R
 }
 
 std::string unfinishedGamesList(const UnfinishedGames& games) {
-  const std::vector<UnfinishedGame> all = games.list();
+  const std::vector<UnfinishedGame> all = games.withoutLogged(games.list(), false);
   if (all.empty()) return "There are no unfinished games in " + printable(games.dir()) + ".\n";
   std::string out = "Unfinished games in " + printable(games.dir()) + ", newest first:\n";
   int n = 0;

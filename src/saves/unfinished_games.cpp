@@ -246,6 +246,23 @@ bool UnfinishedGames::completeEnding(const std::string& id) const {
   return true;
 }
 
+std::vector<UnfinishedGame> UnfinishedGames::withoutLogged(std::vector<UnfinishedGame> games, bool remove) const {
+  std::vector<std::string> ids;
+  for (const UnfinishedGame& g : games)
+    if (g.regular && !g.id.empty()) ids.push_back(g.id);
+  const std::vector<std::string> logged = gamesInLog(dir_, ids);
+  if (logged.empty()) return games;
+  std::vector<UnfinishedGame> unfinished;
+  for (UnfinishedGame& g : games) {
+    if (std::find(logged.begin(), logged.end(), g.id) == logged.end()) {
+      unfinished.push_back(std::move(g));
+    } else if (remove && !g.playedElsewhere) {
+      if (Result<GameLock> held = lock(g.id, 0)) forget(std::move(*held));
+    }
+  }
+  return unfinished;
+}
+
 Result<GameLock> UnfinishedGames::claim(const UnfinishedGame& game) const {
   struct stat st {};
   const bool found = lstat(game.path.c_str(), &st) == 0;

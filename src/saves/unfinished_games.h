@@ -70,6 +70,12 @@ class UnfinishedGames {
   // record waits beside it) is none. Changes nothing on disk.
   std::vector<UnfinishedGame> list() const;
 
+  // `games` (from list()) without those whose record is in the captain's log
+  // already, a save come back after its game was logged (restored from a
+  // copy, say): a finished game is never continued. With `remove`, their
+  // files go too, unless another program is playing them.
+  std::vector<UnfinishedGame> withoutLogged(std::vector<UnfinishedGame> games, bool remove) const;
+
   // At the start of a game played at a terminal: the endings that games no
   // longer running left halfway are completed, saves of the old layout
   // become games of their own, and the temporary files and locks that games

@@ -1,6 +1,7 @@
 // A game's ending and the removal of its save are one ordered step that the
-// next start completes: a kill at any moment of it leaves the game logged
-// once and never continued after its ending, in the state directory and in
+// next start completes: a kill at any moment of it (or its save put back
+// after it was logged) leaves the game logged once and never continued after
+// its ending, in the state directory and in
 // the real program killed at random moments of its ending; a log held by
 // another program holds the game up a second at most and the next start
 // logs it; a stop signal while the log is held ends the game at once with
@@ -18,6 +19,7 @@
 #include "host/files.h"
 #include "log/log_file.h"
 #include "saves/autosave.h"
+#include "saves/resume.h"
 #include "saves/unfinished_games.h"
 #include "support/log_records.h"
 #include "support/program_in_pty.h"
@@ -43,10 +45,9 @@ std::size_t recordsOf(const std::string& dir, const std::string& id) {
   return n;
 }
 
-bool listed(const app::UnfinishedGames& games, const std::string& id) {
-  for (const app::UnfinishedGame& g : games.list())
-    if (g.id == id) return true;
-  return false;
+// Whether --resume list shows the one game of the state directory.
+bool listed(const app::UnfinishedGames& games) {
+  return app::unfinishedGamesList(games).find("There are no unfinished games") == std::string::npos;
 }
 
 // The moments of a game's ending, each a step further than the one before,
@@ -57,12 +58,14 @@ TEST(LogEnding, AKillAtAnyMomentOfTheEndingLeavesTheGameLoggedOnceAndNeverContin
   const struct {
     const char* name;
     Moment moment;
+    bool saveBack = false;  // its last save put back afterwards (restored from a copy)
   } cases[] = {
       {"at its last prompt", Moment::AtItsLastPrompt},
       {"its record kept beside its save", Moment::RecordKeptBesideTheSave},
       {"its save gone", Moment::SaveGone},
       {"its record in the log", Moment::RecordInTheLog},
       {"done", Moment::Done},
+      {"done, then its save put back", Moment::Done, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,6 +82,7 @@ TEST(LogEnding, AKillAtAnyMomentOfTheEndingLeavesTheGameLoggedOnceAndNeverContin
       app::Result<app::GameLock> game = autosave.takeEndedGame();
       ASSERT_TRUE(game) << game.error();
       id = game->id();
+      const std::string lastSave = app_test::readFile(games.savePath(id));
       app::FinishedGame ended = testing_support::sampleGame();
       ended.game = id;
       const app::LogRecord record = testing_support::recordOf(ended);
@@ -93,13 +97,16 @@ TEST(LogEnding, AKillAtAnyMomentOfTheEndingLeavesTheGameLoggedOnceAndNeverContin
         ASSERT_TRUE(app::appendToLog(dir, record));
       }
       if (c.moment == Moment::Done) games.forget(std::move(*game));
+      if (c.saveBack) app_test::writeFile(games.savePath(id), lastSave);
       // The program is killed here: its lock goes with it.
     }
     const bool ended = c.moment != Moment::AtItsLastPrompt;
     // Even before the next start completes it, an ended game is not offered.
-    EXPECT_EQ(listed(games, id), !ended);
+    EXPECT_EQ(listed(games), !ended);
     games.tidy();  // the next start
-    EXPECT_EQ(listed(games, id), !ended);
+    EXPECT_EQ(listed(games), !ended);
+    const app::Result<app::GameToResume> resumed = app::findGameToResume(games, app::Arguments::Resume::First, 0);
+    EXPECT_EQ(static_cast<bool>(resumed), !ended);
     EXPECT_EQ(recordsOf(dir, id), ended ? 1u : 0u);
     if (ended) {
       EXPECT_EQ(namesIn(dir), std::vector<std::string>{"log"});

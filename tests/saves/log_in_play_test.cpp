@@ -5,9 +5,11 @@
 // games ending together give two whole records; and a password typed in a
 // game is found nowhere under the state directory, saves included.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,12 +116,9 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-TEST(LogInPlay, AFullLogIsKeptTrimmedListedAndReplayedWithTheMemoryOfAFewRecords) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizers need more room than the limit leaves";
-  // 10,000 games, the latest 100 and ten more with replays near the
-  // longest kept: a log of some 28 MB, read and written anew under a limit
-  // of 12 MB for everything the program maps.
-  constexpr long kLimit = 12L << 20;
+// 10,000 games, the latest 100 and ten more with replays near the longest
+// kept: a log of some 28 MB, which every game's end trims.
+std::string fullLogOfLongReplays() {
   std::string full;
   for (int n = 1; n <= static_cast<int>(app::kKeptGames); ++n) {
     app::FinishedGame g = testing_support::sampleGame();
@@ -130,6 +129,15 @@ TEST(LogInPlay, AFullLogIsKeptTrimmedListedAndReplayedWithTheMemoryOfAFewRecords
       g.keys.assign(app::kMaxKeysText / 2 - 10, app::LoggedKey{app::LoggedKey::Kind::Enter, 0});
     full += app::formatLine(testing_support::recordOf(g)) + "\n";
   }
+  return full;
+}
+
+TEST(LogInPlay, AFullLogIsKeptTrimmedListedAndReplayedWithTheMemoryOfAFewRecords) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more room than the limit leaves";
+  // The full log read and written anew under a limit of 12 MB for
+  // everything the program maps.
+  constexpr long kLimit = 12L << 20;
+  const std::string full = fullLogOfLongReplays();
   ASSERT_GT(full.size(), 25u << 20);
   TempDir state;
   const std::string dir = state.path + "/darkzone";
@@ -156,6 +164,53 @@ TEST(LogInPlay, AFullLogIsKeptTrimmedListedAndReplayedWithTheMemoryOfAFewRecords
               std::string::npos)
         << args.back();
   }
+}
+
+TEST(LogInPlay, NoRoomToTrimTheLogIsOneLineAndTheEndingWaitsForTheNextStart) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more room than the limit leaves";
+  const std::string full = fullLogOfLongReplays();
+  TempDir state;
+  const std::string dir = state.path + "/darkzone";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  app_test::writeFile(app::logPath(dir), full);
+  {
+    ProgramInPty p{Launch(state.path)};
+    ASSERT_TRUE(p.waitFor(kTitle)) << p.output;
+    p.type(" 1\nPW\nN\n6\n");
+    ASSERT_TRUE(p.waitFor("SECRET PASSWORD:?", 2)) << p.output;
+    // At the self-destruct's password, the game's address space is capped
+    // a little above what it maps now: far too little for the trim's few
+    // records of long replays.
+    std::ifstream status("/proc/" + std::to_string(p.pid()) + "/status");
+    long mappedKb = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmSize:", 0) == 0) mappedKb = std::stol(line.substr(7));
+    ASSERT_GT(mappedKb, 0);
+    const rlimit cap{static_cast<rlim_t>((mappedKb + 256) * 1024), static_cast<rlim_t>((mappedKb + 256) * 1024)};
+    ASSERT_EQ(prlimit(p.pid(), RLIMIT_AS, &cap, nullptr), 0);
+    p.type("PW\n");
+    EXPECT_TRUE(p.waitFor("PLAY AGAIN")) << p.output;
+    p.type("N\n");
+    EXPECT_EQ(p.finish(), 0) << p.output;
+    EXPECT_EQ(occurrences(p.output, "darkzone: cannot write the captain's log " + dir + "/log: not enough memory (kept in " + dir + "/"), 1u)
+        << p.output;
+    EXPECT_EQ(p.output.find("bad_alloc"), std::string::npos) << p.output;
+  }
+  EXPECT_TRUE(app_test::readFile(app::logPath(dir)) == full);  // byte for byte, and no new log left beside it
+  const std::vector<std::string> names = app_test::namesIn(dir);
+  ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
+  const std::string ending = names[0] == "log" ? names[1] : names[0];
+  ASSERT_EQ(ending.size(), 20u) << ending;
+  ASSERT_EQ(ending.substr(16), ".end");
+
+  // The next start, with room, adds the waiting game before its own.
+  ProgramInPty again{Launch(state.path)};
+  EXPECT_EQ(playShortGames(again, 1), 0);
+  EXPECT_EQ(again.output.find("darkzone:"), std::string::npos) << again.output;
+  const app::LogContents log = logIn(dir);
+  ASSERT_EQ(log.records().size(), app::kKeptGames);
+  EXPECT_EQ(log.records()[app::kKeptGames - 2]->game, ending.substr(0, 16));
+  EXPECT_EQ(app_test::namesIn(dir), std::vector<std::string>{"log"});
 }
 
 TEST(LogInPlay, ALogThatCannotBeWrittenLeavesTheGamesPlayingAndIsOneLineAtExit) {
