@@ -121,7 +121,8 @@ export function fitToWindow({ stage, group, screen, controls }) {
         const gridH = ROWS * rowHeight(size, dpr);
         const key = Math.min(KEY_MAX, (h - gridH - MENU - 3 * KEY_GAP - (PAD.length - 1) * KEY_GAP) / PAD.length);
         return {
-          width: COLS * size * font.advance,
+          // A grid kept small by the height leaves the keys their width.
+          width: Math.max(COLS * size * font.advance, sum(5, KEY)),
           height: h,
           top: 0,
           columns: `repeat(5, minmax(0, 1fr))`,
@@ -136,12 +137,13 @@ export function fitToWindow({ stage, group, screen, controls }) {
       size: (w, h, dpr) => (h < MENU + sum(PAD.length, KEY) + 2 * KEY_GAP ? 0 : largestFont(w - 2 * KEY_GAP - sum(5, KEY), h, dpr)),
       place(size, w, h, dpr) {
         const gridW = COLS * size * font.advance;
-        const gridH = ROWS * rowHeight(size, dpr);
+        // A grid kept small by the width is shorter than the keypad beside it.
+        const height = Math.max(ROWS * rowHeight(size, dpr), MENU + sum(PAD.length, KEY) + 2 * KEY_GAP);
         const key = Math.min(KEY_MAX, (w - gridW - 2 * KEY_GAP - 4 * KEY_GAP) / 5);
-        const keyH = Math.min(KEY_MAX, (gridH - MENU - 2 * KEY_GAP - (PAD.length - 1) * KEY_GAP) / PAD.length);
+        const keyH = Math.min(KEY_MAX, (height - MENU - 2 * KEY_GAP - (PAD.length - 1) * KEY_GAP) / PAD.length);
         return {
           width: gridW + 2 * KEY_GAP + sum(5, key),
-          height: gridH,
+          height,
           columns: `${gridW}px 0 repeat(5, ${key}px)`,
           rows: `${MENU}px minmax(0, 1fr) repeat(${PAD.length}, ${keyH}px)`,
           areas: [`screen . ${repeat('menu', 5)}`, `screen . ${repeat('line', 5)}`, ...PAD.map((row) => `screen . ${row}`)],
@@ -171,7 +173,8 @@ export function fitToWindow({ stage, group, screen, controls }) {
           menuButton: true,
         };
       },
-      fits: (size, w, h, dpr) => ROWS * rowHeight(size, dpr) >= MENU + sum(SIDE_PAD.length, KEY) + 2 * KEY_GAP,
+      fits: (size, w, h, dpr) => ROWS * rowHeight(size, dpr) >= MENU + sum(SIDE_PAD.length, KEY) + 2 * KEY_GAP
+        && COLS * size * font.advance >= sum(FOOT_PAD.split(' ').length, KEY),
       // Its keys, beside the grid and along its foot, leave no one place for a replay's controls.
       replay: false,
     },
@@ -183,7 +186,7 @@ export function fitToWindow({ stage, group, screen, controls }) {
       place(size, w, h, dpr) {
         const gridH = ROWS * rowHeight(size, dpr);
         return {
-          width: COLS * size * font.advance,
+          width: Math.max(COLS * size * font.advance, sum(4, KEY)),
           height: h,
           columns: `repeat(4, minmax(0, 1fr))`,
           rows: `${gridH}px minmax(0, 1fr) ${MENU}px repeat(${SHORT_PAD.length}, ${KEY}px)`,

@@ -178,6 +178,8 @@ test('on touch screens the keypad and the grid share the screen, upright and sid
   const phones = [
     ['landscape', { width: 844, height: 390 }, 12, 'beside'],
     ['small landscape', { width: 667, height: 375 }, 11, 'beside'],
+    // The grid is kept small by the width, and shorter than the keypad beside it.
+    ['smallest landscape', { width: 568, height: 320 }, 6.5, 'beside'],
     ['portrait', { width: 390, height: 844 }, 7.8, 'under'],
     ['small portrait', { width: 360, height: 740 }, 7.2, 'under'],
   ];
