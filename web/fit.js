@@ -23,6 +23,7 @@ const KEY = 44;      // a touch key is at least this wide and tall, CSS pixels
 const KEY_MAX = 64;  // and grows with the room up to this
 const KEY_GAP = 4;
 const MENU = 30;     // the height of the menu's row of buttons on a touch screen
+const LINE = 34;     // room for two lines of notices beside the grid, which keys 44 px tall give up
 const SHORT_PAD_COST = 0.8;  // the whole keypad stays while the text keeps this share of its size
 
 // Where each key of the keypad goes, by its data-key (the keyboard key by its id).
@@ -43,6 +44,10 @@ const KEY_AREAS = new Set(Object.values(AREAS));
 
 const repeat = (name, n) => Array(n).fill(name).join(' ');
 const sum = (n, size) => n * size + (n - 1) * KEY_GAP;  // n keys and the gaps between them
+// The height of each of `rows` rows of keys beside the grid, under the menu
+// button and the notices, in a column `height` tall: the notices keep their
+// two lines while the keys stay 44 px tall.
+const keyHeight = (height, rows) => Math.max(KEY, Math.min(KEY_MAX, (height - MENU - LINE - (rows + 1) * KEY_GAP) / rows));
 
 export function fitToWindow({ stage, group, screen, controls }) {
   let font = null;  // the screen font's advance and line height, per pixel of font size
@@ -121,7 +126,8 @@ export function fitToWindow({ stage, group, screen, controls }) {
         const gridH = ROWS * rowHeight(size, dpr);
         const key = Math.min(KEY_MAX, (h - gridH - MENU - 3 * KEY_GAP - (PAD.length - 1) * KEY_GAP) / PAD.length);
         return {
-          width: COLS * size * font.advance,
+          // A grid kept small by the height leaves the keys their width.
+          width: Math.max(COLS * size * font.advance, sum(5, KEY)),
           height: h,
           top: 0,
           columns: `repeat(5, minmax(0, 1fr))`,
@@ -136,12 +142,13 @@ export function fitToWindow({ stage, group, screen, controls }) {
       size: (w, h, dpr) => (h < MENU + sum(PAD.length, KEY) + 2 * KEY_GAP ? 0 : largestFont(w - 2 * KEY_GAP - sum(5, KEY), h, dpr)),
       place(size, w, h, dpr) {
         const gridW = COLS * size * font.advance;
-        const gridH = ROWS * rowHeight(size, dpr);
+        // A grid kept small by the width is shorter than the keypad beside it.
+        const height = Math.min(h, Math.max(ROWS * rowHeight(size, dpr), MENU + LINE + sum(PAD.length, KEY) + 2 * KEY_GAP));
         const key = Math.min(KEY_MAX, (w - gridW - 2 * KEY_GAP - 4 * KEY_GAP) / 5);
-        const keyH = Math.min(KEY_MAX, (gridH - MENU - 2 * KEY_GAP - (PAD.length - 1) * KEY_GAP) / PAD.length);
+        const keyH = keyHeight(height, PAD.length);
         return {
           width: gridW + 2 * KEY_GAP + sum(5, key),
-          height: gridH,
+          height,
           columns: `${gridW}px 0 repeat(5, ${key}px)`,
           rows: `${MENU}px minmax(0, 1fr) repeat(${PAD.length}, ${keyH}px)`,
           areas: [`screen . ${repeat('menu', 5)}`, `screen . ${repeat('line', 5)}`, ...PAD.map((row) => `screen . ${row}`)],
@@ -159,19 +166,20 @@ export function fitToWindow({ stage, group, screen, controls }) {
         const gridH = ROWS * rowHeight(size, dpr);
         const key = Math.min(KEY_MAX, (w - gridW - 2 * KEY_GAP - KEY_GAP) / 2);
         const footH = Math.min(KEY_MAX, h - gridH - KEY_GAP);
-        const sideH = (gridH - MENU - 2 * KEY_GAP - (SIDE_PAD.length - 1) * KEY_GAP) / SIDE_PAD.length;
+        const sideH = keyHeight(gridH, SIDE_PAD.length);
         const digitW = (gridW - 9 * KEY_GAP) / 10;
         return {
           width: gridW + 2 * KEY_GAP + sum(2, key),
           height: gridH + KEY_GAP + footH,
           columns: `repeat(10, ${digitW}px) 0 repeat(2, ${key}px)`,
-          rows: `${MENU}px minmax(0, 1fr) repeat(${SIDE_PAD.length}, ${Math.min(KEY_MAX, sideH)}px) ${footH}px`,
+          rows: `${MENU}px minmax(0, 1fr) repeat(${SIDE_PAD.length}, ${sideH}px) ${footH}px`,
           areas: [`${repeat('screen', 10)} . menu menu`, `${repeat('screen', 10)} . line line`,
             ...SIDE_PAD.map((row) => `${repeat('screen', 10)} . ${row}`), `${FOOT_PAD} . bs enter`],
           menuButton: true,
         };
       },
-      fits: (size, w, h, dpr) => ROWS * rowHeight(size, dpr) >= MENU + sum(SIDE_PAD.length, KEY) + 2 * KEY_GAP,
+      fits: (size, w, h, dpr) => ROWS * rowHeight(size, dpr) >= MENU + sum(SIDE_PAD.length, KEY) + 2 * KEY_GAP
+        && COLS * size * font.advance >= sum(FOOT_PAD.split(' ').length, KEY),
       // Its keys, beside the grid and along its foot, leave no one place for a replay's controls.
       replay: false,
     },
@@ -183,7 +191,7 @@ export function fitToWindow({ stage, group, screen, controls }) {
       place(size, w, h, dpr) {
         const gridH = ROWS * rowHeight(size, dpr);
         return {
-          width: COLS * size * font.advance,
+          width: Math.max(COLS * size * font.advance, sum(4, KEY)),
           height: h,
           columns: `repeat(4, minmax(0, 1fr))`,
           rows: `${gridH}px minmax(0, 1fr) ${MENU}px repeat(${SHORT_PAD.length}, ${KEY}px)`,

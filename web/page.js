@@ -64,6 +64,7 @@ function notice(text) {
 
 function fail(message) {
   page.state = 'failed';
+  $('console').classList.add('failed');
   statusEl.textContent = message;
   statusEl.classList.add('error');
 }

@@ -178,6 +178,8 @@ test('on touch screens the keypad and the grid share the screen, upright and sid
   const phones = [
     ['landscape', { width: 844, height: 390 }, 12, 'beside'],
     ['small landscape', { width: 667, height: 375 }, 11, 'beside'],
+    // The grid is kept small by the width, and shorter than the keypad beside it.
+    ['smallest landscape', { width: 568, height: 320 }, 6.5, 'beside'],
     ['portrait', { width: 390, height: 844 }, 7.8, 'under'],
     ['small portrait', { width: 360, height: 740 }, 7.2, 'under'],
   ];
@@ -218,4 +220,30 @@ test('with a mouse the page keeps its row of keys and shows no keypad', async ()
   assertFits(await measure(page), 'desktop');
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('on a phone held sideways the page\u2019s notices and failures can be read', async () => {
+  // [where, viewport, what the page is given, the element that must show]
+  const cases = [
+    ['landscape, a damaged stored game', { width: 844, height: 390 }, 'damaged', '#notice'],
+    ['landscape, darkzone.wasm missing', { width: 844, height: 390 }, 'missing', '.error'],
+    ['small landscape, darkzone.wasm missing', { width: 667, height: 375 }, 'missing', '.error'],
+    ['smallest landscape, darkzone.wasm missing', { width: 568, height: 320 }, 'missing', '.error'],
+  ];
+  for (const [where, viewport, given, selector] of cases) {
+    if (given === 'missing') shared.server.overrides.set('darkzone.wasm', null);
+    const { page, context } = await openPage(shared.browser, null, { ...phone, viewport, serviceWorkers: 'block' });
+    if (given === 'damaged') await page.addInitScript(() => localStorage.setItem('darkzone.game.damaged', '{"save": 12'));
+    await page.goto(shared.server.url);
+    await page.waitForFunction(() => ['waiting', 'failed'].includes(window.darkzone?.state));
+    // Every line of it inside what its scroller shows, and inside the window.
+    const seen = await page.evaluate((s) => {
+      const el = document.querySelector(s);
+      const text = el.getBoundingClientRect(), line = el.closest('.line').getBoundingClientRect();
+      return { text: el.textContent, height: text.height, inside: text.top >= line.top - 0.5 && text.bottom <= line.bottom + 0.5 && text.bottom <= innerHeight && text.right <= innerWidth };
+    }, selector);
+    assert.ok(seen.text.length > 0 && seen.height > 0 && seen.inside, `${where}: "${seen.text}" cannot be read`);
+    shared.server.overrides.clear();
+    await context.close();
+  }
 });

@@ -73,9 +73,10 @@ test('each key of the keypad is a button named after its character or its name',
   // What the F-keys do is on them.
   const labels = await page.evaluate(() => ['F7', 'F8', 'F9', 'F10'].map((k) => document.querySelector(`[data-key="${k}"]`).innerText.replace(/\s+/g, ' ')));
   assert.deepEqual(labels, ['F7 scan', 'F8 long range', 'F9 map', 'F10 commands']);
-  // A phone is told nothing of keys it lacks.
+  // A phone is told nothing of keys it lacks: no Esc, and no space bar or q
+  // for a replay, which brings up no keyboard.
   const words = await page.evaluate(() => document.querySelector('#controls').innerText + document.getElementById('help').innerText);
-  assert.doesNotMatch(words, /Esc/);
+  assert.doesNotMatch(words, /Esc|\(or (q|the space bar)\)/);
   assert.deepEqual(problems, []);
   await context.close();
 });
