@@ -11,16 +11,18 @@
 #   darkzone_room(<room> [ON <room below>...] [EXCLUDE <regex of sources left out>])
 function(darkzone_room room)
   cmake_parse_arguments(ROOM "" "EXCLUDE" "ON" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${room}/*.cpp)
+  # Every source and header of the folder is checked for an include whose path
+  # climbs out of it with "..", before any of them is compiled, the sources the
+  # room leaves out of its library included.
+  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${room}/*.cpp ${PROJECT_SOURCE_DIR}/src/${room}/*.h)
+  set(sources ${files})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(ROOM_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ROOM_EXCLUDE}")
   endif()
   set(root ${PROJECT_BINARY_DIR}/rooms/${room})
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${room} ${root}/${room} SYMBOLIC)
-  # Every source and header of the folder is checked for an include whose path
-  # climbs out of it with "..", before any of them is compiled.
-  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${room}/*.cpp ${PROJECT_SOURCE_DIR}/src/${room}/*.h)
   set(checked ${PROJECT_BINARY_DIR}/floors/${room}.includes-checked)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/floors)
   add_custom_command(OUTPUT ${checked}

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ enum class Device : std::uint8_t {
 inline constexpr Device kDevices[] = {Device::WarpEngines,   Device::ShortRangeSensors, Device::LongRangeSensors,
                                       Device::PhaserControl, Device::PhotonTubes,       Device::DamageControl,
                                       Device::EnergyShields};
+// How many devices there are, as the game number a draw is scaled by to pick
+// one of them (a critical hit, a space storm or a truce).
+inline constexpr float kDeviceCount = static_cast<float>(std::size(kDevices));
 
 // The repair state of each device: 0 while it works; below 0 it is out of
 // order, by the repair still needed.

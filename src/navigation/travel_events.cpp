@@ -27,7 +27,6 @@ constexpr float kRepairPerWarp = 0.5f;
 // its repair state by 5 x a draw + 1.
 constexpr int kDeviceEventUpTo = 20;
 constexpr int kStormUpTo = 50;
-constexpr float kDeviceCount = 7.0f;
 constexpr float kStormOrTruceSpread = 5.0f;
 constexpr float kStormOrTruceLeast = 1.0f;
 

@@ -1,8 +1,6 @@
 // The enemies' return fire: nothing with no enemies, the starbase's shelter
 // when docked, the pass against raised shields, or the surrender offer and the
 // pass against the hull. It never ends the game itself; callers test energy.
-#include <iterator>
-
 #include "rules/rules.h"
 
 namespace engine {
@@ -13,7 +11,6 @@ constexpr float kHitBase = 2.0f;
 // A hit on the hull of more than 180 units damages one of the seven devices,
 // drawn, by (a draw + 1.5) x the hit / 200.
 constexpr float kCriticalHitAbove = 180.0f;
-constexpr float kDeviceCount = static_cast<float>(std::size(kDevices));
 constexpr float kCriticalDamageBase = 1.5f;
 constexpr float kCriticalDamageDivisor = 200.0f;
 // The first ship is offered surrender when it has no more energy than 150
