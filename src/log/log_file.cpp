@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -245,22 +244,7 @@ Result<LogAppend> addRecord(const std::string& dir, const LogRecord& record, boo
 }  // namespace
 
 std::vector<std::string> gamesInLog(const std::string& dir, const std::vector<std::string>& ids) {
-  class Finder : public LineVisitor {
-   public:
-    explicit Finder(const std::vector<std::string>& ids) : ids_(ids) {}
-    void line(std::string_view, ParsedLine& parsed) override {
-      const std::string& game = parsed.record.game;
-      if (parsed.kind != LineKind::Record || game.empty()) return;
-      if (std::find(ids_.begin(), ids_.end(), game) != ids_.end() &&
-          std::find(found.begin(), found.end(), game) == found.end())
-        found.push_back(game);
-    }
-    void longLine(std::string_view, bool) override {}
-    std::vector<std::string> found;
-
-   private:
-    const std::vector<std::string>& ids_;
-  } finder(ids);
+  LoggedGames finder(ids);
   const std::string path = logPath(dir);
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (ids.empty() || fd.get() < 0 || !isRegular(fd.get()) || flock(fd.get(), LOCK_SH | LOCK_NB) != 0) return {};
