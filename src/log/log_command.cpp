@@ -40,8 +40,7 @@ int runLogCommand(Arguments::LogView view) {
                                : listing.text();
   if (const int status = printListing(text, "the listing"); status != 0) return status;
   if (const std::size_t skipped = listing.skipped(); skipped > 0)
-    note(printable(path) + ": " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
-         " skipped (damaged, or from another release)");
+    note(printable(path) + ": " + plural(skipped, "line", "lines") + " skipped (damaged, or from another release)");
   return 0;
 }
 
