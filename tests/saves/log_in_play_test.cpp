@@ -157,7 +157,7 @@ TEST(LogInPlay, AFullLogIsKeptTrimmedListedAndReplayedWithTheMemoryOfAFewRecords
 
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--log"}, std::vector<std::string>{"--log", "all"},
                                                std::vector<std::string>{"--replay", "1"}}) {
-    const app_test::Piped r = app_test::runPiped(state.path, args, "", kLimit);
+    const app_test::Piped r = app_test::runPiped(state.path, args, "", {.addressSpaceLimit = kLimit});
     EXPECT_EQ(r.status, 0) << args.back() << r.err;
     EXPECT_EQ(r.err, "") << args.back();
     EXPECT_NE(r.out.find(args[0] == "--log" ? "The captain's log holds 10000 games." : "ENTROPY OF PATHFINDER MAXIMIZED"),
