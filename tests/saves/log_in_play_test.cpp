@@ -21,21 +21,15 @@ namespace {
 
 using app_test::kTitle;
 using app_test::Launch;
+using app_test::occurrences;
 using app_test::playShortGames;
 using app_test::ProgramInPty;
 using app_test::TempDir;
-
 
 app::LogContents logIn(const std::string& dir) {
   app::Result<app::LogContents> log = app::readLog(app::logPath(dir));
   EXPECT_TRUE(log) << log.error();
   return log ? std::move(*log) : app::LogContents{};
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 app::LogRecord numbered(int n) {

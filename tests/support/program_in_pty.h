@@ -37,6 +37,13 @@ namespace app_test {
   _exit(127);
 }
 
+// How many times `part` stands in `text`, overlapping ones included.
+inline std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 struct Launch {
   explicit Launch(std::string state, std::vector<std::string> arguments = {}, std::string seedValue = "7")
       : args(std::move(arguments)), stateHome(std::move(state)), seed(std::move(seedValue)) {}
@@ -166,11 +173,7 @@ class ProgramInPty {
       if (buf[k] != '\r') output += buf[k];
     return true;
   }
-  int count(const std::string& text) const {
-    int n = 0;
-    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
-    return n;
-  }
+  int count(const std::string& text) const { return static_cast<int>(occurrences(output, text)); }
 
   std::unique_ptr<testing_support::ReachableProgram> reachable_;  // the copy another user runs
   pid_t pid_ = -1;
