@@ -70,7 +70,7 @@ Result<Arguments> parseArguments(int argc, const char* const* argv) {
       if (!hasNext || next.empty()) return fail("darkzone: --replay needs a game's number in the log or a replay code");
       // One to nine digits are a game of the log; anything else is a code,
       // read when the replay starts.
-      if (next.size() <= 9 && next.find_first_not_of("0123456789") == std::string_view::npos) {
+      if (next.size() <= 9 && allDigits(next)) {
         const std::optional<int> n = listNumber(next);
         if (!n) return fail("darkzone: --replay needs the number of a game in the log (1 is the newest)");
         a.replayNumber = *n;

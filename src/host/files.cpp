@@ -154,9 +154,10 @@ Result<std::string> saveDirectory() {
 
 int printListing(std::string_view text, const std::string& what) {
   if (common::writeAll(1, text) == common::WriteOutcome::Done || errno == EPIPE) return 0;
-  const std::string line = "darkzone: cannot write " + what + ": " + std::strerror(errno) + "\n";
-  (void)common::writeAll(2, line);
+  printNote("darkzone: cannot write " + what + ": " + std::strerror(errno));
   return 1;
 }
+
+void printNote(const std::string& line) { (void)common::writeAll(2, line + "\n"); }
 
 }  // namespace app

@@ -74,4 +74,9 @@ Result<std::string> saveDirectory();
 // `what` could not be written, and why.
 int printListing(std::string_view text, const std::string& what);
 
+// `line` and its line break on standard error, for what a listing command
+// says beside its text or instead of it; a failure to write it changes
+// nothing.
+void printNote(const std::string& line);
+
 }  // namespace app

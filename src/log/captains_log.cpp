@@ -44,16 +44,6 @@ std::optional<int> zargothCount(std::string_view text) {
   return n;
 }
 
-bool isRelease(std::string_view text) {
-  if (text.empty() || text.size() > 24 || text.front() == '.' || text.back() == '.') return false;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const char c = text[k];
-    if (c == '.' && text[k - 1] == '.') return false;
-    if (c != '.' && (c < '0' || c > '9')) return false;
-  }
-  return true;
-}
-
 bool isDigest(std::string_view text) {
   return text.size() == 64 &&
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -76,7 +66,7 @@ std::vector<std::string_view> splitTabs(std::string_view line) {
 // knows whether it has them yet.
 Result<void> check(const LogRecord& r) {
   if (!isIsoTime(r.time)) return fail("the time is not ISO 8601 with its offset");
-  if (!isRelease(r.release)) return fail("the release is not digits and dots");
+  if (!isReleaseName(r.release)) return fail("the release is not digits and dots");
   if (!isGameNumber(r.stardatesUsed) || !isGameNumber(r.stardatesAllowed))
     return fail("the stardates are not the game's numbers");
   if (r.zargothsStart < 0 || r.zargothsStart > kMostZargoths || r.zargothsDestroyed < 0 ||
@@ -92,7 +82,15 @@ Result<void> check(const LogRecord& r) {
 
 }  // namespace
 
-bool isReleaseName(std::string_view text) { return isRelease(text); }
+bool isReleaseName(std::string_view text) {
+  if (text.empty() || text.size() > 24 || text.front() == '.' || text.back() == '.') return false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c == '.' && text[k - 1] == '.') return false;
+    if (c != '.' && (c < '0' || c > '9')) return false;
+  }
+  return true;
+}
 
 std::string_view endingWord(Ending ending) { return kEndingWords[static_cast<int>(ending)]; }
 

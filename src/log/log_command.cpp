@@ -1,12 +1,9 @@
 // The --log command: the log's directory, the listing, the notes.
 #include "log/log_command.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <string>
 
-#include "common/fd_io.h"
 #include "host/calendar.h"
 #include "host/files.h"
 #include "host/printable.h"
@@ -14,17 +11,11 @@
 #include "log/log_listing.h"
 
 namespace app {
-namespace {
-
-// One line on standard error; a failure to write it changes nothing.
-void note(const std::string& text) { (void)common::writeAll(2, "darkzone: " + text + "\n"); }
-
-}  // namespace
 
 int runLogCommand(Arguments::LogView view) {
   const Result<std::string> dir = saveDirectory();
   if (!dir) {
-    note("cannot read the captain's log: " + dir.error());
+    printNote("darkzone: cannot read the captain's log: " + dir.error());
     return 2;
   }
   const std::string path = logPath(*dir);
@@ -32,7 +23,7 @@ int runLogCommand(Arguments::LogView view) {
   ListingReader listing(view, dailySeed(std::time(nullptr)));
   const Result<LogReading> read = readLogLines(path, listing, [&] { return listing.readAgain(); });
   if (!read) {
-    note(read.error());
+    printNote("darkzone: " + read.error());
     return 2;
   }
   const std::string text = listing.records() == 0
@@ -40,8 +31,8 @@ int runLogCommand(Arguments::LogView view) {
                                : listing.text();
   if (const int status = printListing(text, "the listing"); status != 0) return status;
   if (const std::size_t skipped = listing.skipped(); skipped > 0)
-    note(printable(path) + ": " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
-         " skipped (damaged, or from another release)");
+    printNote("darkzone: " + printable(path) + ": " + plural(skipped, "line", "lines") +
+              " skipped (damaged, or from another release)");
   return 0;
 }
 

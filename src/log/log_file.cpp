@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -147,55 +146,6 @@ Status rewrite(int fd, const std::string& dir, const std::string& path, LogAddit
   return {};
 }
 
-Result<LogAppend> addRecord(const std::string& dir, const LogRecord& record, bool (*stopRequested)());
-
-}  // namespace
-
-std::string logPath(const std::string& dir) { return dir + "/log"; }
-
-Result<LogReading> readLogLines(const std::string& path, LineVisitor& visitor,
-                                const std::function<bool()>& readAgain) {
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return LogReading{};
-    return cannotRead(path, openError());
-  }
-  if (!isRegular(fd.get())) return cannotRead(path, "it is not a regular file");
-  if (!lock(fd.get(), LOCK_SH)) return cannotRead(path, std::strerror(errno));
-  LogReading reading{true, true};
-  do {
-    const Result<bool> read = readLines(fd.get(), path, visitor);
-    if (!read) return fail(read.error());
-    reading.endsWithLineBreak = *read;
-  } while (readAgain && readAgain());
-  return reading;
-}
-
-Result<LogContents> readLog(const std::string& path, Keys keys) {
-  LogContents out;
-  LogContentsReader reader(out, keys);
-  const Result<LogReading> read = readLogLines(path, reader);
-  if (!read) return fail(read.error());
-  if (!read->found) return LogContents{};
-  out.endsWithLineBreak = read->endsWithLineBreak;
-  return out;
-}
-
-Result<LogAppend> appendToLog(const std::string& dir, const LogRecord& record, bool (*stopRequested)()) {
-  // A few records at a time are all a reading or a trim holds, but a record
-  // with a long replay takes room: where the program cannot have it (a small
-  // address-space limit), the game is not logged now, said in one line, and
-  // its ending waits beside it for a later start; the new log being written,
-  // if any, goes as the trim unwinds.
-  try {
-    return addRecord(dir, record, stopRequested);
-  } catch (const std::bad_alloc&) {
-    return cannotWrite(logPath(dir), "not enough memory");
-  }
-}
-
-namespace {
-
 Result<LogAppend> addRecord(const std::string& dir, const LogRecord& record, bool (*stopRequested)()) {
   const std::string path = logPath(dir);
   if (Status made = makeDirectories(dir); !made)
@@ -244,23 +194,51 @@ Result<LogAppend> addRecord(const std::string& dir, const LogRecord& record, boo
 
 }  // namespace
 
-std::vector<std::string> gamesInLog(const std::string& dir, const std::vector<std::string>& ids) {
-  class Finder : public LineVisitor {
-   public:
-    explicit Finder(const std::vector<std::string>& ids) : ids_(ids) {}
-    void line(std::string_view, ParsedLine& parsed) override {
-      const std::string& game = parsed.record.game;
-      if (parsed.kind != LineKind::Record || game.empty()) return;
-      if (std::find(ids_.begin(), ids_.end(), game) != ids_.end() &&
-          std::find(found.begin(), found.end(), game) == found.end())
-        found.push_back(game);
-    }
-    void longLine(std::string_view, bool) override {}
-    std::vector<std::string> found;
+std::string logPath(const std::string& dir) { return dir + "/log"; }
 
-   private:
-    const std::vector<std::string>& ids_;
-  } finder(ids);
+Result<LogReading> readLogLines(const std::string& path, LineVisitor& visitor,
+                                const std::function<bool()>& readAgain) {
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return LogReading{};
+    return cannotRead(path, openError());
+  }
+  if (!isRegular(fd.get())) return cannotRead(path, "it is not a regular file");
+  if (!lock(fd.get(), LOCK_SH)) return cannotRead(path, std::strerror(errno));
+  LogReading reading{true, true};
+  do {
+    const Result<bool> read = readLines(fd.get(), path, visitor);
+    if (!read) return fail(read.error());
+    reading.endsWithLineBreak = *read;
+  } while (readAgain && readAgain());
+  return reading;
+}
+
+Result<LogContents> readLog(const std::string& path, Keys keys) {
+  LogContents out;
+  LogContentsReader reader(out, keys);
+  const Result<LogReading> read = readLogLines(path, reader);
+  if (!read) return fail(read.error());
+  if (!read->found) return LogContents{};
+  out.endsWithLineBreak = read->endsWithLineBreak;
+  return out;
+}
+
+Result<LogAppend> appendToLog(const std::string& dir, const LogRecord& record, bool (*stopRequested)()) {
+  // A few records at a time are all a reading or a trim holds, but a record
+  // with a long replay takes room: where the program cannot have it (a small
+  // address-space limit), the game is not logged now, said in one line, and
+  // its ending waits beside it for a later start; the new log being written,
+  // if any, goes as the trim unwinds.
+  try {
+    return addRecord(dir, record, stopRequested);
+  } catch (const std::bad_alloc&) {
+    return cannotWrite(logPath(dir), "not enough memory");
+  }
+}
+
+std::vector<std::string> gamesInLog(const std::string& dir, const std::vector<std::string>& ids) {
+  LoggedGames finder(ids);
   const std::string path = logPath(dir);
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (ids.empty() || fd.get() < 0 || !isRegular(fd.get()) || flock(fd.get(), LOCK_SH | LOCK_NB) != 0) return {};

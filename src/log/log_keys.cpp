@@ -4,15 +4,6 @@
 #include "common/hex.h"
 
 namespace app {
-namespace {
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string escapeKeys(const std::vector<LoggedKey>& keys) {
   std::string out;
@@ -67,7 +58,7 @@ Result<std::vector<LoggedKey>> unescapeKeys(std::string_view text) {
       case 'F': {
         const bool hex = text[k] == 'x';
         if (text.size() - k < 3) return fail("an escape is cut short");
-        const int hi = hexValue(text[k + 1]), lo = hexValue(text[k + 2]);
+        const int hi = common::hexValue(text[k + 1]), lo = common::hexValue(text[k + 2]);
         k += 2;
         if (hex) {
           const int code = hi * 16 + lo;

@@ -247,23 +247,6 @@ std::string logTextWith(std::string_view text, const LogRecord& record) {
   return out;
 }
 
-namespace {
-
-class GameFinder : public LineVisitor {
- public:
-  explicit GameFinder(const std::string& game) : game_(game) {}
-  void line(std::string_view, ParsedLine& parsed) override {
-    if (parsed.kind == LineKind::Record && parsed.record.game == game_) found = true;
-  }
-  void longLine(std::string_view, bool) override {}
-  bool found = false;
-
- private:
-  const std::string& game_;
-};
-
-}  // namespace
-
 void NumberedRecord::line(std::string_view text, ParsedLine& parsed) {
   if (text.empty()) return;  // an empty line is nothing at all
   if (parsed.kind != LineKind::Record) {
@@ -291,11 +274,20 @@ std::optional<LogRecord> numberedRecord(std::string_view text, std::size_t numbe
   return std::move(finder.game);
 }
 
+void LoggedGames::line(std::string_view, ParsedLine& parsed) {
+  const std::string& game = parsed.record.game;
+  if (parsed.kind != LineKind::Record || game.empty()) return;
+  if (std::find(ids_.begin(), ids_.end(), game) != ids_.end() &&
+      std::find(found.begin(), found.end(), game) == found.end())
+    found.push_back(game);
+}
+
 bool logHoldsGame(std::string_view text, const std::string& game) {
   if (game.empty()) return false;
-  GameFinder finder(game);
+  const std::vector<std::string> ids{game};
+  LoggedGames finder(ids);
   readText(text, finder);
-  return finder.found;
+  return !finder.found.empty();
 }
 
 }  // namespace app

@@ -119,6 +119,20 @@ class NumberedRecord : public LineVisitor {
 // Game `number` of the log kept as `text` (NumberedRecord), with its keys.
 std::optional<LogRecord> numberedRecord(std::string_view text, std::size_t number);
 
+// Those of the games `ids` (game ids, none of them empty) whose record the
+// log's lines hold, each once, in the order their records come.
+class LoggedGames : public LineVisitor {
+ public:
+  explicit LoggedGames(const std::vector<std::string>& ids) : ids_(ids) {}
+  void line(std::string_view text, ParsedLine& parsed) override;
+  void longLine(std::string_view, bool) override {}
+
+  std::vector<std::string> found;
+
+ private:
+  const std::vector<std::string>& ids_;
+};
+
 // Adding one game to the log and keeping what the log keeps, in readings of
 // the log's lines that each hold a few records at a time. The survey (a
 // first reading, and a second one for a log of far more games than it

@@ -51,10 +51,6 @@ std::vector<Picked> newestFirst(const std::vector<const LogRecord*>& records, st
 
 bool isTodaysDaily(const LogRecord& r, std::uint16_t todaysSeed) { return r.daily && r.seed == todaysSeed; }
 
-std::string plural(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // One set of column widths for every table, so they line up, and the gap
 // between the columns. Where a daily game is shown, every seed keeps a place
 // for its mark.
@@ -154,6 +150,10 @@ Listing listingOf(std::size_t total, Arguments::LogView view, std::uint16_t toda
 }
 
 }  // namespace
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 ListingRow listingRow(const LogRecord& r, std::size_t number) {
   ListingRow cells;

@@ -27,6 +27,9 @@ using ListingRow = std::array<std::string, kListingColumns>;
 // The row of `record`, shown as game `number`.
 ListingRow listingRow(const LogRecord& record, std::size_t number);
 
+// `n` and its noun, `one` or `many`: "1 game", "3 games".
+std::string plural(std::size_t n, const char* one, const char* many);
+
 struct ListingTable {
   std::string title;
   std::vector<ListingRow> rows;

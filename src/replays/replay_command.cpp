@@ -4,6 +4,7 @@
 #include "galaxy/galaxy.h"
 #include "host/printable.h"
 #include "log/log_file.h"
+#include "log/log_listing.h"
 
 namespace app {
 
@@ -14,12 +15,11 @@ Result<LogRecord> findLoggedReplay(const std::string& dir, int number, const std
   if (Result<LogReading> read = readLogLines(path, log, [&] { return log.readAgain(); }); !read)
     return fail("darkzone: " + read.error());
   if (log.records == 0 && log.skipped > 0)
-    return fail(which + printable(path) + " holds no readable game (" + std::to_string(log.skipped) +
-                (log.skipped == 1 ? " line" : " lines") + " skipped)");
+    return fail(which + printable(path) + " holds no readable game (" + plural(log.skipped, "line", "lines") +
+                " skipped)");
   if (log.records == 0) return fail(which + "no game is in the captain's log yet (" + printable(path) + ")");
   if (!log.game)
-    return fail(which + "the log holds " +
-                (log.records == 1 ? std::string("1 game") : std::to_string(log.records) + " games") + "; see --log");
+    return fail(which + "the log holds " + plural(log.records, "game", "games") + "; see --log");
   const LogRecord& record = *log.game;
   if (!record.hasReplay())
     return fail(which + "its keys were not kept (see darkzone(6))");

@@ -19,6 +19,7 @@
 #include <array>
 
 #include "common/base64url.h"
+#include "common/hex.h"
 #include "common/sha256.h"
 #include "log/log_keys.h"
 #include "log/log_listing.h"
@@ -142,12 +143,6 @@ std::string checkValue(std::string_view body) {
   return std::string(reinterpret_cast<const char*>(d.data()), kCheckBytes);
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The values of a game as its code reads them back, checked as the log
 // checks them.
 Result<void> checkFields(const SharedGame& g) {
@@ -238,7 +233,7 @@ Result<std::string> encodeShareCode(const SharedGame& g) {
   body += static_cast<char>(g.release.size());
   body += g.release;
   for (std::size_t k = 0; k < g.document.size(); k += 2) {
-    const int hi = hexDigit(g.document[k]), lo = hexDigit(g.document[k + 1]);
+    const int hi = common::hexValue(g.document[k]), lo = common::hexValue(g.document[k + 1]);
     if (hi < 0 || lo < 0) return fail("the document's digest is not SHA-256 in hex");
     body += static_cast<char>(hi * 16 + lo);
   }

@@ -1,33 +1,26 @@
 // --share N, and the code --replay CODE plays.
 #include "replays/share_command.h"
 
-
-#include "common/fd_io.h"
 #include "host/files.h"
 #include "log/log_file.h"
 #include "replays/replay_command.h"
 
 namespace app {
-namespace {
-
-void note(const std::string& line) { (void)common::writeAll(2, line + "\n"); }
-
-}  // namespace
 
 int runShareCommand(int number) {
   const Result<std::string> dir = saveDirectory();
   if (!dir) {
-    note("darkzone: cannot share: " + dir.error());
+    printNote("darkzone: cannot share: " + dir.error());
     return 2;
   }
   const Result<LogRecord> record = findLoggedReplay(*dir, number, "share");
   if (!record) {
-    note(record.error());
+    printNote(record.error());
     return 2;
   }
   const Result<std::string> code = shareCodeOf(*record);
   if (!code) {
-    note("darkzone: cannot share game " + std::to_string(number) + ": " + code.error());
+    printNote("darkzone: cannot share game " + std::to_string(number) + ": " + code.error());
     return 2;
   }
   return printListing(*code + "\n" + resultLine(*record) + "\n", "the code");

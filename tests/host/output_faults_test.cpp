@@ -5,9 +5,6 @@
 // started at a terminal with its standard output closed says so, and none
 // of the files it opens takes the transcript.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -18,37 +15,10 @@
 namespace {
 
 using app_test::Launch;
+using app_test::Output;
 using app_test::ProgramInPty;
+using app_test::runPiped;
 using app_test::TempDir;
-
-struct Ran {
-  int status = -1;  // 128 + n when signal n ended it
-  std::string err;
-};
-
-// The program with `args`, its keys from a file and its standard output
-// `/dev/full`, or a pipe whose reader has gone before it starts.
-Ran runInto(bool fullDisk, const std::string& state, std::vector<std::string> args, const std::string& keys) {
-  TempDir io;
-  app_test::writeFile(io.path + "/keys", keys);
-  int gone[2];
-  if (pipe(gone) != 0) return {};
-  close(gone[0]);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open((io.path + "/keys").c_str(), O_RDONLY);
-    const int out = fullDisk ? open("/dev/full", O_WRONLY) : gone[1];
-    const int err = open((io.path + "/err").c_str(), O_WRONLY | O_CREAT, 0600);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-    setenv("XDG_STATE_HOME", state.c_str(), 1);
-    setenv("DARKZONE_SEED", "7", 1);
-    app_test::execProgram(std::move(args));
-  }
-  close(gone[1]);
-  int ws = 0;
-  waitpid(pid, &ws, 0);
-  return Ran{WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws), app_test::readFile(io.path + "/err")};
-}
 
 TEST(OutputFaults, AFullDiskIsOneLineAndStatusOneAndAReaderGoneEndsQuietly) {
   TempDir state;
@@ -70,10 +40,10 @@ TEST(OutputFaults, AFullDiskIsOneLineAndStatusOneAndAReaderGoneEndsQuietly) {
   };
   for (const auto& c : cases) {
     const std::string name = c.args.empty() ? "a piped game" : c.args[0];
-    const Ran full = runInto(true, state.path, c.args, c.keys);
+    const app_test::Piped full = runPiped(state.path, c.args, c.keys, {.output = Output::FullDisk});
     EXPECT_EQ(full.status, 1) << name;
     EXPECT_EQ(full.err, "darkzone: cannot write " + c.what + ": No space left on device\n") << name;
-    const Ran gone = runInto(false, state.path, c.args, c.keys);
+    const app_test::Piped gone = runPiped(state.path, c.args, c.keys, {.output = Output::ReaderGone});
     EXPECT_EQ(gone.status, 0) << name;
     EXPECT_EQ(gone.err, "") << name;
   }

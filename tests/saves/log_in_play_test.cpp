@@ -21,21 +21,15 @@ namespace {
 
 using app_test::kTitle;
 using app_test::Launch;
+using app_test::occurrences;
 using app_test::playShortGames;
 using app_test::ProgramInPty;
 using app_test::TempDir;
-
 
 app::LogContents logIn(const std::string& dir) {
   app::Result<app::LogContents> log = app::readLog(app::logPath(dir));
   EXPECT_TRUE(log) << log.error();
   return log ? std::move(*log) : app::LogContents{};
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 app::LogRecord numbered(int n) {
@@ -157,7 +151,7 @@ TEST(LogInPlay, AFullLogIsKeptTrimmedListedAndReplayedWithTheMemoryOfAFewRecords
 
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--log"}, std::vector<std::string>{"--log", "all"},
                                                std::vector<std::string>{"--replay", "1"}}) {
-    const app_test::Piped r = app_test::runPiped(state.path, args, "", kLimit);
+    const app_test::Piped r = app_test::runPiped(state.path, args, "", {.addressSpaceLimit = kLimit});
     EXPECT_EQ(r.status, 0) << args.back() << r.err;
     EXPECT_EQ(r.err, "") << args.back();
     EXPECT_NE(r.out.find(args[0] == "--log" ? "The captain's log holds 10000 games." : "ENTROPY OF PATHFINDER MAXIMIZED"),

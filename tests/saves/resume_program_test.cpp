@@ -164,11 +164,7 @@ TEST(ResumeProgram, TwoWindowsPlayTwoGamesInOneStateDirectory) {
   // Both are listed as being played; --resume finds none free and says so.
   const Piped list = runPiped(state.path, {"--resume", "list"}, "");
   EXPECT_EQ(list.status, 0);
-  std::size_t played = 0;
-  for (std::size_t at = list.out.find("(played elsewhere)"); at != std::string::npos;
-       at = list.out.find("(played elsewhere)", at + 1))
-    ++played;
-  EXPECT_EQ(played, 2u) << list.out;
+  EXPECT_EQ(app_test::occurrences(list.out, "(played elsewhere)"), 2u) << list.out;
   {
     ProgramInPty third{Launch(state.path, {"--resume"})};
     EXPECT_EQ(third.finish(), 2);

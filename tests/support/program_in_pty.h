@@ -37,6 +37,13 @@ namespace app_test {
   _exit(127);
 }
 
+// How many times `part` stands in `text`, overlapping ones included.
+inline std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 struct Launch {
   explicit Launch(std::string state, std::vector<std::string> arguments = {}, std::string seedValue = "7")
       : args(std::move(arguments)), stateHome(std::move(state)), seed(std::move(seedValue)) {}
@@ -166,11 +173,7 @@ class ProgramInPty {
       if (buf[k] != '\r') output += buf[k];
     return true;
   }
-  int count(const std::string& text) const {
-    int n = 0;
-    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
-    return n;
-  }
+  int count(const std::string& text) const { return static_cast<int>(occurrences(output, text)); }
 
   std::unique_ptr<testing_support::ReachableProgram> reachable_;  // the copy another user runs
   pid_t pid_ = -1;
@@ -234,22 +237,36 @@ inline int playShortGames(ProgramInPty& p, int games) {
   return p.finish();
 }
 
-// The program with its input and output in pipes: the exit status, standard
-// output and standard error. An empty `state` leaves neither XDG_STATE_HOME
-// nor HOME set.
+// The program with its input and output in pipes: the exit status (128 + n
+// when signal n ended it), standard output and standard error. An empty
+// `state` leaves neither XDG_STATE_HOME nor HOME set.
 struct Piped {
   int status = -1;
   std::string out, err;
 };
-// `addressSpaceLimit` is RLIMIT_AS in bytes (-1: none).
+// Where standard output goes: to be read back, into a full disk, or into a
+// pipe whose reader has gone before the program starts (both leave `out`
+// empty).
+enum class Output { Kept, FullDisk, ReaderGone };
+struct PipedOptions {
+  long addressSpaceLimit = -1;  // RLIMIT_AS in bytes (-1: none)
+  Output output = Output::Kept;
+};
 inline Piped runPiped(const std::string& state, std::vector<std::string> args, const std::string& keys,
-                      long addressSpaceLimit = -1) {
+                      const PipedOptions& options = {}) {
   TempDir io;
   writeFile(io.path + "/keys", keys);
+  int gone[2] = {-1, -1};
+  if (options.output == Output::ReaderGone) {
+    if (pipe(gone) != 0) return {};
+    close(gone[0]);
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     const int in = open((io.path + "/keys").c_str(), O_RDONLY);
-    const int out = open((io.path + "/out").c_str(), O_WRONLY | O_CREAT, 0600);
+    const int out = options.output == Output::FullDisk     ? open("/dev/full", O_WRONLY)
+                    : options.output == Output::ReaderGone ? gone[1]
+                                                           : open((io.path + "/out").c_str(), O_WRONLY | O_CREAT, 0600);
     const int err = open((io.path + "/err").c_str(), O_WRONLY | O_CREAT, 0600);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
     if (state.empty()) {
@@ -259,15 +276,18 @@ inline Piped runPiped(const std::string& state, std::vector<std::string> args, c
       setenv("XDG_STATE_HOME", state.c_str(), 1);
     }
     setenv("DARKZONE_SEED", "7", 1);
-    if (addressSpaceLimit >= 0) {
-      const rlimit limit{static_cast<rlim_t>(addressSpaceLimit), static_cast<rlim_t>(addressSpaceLimit)};
+    if (options.addressSpaceLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit),
+                         static_cast<rlim_t>(options.addressSpaceLimit)};
       setrlimit(RLIMIT_AS, &limit);
     }
     execProgram(std::move(args));
   }
+  if (gone[1] >= 0) close(gone[1]);
   int ws = 0;
   waitpid(pid, &ws, 0);
-  Piped r{WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, readFile(io.path + "/out"), readFile(io.path + "/err")};
+  Piped r{WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws), readFile(io.path + "/out"),
+          readFile(io.path + "/err")};
   // Whatever the program prints fits a terminal, apart from the paths.
   EXPECT_EQ(testing_support::linesPastColumn80(r.out + r.err), "");
   return r;
