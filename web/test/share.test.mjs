@@ -12,12 +12,11 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
   sharedBrowser, readGrid, settle, press, openPage, typed, gridInPage,
-  replayCode, withStateFolder, runNative, playAtTerminal,
+  replayCode, withStateFolder, runNative, playAtTerminal, phone,
 } from './harness.mjs';
 
 const shared = sharedBrowser();
 
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const line = (text) => [...typed(text), 'Enter'];
 // A game in lines of keys: the title and the version, the password, no
 // instructions, then commands (a key taken back, a move, scans, phasers, a
