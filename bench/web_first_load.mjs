@@ -6,14 +6,14 @@
 // copies, as a server set up as the README says sends them. Also prints how
 // deep the chain of requests behind the title goes.
 //   Usage: node bench/web_first_load.mjs [runs]    (after bash web/build.sh and npm ci in web/; default 5)
-import { startServer, launchBrowser } from '../web/test/harness.mjs';
+import { startServer, launchBrowser, phone } from '../web/test/harness.mjs';
 
 const runs = Number(process.argv[2] || 5);
 
 const profiles = [
   {
     name: 'phone class',
-    context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    context: phone,
     cpu: 4,
     network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 },
   },
@@ -98,6 +98,6 @@ for (const { profile, times, chain } of results) {
   const deepest = Math.max(...chain.map((c) => c.depth));
   console.log(`  ${profile.name.padEnd(12)} ${median(times).toFixed(0).padStart(8)} ${Math.min(...times).toFixed(0).padStart(8)} ${Math.max(...times).toFixed(0).padStart(8)}  ${String(chain.length).padStart(8)}  ${deepest}`);
 }
-const phone = results[0];
-console.log(`Requests of the last ${phone.profile.name} load (depth, start in ms after the first request):`);
-for (const c of phone.chain.sort((a, b) => a.startMs - b.startMs)) console.log(`  ${c.depth}  ${c.startMs.toFixed(0).padStart(6)}  ${c.path}`);
+const phoneRun = results[0];
+console.log(`Requests of the last ${phoneRun.profile.name} load (depth, start in ms after the first request):`);
+for (const c of phoneRun.chain.sort((a, b) => a.startMs - b.startMs)) console.log(`  ${c.depth}  ${c.startMs.toFixed(0).padStart(6)}  ${c.path}`);

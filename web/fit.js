@@ -48,6 +48,12 @@ const sum = (n, size) => n * size + (n - 1) * KEY_GAP;  // n keys and the gaps b
 // button and the notices, in a column `height` tall: the notices keep their
 // two lines while the keys stay 44 px tall.
 const keyHeight = (height, rows) => Math.max(KEY, Math.min(KEY_MAX, (height - MENU - LINE - (rows + 1) * KEY_GAP) / rows));
+// The grid's areas with `pad` (rows of `n` keys) under it, below the notices and the menu...
+const underAreas = (pad, n) => [repeat('screen', n), repeat('line', n), repeat('menu', n), ...pad];
+// ...or beside it, under the menu button and the notices.
+const besideAreas = (pad, n) => [`screen . ${repeat('menu', n)}`, `screen . ${repeat('line', n)}`, ...pad.map((row) => `screen . ${row}`)];
+// Whole device pixels from the window's edge, so every row starts on one.
+const snap = (v, dpr) => Math.max(0, Math.round(v * dpr) / dpr);
 
 export function fitToWindow({ stage, group, screen, controls }) {
   let font = null;  // the screen font's advance and line height, per pixel of font size
@@ -105,12 +111,10 @@ export function fitToWindow({ stage, group, screen, controls }) {
     const cellW = size * font.advance;
     const cellH = rowHeight(size, dpr);
     setCells(size, dpr);
-    // Whole device pixels from the window's edge, so every row starts on one.
-    const snap = (v) => Math.max(0, Math.round(v * dpr) / dpr);
     const groupHeight = ROWS * cellH + GAP + controlsHeight;
     stage.style.height = `${view.height}px`;
-    group.style.top = `${size === byWidth ? MARGIN : snap((view.height - groupHeight) / 2)}px`;
-    screen.style.marginLeft = `${snap((view.width - 2 * MARGIN - COLS * cellW) / 2)}px`;
+    group.style.top = `${size === byWidth ? MARGIN : snap((view.height - groupHeight) / 2, dpr)}px`;
+    screen.style.marginLeft = `${snap((view.width - 2 * MARGIN - COLS * cellW) / 2, dpr)}px`;
     group.style.left = `${MARGIN}px`;
     group.style.setProperty('--gap', `${GAP}px`);
   }
@@ -129,10 +133,9 @@ export function fitToWindow({ stage, group, screen, controls }) {
           // A grid kept small by the height leaves the keys their width.
           width: Math.max(COLS * size * font.advance, sum(5, KEY)),
           height: h,
-          top: 0,
           columns: `repeat(5, minmax(0, 1fr))`,
           rows: `${gridH}px minmax(0, 1fr) ${MENU}px repeat(${PAD.length}, ${key}px)`,
-          areas: [repeat('screen', 5), repeat('line', 5), repeat('menu', 5), ...PAD],
+          areas: underAreas(PAD, 5),
         };
       },
     },
@@ -151,7 +154,7 @@ export function fitToWindow({ stage, group, screen, controls }) {
           height,
           columns: `${gridW}px 0 repeat(5, ${key}px)`,
           rows: `${MENU}px minmax(0, 1fr) repeat(${PAD.length}, ${keyH}px)`,
-          areas: [`screen . ${repeat('menu', 5)}`, `screen . ${repeat('line', 5)}`, ...PAD.map((row) => `screen . ${row}`)],
+          areas: besideAreas(PAD, 5),
           menuButton: true,
         };
       },
@@ -195,7 +198,7 @@ export function fitToWindow({ stage, group, screen, controls }) {
           height: h,
           columns: `repeat(4, minmax(0, 1fr))`,
           rows: `${gridH}px minmax(0, 1fr) ${MENU}px repeat(${SHORT_PAD.length}, ${KEY}px)`,
-          areas: [repeat('screen', 4), repeat('line', 4), repeat('menu', 4), ...SHORT_PAD],
+          areas: underAreas(SHORT_PAD, 4),
         };
       },
     },
@@ -212,7 +215,7 @@ export function fitToWindow({ stage, group, screen, controls }) {
           height: gridH,
           columns: `${gridW}px 0 repeat(4, ${KEY}px)`,
           rows: `${MENU}px minmax(0, 1fr) repeat(${SHORT_PAD.length}, ${KEY}px)`,
-          areas: [`screen . ${repeat('menu', 4)}`, `screen . ${repeat('line', 4)}`, ...SHORT_PAD.map((row) => `screen . ${row}`)],
+          areas: besideAreas(SHORT_PAD, 4),
           menuButton: true,
         };
       },
@@ -251,15 +254,14 @@ export function fitToWindow({ stage, group, screen, controls }) {
     }
     menuOpener.hidden = !placed.menuButton;
     group.dataset.layout = layout.name;
-    const snap = (v) => Math.max(0, Math.round(v * dpr) / dpr);
     const g = group.style;
     g.gridTemplateColumns = placed.columns;
     g.gridTemplateRows = placed.rows;
     g.gridTemplateAreas = placed.areas.map((row) => `"${row}"`).join(' ');
     g.width = `${placed.width}px`;
     g.height = `${placed.height}px`;
-    g.left = `${snap(TOUCH_MARGIN + (w - placed.width) / 2)}px`;
-    g.top = `${snap(TOUCH_MARGIN + (h - placed.height) / 2)}px`;
+    g.left = `${snap(TOUCH_MARGIN + (w - placed.width) / 2, dpr)}px`;
+    g.top = `${snap(TOUCH_MARGIN + (h - placed.height) / 2, dpr)}px`;
     stage.style.height = `${view.height}px`;
   }
 

@@ -298,6 +298,10 @@ export function expectedGrid(native) {
   return { text: native.text, fg: native.fg, bg: native.bg, blink: native.blink, cursor: visible ? [row, col, true] : null };
 }
 
+// The browser context of a phone held upright: 390 x 844 CSS pixels of
+// three device pixels each, and touch.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
 // The key names that type `text`.
 export const typed = (text) => [...text];
 

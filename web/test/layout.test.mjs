@@ -5,11 +5,9 @@
 // characters outside ASCII reach the game as they reach the native one.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedBrowser, replay, readGrid, settle, press, keyDown, compose, openPage, expectedGrid } from './harness.mjs';
+import { sharedBrowser, replay, readGrid, settle, press, keyDown, compose, openPage, expectedGrid, phone } from './harness.mjs';
 
 const shared = sharedBrowser();
-
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Where the grid and its controls are, in CSS pixels. On a touch screen the
 // controls are laid out in the grid's own columns, so their box is the union

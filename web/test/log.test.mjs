@@ -6,11 +6,10 @@
 // says so once and plays on.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed } from './harness.mjs';
+import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed, phone } from './harness.mjs';
 
 const shared = sharedBrowser();
 
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const START = [' ', '2', 'Enter', ...typed('HAL'), 'Enter', 'N', 'Enter'];
 const SELF_DESTRUCT = ['6', 'Enter', ...typed('HAL'), 'Enter'];
 

@@ -12,12 +12,11 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
   sharedBrowser, readGrid, settle, press, openPage, typed, gridInPage,
-  replayCode, withStateFolder, runNative, playAtTerminal,
+  replayCode, withStateFolder, runNative, playAtTerminal, phone,
 } from './harness.mjs';
 
 const shared = sharedBrowser();
 
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const line = (text) => [...typed(text), 'Enter'];
 // A game in lines of keys: the title and the version, the password, no
 // instructions, then commands (a key taken back, a move, scans, phasers, a
@@ -28,6 +27,8 @@ const GAME = [
   line('2'), line('8'), line('200'), line('3'), line('100'), line('4'), line('1'), line('15'),
   line('6'), line('HAL'),
 ];
+// The same game cut to its start and its self-destruct.
+const SHORT_GAME = [...GAME.slice(0, 3).flat(), ...GAME.at(-2), ...GAME.at(-1)];
 
 // Runs in the page from its start: every wait of a replay between its steps
 // is noted, with how long it was to last and the grid shown meanwhile, and
@@ -95,11 +96,15 @@ function shareNatively(state) {
   return { code, result, stdout: run.stdout };
 }
 
+// The code and the result line of a game of seed 4242 played with `keys` at
+// a terminal (and no game after it), as --share gives them there.
+const sharedAtTerminal = (keys) => withStateFolder((state) => {
+  playAtTerminal(4242, [...keys, ...line('N')], state);
+  return shareNatively(state);
+});
+
 test('a game played at a terminal plays back in the page as at the terminal, leaving the page\u2019s games alone', async () => {
-  const { code, result } = withStateFolder((state) => {
-    playAtTerminal(4242, [...GAME.flat(), ...line('N')], state);
-    return shareNatively(state);
-  });
+  const { code, result } = sharedAtTerminal(GAME.flat());
   assert.match(code, /^DZ1[A-Za-z0-9_-]+$/);
   assert.match(result, /: self-destruct, ZARGOTHS 0\/\d+, stardates [\d.]+\/\d+, rating -?\d+$/);
   const native = replayCode(code);
@@ -194,7 +199,7 @@ test('a game played in the page shares a link whose code plays at a terminal, sc
 test('Share hands on the link and the result through a share sheet, the clipboard, or a selected text', async () => {
   const { page, context, problems } = await openPage(shared.browser, shared.server.url + '?seed=4242', phone);
   await settle(page, 0);
-  for (const name of [...GAME[0], ...GAME[1], ...GAME[2], ...GAME.at(-2), ...GAME.at(-1)]) await press(page, name);
+  for (const name of SHORT_GAME) await press(page, name);
   await page.waitForFunction(() => localStorage.getItem('darkzone.log') !== null);
   const link = `${shared.server.url}#replay=`;
   const ways = [
@@ -238,10 +243,7 @@ test('Share hands on the link and the result through a share sheet, the clipboar
 });
 
 test('Faster doubles the pace and Stop ends the replay, as the space bar and q do; Esc leaves the game', async () => {
-  const code = withStateFolder((state) => {
-    playAtTerminal(4242, [...GAME.flat(), ...line('N')], state);
-    return shareNatively(state).code;
-  });
+  const { code } = sharedAtTerminal(GAME.flat());
   const native = replayCode(code);
   const { page, problems, close } = await openReplay(code, { state: 'replaying', init: () => { window.holdAt = 3; } });
   await page.waitForFunction(() => window.replayWaits.length === 3);
@@ -296,10 +298,7 @@ function changed(code, change) {
 }
 
 test('what may differ in a replay is said, in the page as at a terminal', async () => {
-  const code = withStateFolder((state) => {
-    playAtTerminal(4242, [...GAME.slice(0, 3).flat(), ...GAME.at(-2), ...GAME.at(-1), ...line('N')], state);
-    return shareNatively(state).code;
-  });
+  const { code } = sharedAtTerminal(SHORT_GAME);
   // After the flags, the seed and the ending's fingerprint: the release's
   // length and characters ("1.0.0"), then the keys (this game read no
   // instructions, so no digest of them), packed four bits a key.
@@ -329,10 +328,7 @@ test('what may differ in a replay is said, in the page as at a terminal', async 
 });
 
 test('a bad code gets one plain sentence, and the page offers a new game', async () => {
-  const code = withStateFolder((state) => {
-    playAtTerminal(4242, [...GAME.slice(0, 3).flat(), ...GAME.at(-2), ...GAME.at(-1), ...line('N')], state);
-    return shareNatively(state).code;
-  });
+  const { code } = sharedAtTerminal(SHORT_GAME);
   const at = code.length >> 1;
   const cases = [
     ['a changed character', code.slice(0, at) + (code[at] === 'A' ? 'B' : 'A') + code.slice(at + 1), /damaged or cut short/],

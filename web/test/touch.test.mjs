@@ -6,11 +6,9 @@
 // that asks for every file the title needs at once.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed } from './harness.mjs';
+import { sharedBrowser, replay, readGrid, settle, press, openPage, expectedGrid, typed, phone } from './harness.mjs';
 
 const shared = sharedBrowser();
-
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Runs in the page from its start: notes each moment a text field that
 // would bring up a soft keyboard has the focus.
